@@ -1,0 +1,331 @@
+// The library end to end against the emulated host: a fixture that
+// installs an emulated machine (in memory or as a host file in a folder of
+// its own), with its request log turned on, and keeps a copy of every
+// controller request buffer exactly as it reached the emulated drivers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "api/api_error.h"
+#include "api/driver.h"
+#include "api/object_id.h"
+#include "api/os/os_layer.h"
+#include "emulator/emulated_host.h"
+#include "platform/host_system.h"
+
+namespace integration {
+
+using nlohmann::json;
+
+// One IOCTL_SCSI_MINIPORT request as the transport sent it.
+struct SentRequest {
+    std::vector<uint8_t> bytes;
+
+    uint32_t u32(size_t at) const {
+        return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+               static_cast<uint32_t>(bytes[at + 2]) << 16 |
+               static_cast<uint32_t>(bytes[at + 3]) << 24;
+    }
+    size_t size() const { return bytes.size(); }
+    uint32_t timeout() const { return u32(srb::kTimeout); }
+    uint32_t controlCode() const { return u32(srb::kControlCode); }
+    std::string signature() const {
+        return std::string(reinterpret_cast<const char*>(bytes.data()) + srb::kSignature);
+    }
+};
+
+// Forwards every call to the emulated host and copies the controller
+// requests on the way in.
+class TappedHost : public platform::HostSystem {
+  public:
+    TappedHost(std::unique_ptr<emulator::EmulatedHost> inner, std::vector<SentRequest>* sent)
+        : inner_(std::move(inner)), sent_(sent) {}
+
+    emulator::EmulatedHost& inner() { return *inner_; }
+
+    platform::DevInfoSet getClassDevs(platform::InterfaceClass cls) override {
+        return inner_->getClassDevs(cls);
+    }
+    bool enumDeviceInterfaces(platform::DevInfoSet set, uint32_t index) override {
+        return inner_->enumDeviceInterfaces(set, index);
+    }
+    bool getDeviceInterfaceDetail(platform::DevInfoSet set, uint32_t index, char* path,
+                                  uint32_t pathSize, platform::DeviceInfo* info) override {
+        return inner_->getDeviceInterfaceDetail(set, index, path, pathSize, info);
+    }
+    bool getDeviceInstanceId(platform::DevInfoSet set, const platform::DeviceInfo& info, char* id,
+                             uint32_t idSize) override {
+        return inner_->getDeviceInstanceId(set, info, id, idSize);
+    }
+    bool getUiNumber(platform::DevInfoSet set, const platform::DeviceInfo& info,
+                     uint32_t* uiNumber) override {
+        return inner_->getUiNumber(set, info, uiNumber);
+    }
+    bool enumDeviceInfo(platform::DevInfoSet set, uint32_t index,
+                        platform::DeviceInfo* info) override {
+        return inner_->enumDeviceInfo(set, index, info);
+    }
+    bool setRemoveInstallParams(platform::DevInfoSet set,
+                                const platform::DeviceInfo& info) override {
+        return inner_->setRemoveInstallParams(set, info);
+    }
+    bool callClassInstallerRemove(platform::DevInfoSet set,
+                                  const platform::DeviceInfo& info) override {
+        return inner_->callClassInstallerRemove(set, info);
+    }
+    bool getDeviceInstallFlags(platform::DevInfoSet set, const platform::DeviceInfo& info,
+                               uint32_t* flags) override {
+        return inner_->getDeviceInstallFlags(set, info, flags);
+    }
+    void destroyDeviceInfoList(platform::DevInfoSet set) override {
+        inner_->destroyDeviceInfoList(set);
+    }
+    bool getParent(uint32_t devInst, uint32_t* parent) override {
+        return inner_->getParent(devInst, parent);
+    }
+    platform::Handle createFile(const char* path, uint32_t access, uint32_t share) override {
+        return inner_->createFile(path, access, share);
+    }
+    bool deviceIoControl(platform::Handle h, uint32_t code, void* in, uint32_t inSize, void* out,
+                         uint32_t outSize, uint32_t* returned) override {
+        if (code == srb::kIoctlScsiMiniport && in != nullptr) {
+            const auto* bytes = static_cast<const uint8_t*>(in);
+            sent_->push_back({std::vector<uint8_t>(bytes, bytes + inSize)});
+        }
+        return inner_->deviceIoControl(h, code, in, inSize, out, outSize, returned);
+    }
+    bool closeHandle(platform::Handle h) override { return inner_->closeHandle(h); }
+    uint32_t getLastError() override { return inner_->getLastError(); }
+    std::string formatMessage(uint32_t code) override { return inner_->formatMessage(code); }
+    uint32_t regOpenKey(const char* subKey, uint32_t access, platform::RegKey* key) override {
+        return inner_->regOpenKey(subKey, access, key);
+    }
+    uint32_t regCreateKey(const char* subKey, uint32_t access, platform::RegKey* key) override {
+        return inner_->regCreateKey(subKey, access, key);
+    }
+    uint32_t regSetDword(platform::RegKey key, const char* name, uint32_t value) override {
+        return inner_->regSetDword(key, name, value);
+    }
+    uint32_t regDeleteValue(platform::RegKey key, const char* name) override {
+        return inner_->regDeleteValue(key, name);
+    }
+    uint32_t regCloseKey(platform::RegKey key) override { return inner_->regCloseKey(key); }
+    bool getCommonAppDataFolder(char* path) override {
+        return inner_->getCommonAppDataFolder(path);
+    }
+    uint32_t getWindowsDirectory(char* path, uint32_t size) override {
+        return inner_->getWindowsDirectory(path, size);
+    }
+    bool pathStripToRoot(char* path) override { return inner_->pathStripToRoot(path); }
+    bool pathAppend(char* path, const char* more) override {
+        return inner_->pathAppend(path, more);
+    }
+    int createDirectory(const char* path) override { return inner_->createDirectory(path); }
+    bool getComputerNameEx(bool fullyQualified, char* name, uint32_t* size) override {
+        return inner_->getComputerNameEx(fullyQualified, name, size);
+    }
+    bool getVersionEx(platform::OsVersionInfo* info) override { return inner_->getVersionEx(info); }
+    bool getNativeSystemInfo(uint16_t* architecture) override {
+        return inner_->getNativeSystemInfo(architecture);
+    }
+    uint16_t getSystemInfo() override { return inner_->getSystemInfo(); }
+    bool getProductInfo(uint32_t major, uint32_t minor, uint32_t spMajor, uint32_t spMinor,
+                        uint32_t* productType) override {
+        return inner_->getProductInfo(major, minor, spMajor, spMinor, productType);
+    }
+    int getSystemMetrics(int index) override { return inner_->getSystemMetrics(index); }
+    bool isUserAnAdmin() override { return inner_->isUserAnAdmin(); }
+    void sleep(uint32_t milliseconds) override { inner_->sleep(milliseconds); }
+
+  private:
+    std::unique_ptr<emulator::EmulatedHost> inner_;
+    std::vector<SentRequest>* sent_;
+};
+
+// The identifier of controller `number`.
+inline ObjectId ControllerId(uint8_t number) {
+    ObjectId id = ObjectId::Blank();
+    id[0] = kKindController;
+    id[1] = number;
+    return id;
+}
+
+// A newer-family controller: device type, model code and serial number,
+// with `extra` merged over it.
+inline json RhoskController(int deviceType, int modelCode, const std::string& serial,
+                            const json& extra = json::object()) {
+    json ctl = {{"device_type", deviceType},
+                {"identity", {{"model_code", modelCode}, {"serial", serial}}}};
+    ctl.merge_patch(extra);
+    return ctl;
+}
+
+// An older-family controller.
+inline json PraneController(const std::string& serial, const json& extra = json::object()) {
+    json ctl = {{"device_type", 1}, {"identity", {{"serial", serial}}}};
+    ctl.merge_patch(extra);
+    return ctl;
+}
+
+// A fault rule: fire `count` times ("once", a number or "always").
+inline json Fault(const json& match, const json& action, const json& count = "once") {
+    return {{"match", match}, {"action", action}, {"count", count}};
+}
+
+class IntegrationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetLibrary();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name) {
+            if (c == '/')
+                c = '_';
+        }
+        folder_ = std::filesystem::path(::testing::TempDir()) /
+                  ("kv_integration_" + std::to_string(::getpid())) / name;
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        platform::SetHost(nullptr);
+        ResetLibrary();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    static void ResetLibrary() {
+        TheDriver().Reset();
+        OsLayer::ResetProcessState();
+        ApiError::Clear();
+    }
+
+  public:
+    // A machine with these controllers, the request log on and these faults.
+    static json Machine(const json& controllers, const json& faults = json::array()) {
+        return {{"format", 1},
+                {"request_log", "requests.jsonl"},
+                {"machine", {{"host_name", "kvhost"}, {"controllers", controllers}}},
+                {"faults", faults}};
+    }
+
+  protected:
+    // Installs the machine, held in memory, as the process's host.
+    emulator::EmulatedHost& Install(const json& state) {
+        return Tap(emulator::EmulatedHost::fromJson(state, folder_.string()));
+    }
+
+    // Writes the machine as a host file and installs a host that reads it.
+    emulator::EmulatedHost& InstallFile(const json& state) {
+        std::ofstream(HostFile()) << state.dump(2);
+        return Reload();
+    }
+    // Installs a fresh host that reads the host file again (a new run).
+    emulator::EmulatedHost& Reload() {
+        ResetLibrary();
+        return Tap(emulator::EmulatedHost::fromFile(HostFile()));
+    }
+    // Replaces the fault rules of the host file; the installed host takes
+    // them with its next request.
+    void SetFaults(const json& faults) {
+        json state = HostFileContents();
+        state["faults"] = faults;
+        std::ofstream(HostFile()) << state.dump(2);
+    }
+    std::string HostFile() const { return (folder_ / "host.json").string(); }
+    json HostFileContents() const { return json::parse(std::ifstream(HostFile())); }
+
+    // The request log so far, one record per open, request and close.
+    std::vector<json> Log() const {
+        std::vector<json> records;
+        std::ifstream in(folder_ / "requests.jsonl");
+        for (std::string line; std::getline(in, line);)
+            records.push_back(json::parse(line));
+        return records;
+    }
+    // Forgets the traffic so far.
+    void ClearTraffic() {
+        std::filesystem::remove(folder_ / "requests.jsonl");
+        sent_.clear();
+    }
+
+    // The "request" records of the log.
+    std::vector<json> Requests() const {
+        std::vector<json> out;
+        for (const json& r : Log()) {
+            if (r.value("op", "") == "request")
+                out.push_back(r);
+        }
+        return out;
+    }
+
+    static std::string LastMessage() {
+        ApiErrorRecord record;
+        ApiError::Get(&record, nullptr, 0);
+        return record.message;
+    }
+
+    std::filesystem::path folder_;
+    std::vector<SentRequest> sent_;
+
+  private:
+    emulator::EmulatedHost& Tap(std::unique_ptr<emulator::EmulatedHost> host) {
+        auto tapped = std::make_unique<TappedHost>(std::move(host), &sent_);
+        emulator::EmulatedHost& ref = tapped->inner();
+        platform::SetHost(std::move(tapped));
+        return ref;
+    }
+};
+
+// Every controller device that was opened is closed again, and every
+// request goes to an open handle: no handle outlives an operation.
+inline ::testing::AssertionResult OpensAreClosed(const std::vector<json>& log) {
+    std::set<int64_t> open;
+    for (size_t i = 0; i < log.size(); ++i) {
+        const json& r = log[i];
+        if (r.value("device", "") != "controller" && r.value("op", "") != "close")
+            continue;
+        const std::string op = r.value("op", "");
+        const int64_t handle = r.value("handle", int64_t{-1});
+        if (op == "open" && r.value("result", "") == "ok") {
+            open.insert(handle);
+        } else if (op == "close") {
+            open.erase(handle);
+        } else if (op == "request" && open.count(handle) == 0) {
+            return ::testing::AssertionFailure() << "request at " << i << " on a closed handle";
+        }
+    }
+    if (!open.empty())
+        return ::testing::AssertionFailure() << open.size() << " device(s) never closed";
+    return ::testing::AssertionSuccess();
+}
+
+// Every management lock that succeeded is followed by an unlock.
+inline ::testing::AssertionResult LocksAreReleased(const std::vector<json>& log) {
+    int held = 0;
+    for (const json& r : log) {
+        if (r.value("op", "") != "request")
+            continue;
+        const std::string kind = r.value("kind", "");
+        if (kind == "lock" && r.value("result", "") == "ok")
+            ++held;
+        else if (kind == "unlock" && held > 0)
+            --held;
+    }
+    if (held != 0)
+        return ::testing::AssertionFailure() << held << " lock(s) never released";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace integration
