@@ -1,7 +1,7 @@
 // The Windows build's real host: the Windows calls themselves. Against an
-// emulated host (KV_EMULATED_HOST names a host file) the standard streams
-// and files are set up here too, so that the program behaves as the Linux
-// build does.
+// emulated host (KV_EMULATED_HOST names a host file) the program's output
+// streams are set up here too, so that one set of transcripts serves this
+// build and the Linux one.
 #include <fcntl.h>
 #include <io.h>
 
@@ -20,24 +20,24 @@ bool emulatedHostNamed() {
     return named != nullptr && named[0] != '\0';
 }
 
-// Against the emulated host the program behaves byte for byte as the Linux
-// build does, so that one set of transcripts serves both: the standard
-// streams and the files it opens (the audit log, command files) carry line
-// ends as written, without the C runtime's "\r\n" translation. On a real
-// machine streams and files keep Windows' text mode. Done during static
-// initialisation, before anything is opened, read or written; the program
-// links this file whenever it can choose the real host.
-bool untranslatedStreamsForEmulatedHost() {
+// Against the emulated host the program writes standard output and error
+// as the Linux build does, so that one set of transcripts serves both: line
+// ends as written, without the C runtime's "\r\n" translation. Its input
+// and its files stay as with the real calls, in Windows' text mode: standard
+// input and the files it opens as text (command files, message files, the
+// audit log) take CR LF as a line end and end at a Ctrl-Z, and the audit
+// log's lines end in CR LF. Done during static initialisation, before
+// anything is written; the program links this file whenever it can choose
+// the real host.
+bool untranslatedOutputForEmulatedHost() {
     if (!emulatedHostNamed())
         return false;
-    _fmode = _O_BINARY;  // the default mode of files opened later
-    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     return true;
 }
 
-[[maybe_unused]] const bool kUntranslatedStreams = untranslatedStreamsForEmulatedHost();
+[[maybe_unused]] const bool kUntranslatedOutput = untranslatedOutputForEmulatedHost();
 
 }  // namespace
 
