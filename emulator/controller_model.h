@@ -1,15 +1,21 @@
 // What the firmware reads of one controller's description, gathered once
-// instead of walking the host file's JSON for every request: the drives by
-// port, the units by number and the unit that holds each port, and every
-// unit's descriptors and capacity, each built when first asked for.
+// per version of the host state instead of walking the host file's JSON
+// for every request: whether the controller is present and its device
+// type, the drives by port and the enclosure and slot each sits in, the
+// units by number and the unit that holds each port, every unit's
+// descriptors and capacity, and the values of the controller's own tables
+// that are derived from its description; each built when first asked for.
 //
 // What the enclosures behind the controller answer is gathered the same
 // way, as they are addressed (emulator/enclosure_model.h).
 //
-// The model points into the description it was built from, so it is valid
-// until that description changes; the emulated host drops its models with
-// every change and every new version of the host file. Code that changes
-// a controller works on the JSON and never reads a model after its change.
+// The model points into the description it was built from. The emulated
+// host drops its models when a new version of the host file is read and
+// after every call that changed the state, except a call that changed
+// enclosure elements alone (an identify, a fan's speed, an alarm's tones):
+// that moves no drive or unit, so the models stay and drop only what the
+// enclosures answered and the derived values. Code that changes a
+// controller works on the JSON and never reads a model after its change.
 #pragma once
 
 #include <cstdint>
