@@ -11,6 +11,7 @@
 
 #include "base/kv_exception.h"
 #include "platform/host_system.h"
+#include "platform/standard_streams.h"
 #include "shell/progress_line.h"
 #include "shell/shell.h"
 
@@ -62,6 +63,13 @@ void run(std::unique_ptr<ShellOwner>& owner, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any file is opened: none of the program's files may take the
+    // number of a closed standard stream.
+    if (!platform::OpenStandardStreams()) {
+        std::cerr << "A standard stream is closed and the null device cannot be opened."
+                  << std::endl;
+        return 1;
+    }
     const ProgressLineWatch progressLine;
     std::unique_ptr<ShellOwner> owner;
     try {
