@@ -272,8 +272,8 @@ TEST_F(EventsBackendTest, ImportedUnitsDrivesReadAsItsOwn) {
         uint8_t flags;
     };
     const Case cases[] = {
-        {"raid1", {1, 2}, 1},         {"raid5", {1, 2, 3}, 1}, {"raid10", {1, 2, 3, 4}, 1},
-        {"raid6", {1, 2, 3, 4}, 1},   {"single", {1}, 1},      {"spare", {1}, 0},
+        {"raid1", {1, 2}, 1},       {"raid5", {1, 2, 3}, 1}, {"raid10", {1, 2, 3, 4}, 1},
+        {"raid6", {1, 2, 3, 4}, 1}, {"single", {1}, 1},      {"spare", {1}, 0},
         {"cbod", {1}, 0},
     };
     for (int family : {6, 7, 8}) {
