@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <utility>
+
+#include "platform/host_files.h"
 
 namespace platform {
 
@@ -148,6 +151,19 @@ bool copyText(const char* text, char* out, uint32_t size) {
         return false;
     std::memcpy(out, text, length + 1);
     return true;
+}
+
+// A text in the ANSI code page in UTF-16; empty when it is not a text of
+// that code page.
+std::wstring ansiToWide(const char* text) {
+    const int size = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+    if (size <= 1)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, -1, &wide[0], size) != size)
+        return std::wstring();
+    wide.resize(static_cast<size_t>(size - 1));
+    return wide;
 }
 
 }  // namespace
@@ -541,10 +557,13 @@ int Win32Host::createDirectory(const char* path) {
     return LATE_BOUND(kShell32, SHCreateDirectory)(nullptr, wide);
 }
 
-std::FILE* Win32Host::openForAppend(const char* path) {
-    // The C runtime reads the path in the ANSI code page, as the A calls
-    // that made it spell it.
-    return path != nullptr ? std::fopen(path, "a") : nullptr;
+AppendOutcome Win32Host::appendToFile(const char* path, std::string_view bytes) {
+    // The path is read in the ANSI code page, as the A calls that made it
+    // spell it.
+    const std::wstring wide = path != nullptr ? ansiToWide(path) : std::wstring();
+    if (wide.empty())
+        return AppendOutcome{ERROR_INVALID_PARAMETER, ERROR_SUCCESS};
+    return AppendToFile(std::filesystem::path(wide), bytes);
 }
 
 // --- System information ---
