@@ -19,7 +19,10 @@ namespace emulator {
 std::string hostFileTarget(const std::string& path);
 
 // The lock file "<host file>.lock": every change of the host file runs
-// under its exclusive lock, and it holds the file's write count. Two
+// under its exclusive lock, and it holds the file's write count. It is
+// the store's own file: a symbolic link (or on Windows any reparse point)
+// at its name is never followed, and a link, a file with other names, a
+// FIFO, a folder or a device there is refused (lock() throws). Two
 // processes (or two hosts in one process) that work on the same host file
 // take turns: each loads, changes and saves under the lock.
 //
@@ -120,7 +123,9 @@ class HostFileCopy {
     HostFileCopy& operator=(const HostFileCopy&) = delete;
 
     // Follows the write count of the host file at `path` from now on, and
-    // locks through its lock file.
+    // locks through its lock file. A path that names something other than
+    // a regular file throws platform::HostUnusable (as read() does) before
+    // the lock file is made.
     void countWrites(const std::string& path);
     // The exclusive lock of the host file (see LockFile::lock).
     [[nodiscard]] HostFileLock lock() { return HostFileLock(lockFile_); }
