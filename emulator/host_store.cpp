@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -282,11 +283,62 @@ std::string hostFileTarget(const std::string& path) {
         // The folders on the way are resolved as the system resolves them
         // (a ".." after a linked folder included); the last name may be a
         // link again, or name no file yet.
-        current = fs::weakly_canonical(next, error);
-        if (error)
-            current = next.lexically_normal();
+        const fs::path resolved = fs::weakly_canonical(next, error);
+        // Folders the system cannot resolve are left as spelled: reading
+        // the file tells why.
+        current = error ? next : resolved;
     }
     cannotRead(path, std::strerror(ELOOP));
+}
+#endif
+
+namespace {
+
+// A path spelling a folder rather than a file: its last name is empty
+// (a trailing separator), "." or "..".
+bool namesAFolder(const fs::path& path) {
+    const fs::path name = path.filename();
+    return name.empty() || name == "." || name == "..";
+}
+
+}  // namespace
+
+#ifdef _WIN32
+std::string hostFilePath(const std::string& spelled) {
+    // Windows itself shortens a path by its text (GetFullPathNameW, which
+    // fs::absolute calls) before it follows any link; the folder's links
+    // and junctions are then followed by opening the folder.
+    const fs::path full = fs::absolute(pathOf(spelled));
+    if (namesAFolder(full))
+        return textOf(full);
+    std::error_code ignored;
+    fs::create_directories(full.parent_path(), ignored);
+    FileHandle folder(openExisting(textOf(full.parent_path()), 0));
+    std::wstring resolved = folder.valid() ? finalPathOf(folder.get()) : std::wstring();
+    if (resolved.empty())
+        return textOf(full);
+    if (resolved.back() != L'\\')
+        resolved += L'\\';
+    return utf8Text(resolved + full.filename().native());
+}
+#else
+std::string hostFilePath(const std::string& spelled) {
+    const fs::path path = fs::absolute(pathOf(spelled));
+    if (namesAFolder(path))
+        return textOf(path);  // no host file: reading refuses what is there
+    // The folder is made when missing, then resolved by the system, links
+    // before the ".." that follow them.
+    const fs::path folder = path.parent_path();
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    char* resolved = ::realpath(textOf(folder).c_str(), nullptr);
+    if (resolved == nullptr)
+        return textOf(path);  // reading the file tells why
+    std::string file(resolved);
+    std::free(resolved);
+    if (file.back() != '/')
+        file += '/';
+    return file + textOf(path.filename());
 }
 #endif
 

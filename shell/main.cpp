@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -84,11 +85,21 @@ int main(int argc, char** argv) {
         owner.reset();
         std::cerr << error.what() << std::endl;
         return 1;
+    } catch (const std::bad_alloc&) {
+        // Out of memory, perhaps in the middle of a change: its progress
+        // line ends, the lock went with the unwinding and the host file
+        // was not replaced. The text is the same on every build.
+        ProgressLineWatch::closeAsFailed();
+        owner.reset();
+        std::cerr << "std::exception: bad allocation" << std::endl;
+        return 1;
     } catch (const std::exception& error) {
+        ProgressLineWatch::closeAsFailed();
         owner.reset();
         std::cerr << "std::exception: " << error.what() << std::endl;
         return 1;
     } catch (...) {
+        ProgressLineWatch::closeAsFailed();
         owner.reset();
         std::cerr << "Error: Unexpected exception was caught!" << std::endl;
         return 1;
