@@ -63,6 +63,12 @@ AuditLog::AuditLog(std::string tag, std::string path, bool enabled)
     : tag_(std::move(tag)), path_(std::move(path)), enabled_(enabled) {}
 
 int AuditLog::Write(const char* message) {
+    if (path_.empty()) {
+        // The machine named no folder that could hold the log.
+        std::fprintf(stderr,
+                     "Error: Could not open the audit log: the machine has no folder for it\n");
+        return 1;
+    }
     const std::time_t now = std::time(nullptr);
     const char* stamp = std::ctime(&now);
     // ctime's text ends with a line feed, which the line does not keep.
