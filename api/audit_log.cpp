@@ -62,6 +62,12 @@ AuditLog::AuditLog(std::string tag, std::string path, bool enabled)
     : tag_(std::move(tag)), path_(std::move(path)), enabled_(enabled) {}
 
 int AuditLog::Write(const char* message) {
+    if (path_.empty()) {
+        // The machine named no folder that could hold the log.
+        std::fprintf(stderr,
+                     "Error: Could not open the audit log: the machine has no folder for it\n");
+        return 1;
+    }
     // The host that named the log's folder opens it, reading the path as it
     // spells it.
     std::FILE* file = platform::Host().openForAppend(path_.c_str());

@@ -1,6 +1,7 @@
 // Unit creation on a newer-family controller: the old-style "createunit"
 // words and the creation through a new-unit object of the RAID type asked.
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -44,6 +45,8 @@ int Controller::createUnitOfType(const std::string& type, std::istream& options,
         throw;
     } catch (const platform::HostUnusable&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw;  // ends the run, as it does anywhere
     } catch (const std::exception& error) {
         throw KV_Exception(error.what());
     }

@@ -50,6 +50,13 @@ json drive(unsigned port, uint64_t sectors, const char* model, const char* seria
                 {"spindle_speed", 7200}};
 }
 
+// The host bus each generation sits on (ControllerSettingsTable parameter
+// 26): the newest on PCI Express, 5.0 Gbps a lane over 8 lanes; the
+// model-6 generation on 64-bit PCI-X at 133 MHz, which tells it from its
+// PCI Express sibling (bits 0x300).
+constexpr unsigned kPcie5Gbps8Lanes = 0x200 | 0x2000;
+constexpr unsigned kPcix133Mhz64Bits = 0x80 | 0x4;
+
 constexpr uint64_t kTerabyte = 1953525168;  // sectors of a 1 TB drive
 constexpr unsigned kSata = 1;
 constexpr unsigned kSas = 3;
@@ -213,7 +220,12 @@ json EmulatedHost::defaultHost() {
          {"identity",
           identity("KV-V820-12p", "KVS26021-180274", "KF62 7.30.00.058", "KB62 7.04.00.007",
                    "KL62 7.04.00.003", "Rev 032", "1.30", 512, 37, 8, 2)},
-         {"settings", {{"ports", 12}, {"auto_rebuild", 1}, {"stagger", 2}, {"spinups", 1}}},
+         {"settings",
+          {{"ports", 12},
+           {"auto_rebuild", 1},
+           {"stagger", 2},
+           {"spinups", 1},
+           {"host_bus", kPcie5Gbps8Lanes}}},
          {"drives", newestDrives()},
          {"units", newestUnits()},
          {"bbu", newestBbu()},
@@ -229,7 +241,7 @@ json EmulatedHost::defaultHost() {
          {"identity",
           identity("KV-S620RE-4HBQH", "KVS20909-030211", "KF62 1.04.00.056", "KB62 1.04.00.007",
                    "KL62 1.03.00.009", "Rev 021", "1.20", 224, 33, 6, 2)},
-         {"settings", {{"ports", 4}, {"host_bus", 0}}},
+         {"settings", {{"ports", 4}, {"host_bus", kPcix133Mhz64Bits}}},
          {"drives", olderDrives()},
          {"units", olderUnits()},
          {"enclosures", olderEnclosures()},

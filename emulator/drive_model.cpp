@@ -6,7 +6,7 @@
 #include <string>
 
 #include "emulator/controller_codes.h"
-#include "emulator/fields.h"
+#include "emulator/member_loss.h"
 #include "emulator/unit_model.h"
 
 namespace emulator {
@@ -140,37 +140,6 @@ void putCdb(Bytes& out, size_t at, const json& cdb) {
     }
 }
 
-// A unit that loses member `index` runs degraded: a nested unit (RAID-10,
-// RAID-50) in the subunit that held the member, any other as a whole.
-void loseMember(json& unit, size_t index) {
-    const std::string type = textField(unit, "type", "single");
-    const bool nested = type == "raid10" || type == "raid50";
-    if (!nested) {
-        const std::string state = textField(unit, "state", "ok");
-        // A RAID-0 cannot run short of a drive; a rebuild loses the drive
-        // it was writing.
-        if (state == "ok" || state == "rebuilding") {
-            unit["state"] = type == "raid0" ? "inoperable" : "degraded";
-            unit["member"] = index;
-        }
-        return;
-    }
-    const size_t group = std::max<uint64_t>(number(unit, "group", type == "raid10" ? 2 : 3), 1);
-    const size_t count = (unit["members"].size() + group - 1) / group;
-    json& subunits = unit["subunits"];
-    if (!subunits.is_array())
-        subunits = json::array();
-    while (subunits.size() < count)
-        subunits.push_back({{"state", textField(unit, "state", "ok")}});
-    json& subunit = subunits[index / group];
-    const std::string state = textField(subunit, "state", "ok");
-    if (state == "ok" || state == "rebuilding")
-        subunit = {{"state", "degraded"}, {"member", index % group}};
-    // The unit's status follows its subunits.
-    if (textField(unit, "state", "ok") == "ok")
-        unit.erase("state");
-}
-
 }  // namespace
 
 FirmwareResult executeAtaPassThrough(json& ctl, ByteSpan command, ByteSpan data) {
@@ -203,17 +172,8 @@ FirmwareResult removePortDrive(json& ctl, ConstByteSpan command) {
     }
     // A member leaves its unit, which runs short of it.
     if (auto units = ctl.find("units"); units != ctl.end() && units->is_array()) {
-        for (json& unit : *units) {
-            auto members = unit.find("members");
-            if (members == unit.end() || !members->is_array())
-                continue;
-            for (size_t i = 0; i < members->size(); ++i) {
-                if ((*members)[i].is_number() && (*members)[i].get<uint64_t>() == port) {
-                    (*members)[i] = nullptr;
-                    loseMember(unit, i);
-                }
-            }
-        }
+        for (json& unit : *units)
+            loseMemberOnPort(unit, port, SubunitStates::Own);
     }
     // The drive goes offline: the port reads empty until a port detection
     // finds it again.

@@ -9,6 +9,7 @@
 #include "emulator/driver.h"
 #include "emulator/emulated_host_calls.h"
 #include "emulator/faults.h"
+#include "emulator/host_path_fields.h"
 #include "emulator/host_paths.h"
 #include "emulator/host_schema.h"
 #include "emulator/host_store.h"
@@ -23,8 +24,11 @@ using nlohmann::json;
 
 namespace {
 
+// The state the host file at `path` holds, its fields and paths checked.
 json parseHostText(const std::string& text, const std::string& path) {
-    return parseHostFile(text, path);
+    json state = parseHostFile(text, path);
+    checkHostPaths(state, textOf(pathOf(path).parent_path()), path, path);
+    return state;
 }
 
 // The field `key` of `object`, made an empty value of `type` when it is
@@ -46,10 +50,18 @@ EmulatedHost::EmulatedHost(json state, std::string folder, std::string file)
 }
 
 std::string EmulatedHost::defaultHostPath() {
+    // As the XDG rules have it, a state folder that is not absolute is
+    // ignored; the default host never lies under the current folder.
+    const auto absolute = [](const std::string& text) { return pathOf(text).is_absolute(); };
     std::string base = environmentText("XDG_STATE_HOME");
-    if (base.empty()) {
+    if (!absolute(base)) {
         const std::string home = environmentText("HOME");
-        base = (home.empty() ? std::string(".") : home) + "/.local/state";
+        if (!absolute(home)) {
+            throw platform::HostUnusable(
+                "No home folder to keep the emulated host file in (HOME is not an absolute "
+                "path): set KV_EMULATED_HOST to the host file");
+        }
+        base = home + "/.local/state";
     }
     return base + "/kv_cli/host.json";
 }
@@ -62,7 +74,7 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromEnvironment() {
 std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
     // A link is followed to the file it names: runs through it and through
     // the file itself share one lock, and a write replaces the file.
-    const std::string file = hostFileTarget(textOf(fs::absolute(pathOf(path)).lexically_normal()));
+    const std::string file = hostFileTarget(hostFilePath(path));
     const fs::path folder = pathOf(file).parent_path();
     std::unique_ptr<EmulatedHost> host(new EmulatedHost(json::object(), textOf(folder), file));
     // The folder is made once, here: the lock file and every version of the
@@ -79,6 +91,7 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
 
 std::unique_ptr<EmulatedHost> EmulatedHost::fromJson(const json& state, const std::string& folder) {
     checkHostFields(state, "emulated host");
+    checkHostPaths(state, folder, std::string(), "emulated host");
     return std::unique_ptr<EmulatedHost>(new EmulatedHost(state, folder, ""));
 }
 
@@ -195,10 +208,10 @@ json& EmulatedHost::list(DeviceKind kind) {
 }
 
 std::string EmulatedHost::resolve(const std::string& path) const {
-    const fs::path p = pathOf(path);
-    if (p.is_absolute())
-        return textOf(p.lexically_normal());
-    return textOf((pathOf(folder_) / p).lexically_normal());
+    // The host's paths are relative and hold no ".." (checkHostPaths): the
+    // normal form drops only "." steps and doubled separators, and joins
+    // with the system's own separator.
+    return textOf((pathOf(folder_) / pathOf(path)).lexically_normal());
 }
 
 std::string EmulatedHost::instanceIdOf(DeviceKind kind, size_t index) {

@@ -620,12 +620,45 @@ struct FieldPath {
     }
 };
 
-bool checkObject(const json& object, Shape shape, const FieldPath* path, std::string* error);
+// The deepest nesting of objects and lists a host file may hold, the top
+// level counting as one. The deepest host the program writes nests 11
+// levels; the room above is for fields a newer version adds, which are
+// kept as they are. A deeper nesting is no host's (a text that nests
+// thousands of levels would be written back with an indent per level).
+constexpr size_t kMaxNesting = 64;
 
-// Checks one value against the kinds and range it may have; `inner` names
-// the fields of an object value.
+bool isContainer(const json& value) {
+    return value.is_object() || value.is_array();
+}
+
+// Whether `value`, at nesting level `level`, holds an object or list
+// deeper than kMaxNesting. Looks no deeper than that.
+bool nestsTooDeep(const json& value, size_t level) {
+    if (!isContainer(value))
+        return false;
+    if (level > kMaxNesting)
+        return true;
+    for (const json& item : value) {
+        if (nestsTooDeep(item, level + 1))
+            return true;
+    }
+    return false;
+}
+
+bool refuseNesting(const FieldPath& path, std::string* error) {
+    *error = path.text() + ": nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    return false;
+}
+
+bool checkObject(const json& object, Shape shape, const FieldPath* path, size_t level,
+                 std::string* error);
+
+// Checks one value, at nesting level `level`, against the kinds and range
+// it may have; `inner` names the fields of an object value.
 bool checkValue(const json& value, unsigned kinds, const FieldRule& rule, Shape inner,
-                const FieldPath& path, std::string* error) {
+                const FieldPath& path, size_t level, std::string* error) {
+    if (isContainer(value) && level > kMaxNesting)
+        return refuseNesting(path, error);
     const unsigned kind = kindOf(value, kinds);
     if (kind == 0) {
         *error = path.text() + ": " + expected(kinds);
@@ -639,24 +672,33 @@ bool checkValue(const json& value, unsigned kinds, const FieldRule& rule, Shape 
         return false;
     }
     if (kind == kObject && inner != Shape::None)
-        return checkObject(value, inner, &path, error);
+        return checkObject(value, inner, &path, level, error);
+    if (kind == kObject && nestsTooDeep(value, level))
+        return refuseNesting(path, error);
     if (kind == kList) {
         for (size_t i = 0; i < value.size(); ++i) {
             const FieldPath at{&path, nullptr, i};
-            if (!checkValue(value[i], rule.items, rule, rule.inner, at, error))
+            if (!checkValue(value[i], rule.items, rule, rule.inner, at, level + 1, error))
                 return false;
         }
     }
     return true;
 }
 
-bool checkObject(const json& object, Shape shape, const FieldPath* path, std::string* error) {
+// Checks the fields of `object`, at nesting level `level`.
+bool checkObject(const json& object, Shape shape, const FieldPath* path, size_t level,
+                 std::string* error) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         const FieldRule* rule = ruleOf(shape, it.key());
-        if (rule == nullptr)
-            continue;  // a field the table does not know is left alone
         const FieldPath at{path, &it.key(), 0};
-        if (!checkValue(it.value(), rule->kinds, *rule, rule->inner, at, error))
+        if (rule == nullptr) {
+            // A field the table does not know is left alone, within the
+            // nesting any host may have.
+            if (nestsTooDeep(it.value(), level + 1))
+                return refuseNesting(at, error);
+            continue;
+        }
+        if (!checkValue(it.value(), rule->kinds, *rule, rule->inner, at, level + 1, error))
             return false;
     }
     return true;
@@ -696,7 +738,7 @@ std::string findHostFieldError(const json& state) {
     if (state.find("format") == state.end())
         return "format: missing";
     std::string error;
-    (void)checkObject(state, Shape::Root, nullptr, &error);
+    (void)checkObject(state, Shape::Root, nullptr, 1, &error);
     return error;
 }
 

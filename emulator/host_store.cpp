@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -33,6 +34,10 @@ namespace {
 // What stands in place of the system's reason for a path that names no
 // regular file: a folder, a FIFO, a device.
 const char kNotRegularFile[] = "not a regular file";
+// ...and for what stands at the lock file's name and is no file of its
+// own: the count would be written into another file.
+const char kSymbolicLink[] = "a symbolic link";
+const char kOtherNames[] = "a file with other names (hard links)";
 
 // One line for the user: the file the system refused, what the store was
 // doing and the system's reason.
@@ -109,6 +114,20 @@ HANDLE openExisting(const std::string& path, DWORD access) {
 bool isRegularFile(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
     return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, info) &&
            (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Why an open handle is no file of the store's own (the lock file), or
+// null: a link or junction opened itself, a folder, a device, a file with
+// other names.
+const char* notOwnFile(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info))
+        return kNotRegularFile;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return kSymbolicLink;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return kNotRegularFile;
+    return info.nNumberOfLinks > 1 ? kOtherNames : nullptr;
 }
 
 // The path a handle's file has, without the "\\?\" that the system puts in
@@ -264,11 +283,62 @@ std::string hostFileTarget(const std::string& path) {
         // The folders on the way are resolved as the system resolves them
         // (a ".." after a linked folder included); the last name may be a
         // link again, or name no file yet.
-        current = fs::weakly_canonical(next, error);
-        if (error)
-            current = next.lexically_normal();
+        const fs::path resolved = fs::weakly_canonical(next, error);
+        // Folders the system cannot resolve are left as spelled: reading
+        // the file tells why.
+        current = error ? next : resolved;
     }
     cannotRead(path, std::strerror(ELOOP));
+}
+#endif
+
+namespace {
+
+// A path spelling a folder rather than a file: its last name is empty
+// (a trailing separator), "." or "..".
+bool namesAFolder(const fs::path& path) {
+    const fs::path name = path.filename();
+    return name.empty() || name == "." || name == "..";
+}
+
+}  // namespace
+
+#ifdef _WIN32
+std::string hostFilePath(const std::string& spelled) {
+    // Windows itself shortens a path by its text (GetFullPathNameW, which
+    // fs::absolute calls) before it follows any link; the folder's links
+    // and junctions are then followed by opening the folder.
+    const fs::path full = fs::absolute(pathOf(spelled));
+    if (namesAFolder(full))
+        return textOf(full);
+    std::error_code ignored;
+    fs::create_directories(full.parent_path(), ignored);
+    FileHandle folder(openExisting(textOf(full.parent_path()), 0));
+    std::wstring resolved = folder.valid() ? finalPathOf(folder.get()) : std::wstring();
+    if (resolved.empty())
+        return textOf(full);
+    if (resolved.back() != L'\\')
+        resolved += L'\\';
+    return utf8Text(resolved + full.filename().native());
+}
+#else
+std::string hostFilePath(const std::string& spelled) {
+    const fs::path path = fs::absolute(pathOf(spelled));
+    if (namesAFolder(path))
+        return textOf(path);  // no host file: reading refuses what is there
+    // The folder is made when missing, then resolved by the system, links
+    // before the ".." that follow them.
+    const fs::path folder = path.parent_path();
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    char* resolved = ::realpath(textOf(folder).c_str(), nullptr);
+    if (resolved == nullptr)
+        return textOf(path);  // reading the file tells why
+    std::string file(resolved);
+    std::free(resolved);
+    if (file.back() != '/')
+        file += '/';
+    return file + textOf(path.filename());
 }
 #endif
 
@@ -286,12 +356,16 @@ void LockFile::open(const std::string& hostFile) {
 
 #ifdef _WIN32
 void LockFile::lock() {
+    // The lock file is the store's own: a link or junction at its name is
+    // opened itself, not followed, and refused, as is a file with other
+    // names.
     FileHandle file(CreateFileW(wideText(path_).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.valid())
         cannotLock(path_, lastSystemError());
-    if (GetFileType(file.get()) != FILE_TYPE_DISK)
-        cannotLock(path_, kNotRegularFile);
+    if (const char* fault = notOwnFile(file.get()))
+        cannotLock(path_, fault);
     OVERLAPPED at = {};
     if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
         cannotLock(path_, lastSystemError());
@@ -356,16 +430,22 @@ void LockFile::unlock() {
 
 bool LockFile::reopen(std::string* why) {
     close();
-    // Not waiting for a FIFO's other end: a FIFO is refused below.
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    // The lock file is the store's own: never opened through a link (its
+    // count would grow and count up whatever the link names, and a dangling
+    // one would make that file), nor a file that has other names. Not
+    // waiting for a FIFO's other end: a FIFO is refused below.
+    const int fd = ::open(path_.c_str(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0644);
     if (fd < 0) {
-        *why = lastSystemError();
+        struct stat st;
+        const bool link = errno == ELOOP && ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        *why = link ? kSymbolicLink : lastSystemError();
         return false;
     }
     struct stat st;
     const bool known = ::fstat(fd, &st) == 0;
-    if (!known || !S_ISREG(st.st_mode)) {
-        *why = known ? kNotRegularFile : lastSystemError();
+    if (!known || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+        *why = !known ? lastSystemError() : !S_ISREG(st.st_mode) ? kNotRegularFile : kOtherNames;
         ::close(fd);
         return false;
     }
@@ -378,7 +458,7 @@ bool LockFile::reopen(std::string* why) {
 
 bool LockFile::stillNamed() const {
     struct stat st;
-    return ::stat(path_.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == device_ &&
+    return ::lstat(path_.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == device_ &&
            static_cast<uint64_t>(st.st_ino) == inode_;
 }
 
@@ -428,6 +508,11 @@ bool FileStamp::operator==(const FileStamp& o) const {
 }
 
 namespace {
+
+// A host path that names something other than a regular file (a folder, a
+// FIFO, a device) is refused before a lock file is made beside it; what
+// cannot be told here is told when the file is read.
+void refuseUnlessFileOrNothing(const std::string& path);
 
 #ifdef _WIN32
 FileStamp stampOf(uint64_t size, const FILETIME& lastWrite) {
@@ -496,7 +581,19 @@ void writeNewVersion(const std::string& path, const std::string& text) {
         refuse(path, "replace", failure);
     }
 }
+void refuseUnlessFileOrNothing(const std::string& path) {
+    FileHandle file(openExisting(path, 0));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (file.valid() && !isRegularFile(file.get(), &info))
+        cannotRead(path, kNotRegularFile);
+}
 #else
+void refuseUnlessFileOrNothing(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        cannotRead(path, kNotRegularFile);
+}
+
 FileStamp stampOf(const struct stat& st) {
     FileStamp stamp;
     stamp.exists = true;
@@ -689,6 +786,7 @@ bool HostFileCopy::current(const std::string& path) const {
 }
 
 void HostFileCopy::countWrites(const std::string& path) {
+    refuseUnlessFileOrNothing(path);
     lockFile_.open(path);
     writesSeen_ = lockFile_.writes();
     stamped_ = std::chrono::steady_clock::now();

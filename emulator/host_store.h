@@ -18,8 +18,20 @@ namespace emulator {
 // not, shares one lock file. A path that is no link stays as it is.
 std::string hostFileTarget(const std::string& path);
 
+// The host file that `spelled` (as the user gave it, relative to the
+// current folder or not) names for the system, as an absolute path: the
+// folder part is made when missing and resolved as the system resolves it
+// (on POSIX its links are followed before a ".." after them; Windows
+// shortens the text first, as every program there does), never shortened by
+// its text alone. Every spelling of one file gives one path, and so one lock
+// file. The last name is kept as spelled (hostFileTarget follows it).
+std::string hostFilePath(const std::string& spelled);
+
 // The lock file "<host file>.lock": every change of the host file runs
-// under its exclusive lock, and it holds the file's write count. Two
+// under its exclusive lock, and it holds the file's write count. It is
+// the store's own file: a symbolic link (or on Windows any reparse point)
+// at its name is never followed, and a link, a file with other names, a
+// FIFO, a folder or a device there is refused (lock() throws). Two
 // processes (or two hosts in one process) that work on the same host file
 // take turns: each loads, changes and saves under the lock.
 //
@@ -120,7 +132,9 @@ class HostFileCopy {
     HostFileCopy& operator=(const HostFileCopy&) = delete;
 
     // Follows the write count of the host file at `path` from now on, and
-    // locks through its lock file.
+    // locks through its lock file. A path that names something other than
+    // a regular file throws platform::HostUnusable (as read() does) before
+    // the lock file is made.
     void countWrites(const std::string& path);
     // The exclusive lock of the host file (see LockFile::lock).
     [[nodiscard]] HostFileLock lock() { return HostFileLock(lockFile_); }

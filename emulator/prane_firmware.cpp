@@ -8,6 +8,7 @@
 #include "emulator/controller_model.h"
 #include "emulator/faults.h"
 #include "emulator/fields.h"
+#include "emulator/member_loss.h"
 #include "emulator/unit_model.h"
 
 namespace emulator {
@@ -507,31 +508,13 @@ FirmwareResult removeDrive(json& ctl, const Bytes& packet) {
     const uint8_t holder = unitOfPort(ctl, port);
     if (holder != kNoUnit) {
         json& unit = *unitNumbered(ctl, holder);
-        const std::vector<uint8_t> ports = portsOf(unit);
-        const uint8_t code = typeCode(unit);
-        if (!isRedundant(code)) {
+        // A unit without redundancy keeps its drives: the controller
+        // refuses.
+        if (!isRedundant(typeCode(unit))) {
             r.code = kDriveBusy;
             return r;
         }
-        for (size_t i = 0; i < ports.size(); ++i) {
-            if (ports[i] != port)
-                continue;
-            unit["members"][i] = nullptr;
-            const std::string state = stateOf(unit);
-            const bool concerned = static_cast<uint64_t>(numberField(unit, "member", -1)) == i;
-            if (state == "rebuilding" && concerned) {
-                // The drive being rebuilt goes: the rebuild ends and the
-                // unit is degraded again, short of that member.
-                unit["state"] = "degraded";
-            } else if (state == "degraded" || state == "rebuilding") {
-                unit["state"] = "inoperable";
-            } else {
-                unit["state"] = "degraded";
-                unit["member"] = i;
-            }
-        }
-        unit.erase("progress");
-        unit.erase("paused");
+        loseMemberOnPort(unit, port, SubunitStates::Shared);
     }
     // The drive goes offline: its port reads empty until a port detection
     // finds it again.
@@ -610,13 +593,7 @@ FirmwareResult scanPorts(json& ctl, const Bytes& packet, bool import) {
                 continue;
             }
             unit["members"][i] = nullptr;
-            const std::string state = stateOf(unit);
-            if (state == "ok" && isRedundant(typeCode(unit))) {
-                unit["state"] = "degraded";
-                unit["member"] = i;
-            } else {
-                unit["state"] = "inoperable";
-            }
+            loseMember(unit, i, SubunitStates::Shared);
         }
         unit["number"] = number;
         // The other members' drives carry the same unit: it is here now.

@@ -84,12 +84,7 @@ FirmwareResult importScan(json& controller, ConstByteSpan command) {
         }
         unit["number"] = number;
         taken.insert(number);
-        for (const json& member : unit.value("members", json::array())) {
-            if (json* drive =
-                    member.is_number() ? driveOnPort(controller, member.get<int64_t>()) : nullptr) {
-                (*drive)["unit_flags"] = 0;
-            }
-        }
+        writeUnitOntoDrives(controller, unit);
         if (listOf(controller, "units") == nullptr)
             controller["units"] = json::array();
         controller["units"].push_back(unit);

@@ -242,6 +242,7 @@ FirmwareResult attach(json& ctl, ConstByteSpan command) {
     const int64_t port = ports[0].get<int64_t>();
     if (capacityOn(ctl, port) < smallestMember(ctl, *unit))
         return refuse(kFwDriveTooSmall);
+    writeUnitOntoDrives(ctl, *replacement);
     (*unit)["members"][static_cast<size_t>(index)] = port;
     (*unit)["member"] = index;
     (*unit)["attached"] = true;  // the rebuild start takes it
@@ -344,6 +345,7 @@ FirmwareResult importScan(json& ctl, ConstByteSpan command) {
         }
         json unit = *it;
         unit["number"] = number;
+        writeUnitOntoDrives(ctl, unit);
         listOf(ctl, "units").push_back(unit);
         it = exported.erase(it);
         result.changed = true;

@@ -319,6 +319,7 @@ FirmwareResult createUnitCommand(json& ctl, ByteSpan command, ConstByteSpan data
             volumes.push_back(capacity - used);
         unit["volumes"] = volumes;
     }
+    writeUnitOntoDrives(ctl, unit);
     ctl["units"].push_back(unit);
     put8(command, kPacket + 3, static_cast<uint64_t>(number));
     result.changed = true;
@@ -358,6 +359,7 @@ FirmwareResult updateUnitCommand(json& ctl, ByteSpan command, ConstByteSpan data
                           static_cast<uint8_t>(partnerMembers[0].get<int64_t>())};
         dropUnit(ctl, partnerNumber);
         startMigration(*unitNumbered(ctl, number), layoutJson(mirror));
+        writeUnitOntoDrives(ctl, *unitNumbered(ctl, number));
         result.changed = true;
         return result;
     }
@@ -386,6 +388,7 @@ FirmwareResult updateUnitCommand(json& ctl, ByteSpan command, ConstByteSpan data
     if (result.code != 0)
         return result;
     startMigration(*unit, layoutJson(layout));
+    writeUnitOntoDrives(ctl, *unit);
     result.changed = true;
     return result;
 }

@@ -497,6 +497,14 @@ json* driveOnPort(json& ctl, int64_t port) {
     return const_cast<json*>(driveOnPort(static_cast<const json&>(ctl), port));
 }
 
+void writeUnitOntoDrives(json& ctl, const json& unit) {
+    for (uint8_t port : unitMemberPorts(unit)) {
+        json* drive = port == kMissingPort ? nullptr : driveOnPort(ctl, port);
+        if (drive != nullptr)
+            drive->erase("unit_flags");
+    }
+}
+
 json* unitNumbered(json& ctl, int64_t number) {
     auto units = ctl.find("units");
     if (units == ctl.end() || !units->is_array())

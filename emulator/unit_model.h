@@ -54,6 +54,12 @@ struct UnitLayout;
 // The number of the unit whose members include `port`, kNoUnit when none.
 [[nodiscard]] uint8_t unitOfPort(const nlohmann::json& ctl, uint64_t port);
 
+// The controller writes `unit`'s configuration onto the unit's drives:
+// whatever configuration they carried before (their "unit_flags") is
+// gone, and DriveTable parameter 12 reads them as any member of a unit of
+// the controller.
+void writeUnitOntoDrives(nlohmann::json& ctl, const nlohmann::json& unit);
+
 // The description in the controller's "drives" of the drive on `port`,
 // present or not; null when there is none.
 [[nodiscard]] const nlohmann::json* driveOnPort(const nlohmann::json& ctl, int64_t port);

@@ -4,12 +4,14 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/kv_exception.h"
 #include "platform/host_system.h"
+#include "platform/standard_streams.h"
 #include "platform/text_input.h"
 #include "shell/progress_line.h"
 #include "shell/shell.h"
@@ -72,6 +74,13 @@ void run(std::unique_ptr<ShellOwner>& owner, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any file is opened: none of the program's files may take the
+    // number of a closed standard stream.
+    if (!platform::OpenStandardStreams()) {
+        std::cerr << "A standard stream is closed and the null device cannot be opened."
+                  << std::endl;
+        return 1;
+    }
     const ProgressLineWatch progressLine;
     std::unique_ptr<ShellOwner> owner;
     try {
@@ -87,11 +96,21 @@ int main(int argc, char** argv) {
         owner.reset();
         std::cerr << error.what() << std::endl;
         return 1;
+    } catch (const std::bad_alloc&) {
+        // Out of memory, perhaps in the middle of a change: its progress
+        // line ends, the lock went with the unwinding and the host file
+        // was not replaced. The text is the same on every build.
+        ProgressLineWatch::closeAsFailed();
+        owner.reset();
+        std::cerr << "std::exception: bad allocation" << std::endl;
+        return 1;
     } catch (const std::exception& error) {
+        ProgressLineWatch::closeAsFailed();
         owner.reset();
         std::cerr << "std::exception: " << error.what() << std::endl;
         return 1;
     } catch (...) {
+        ProgressLineWatch::closeAsFailed();
         owner.reset();
         std::cerr << "Error: Unexpected exception was caught!" << std::endl;
         return 1;

@@ -79,6 +79,9 @@ std::string Shell::getLogFilePath() {
     char path[platform::kMaxPath] = {};
     OsLayer::GetDataFolder(kDataSubfolder, path);
     path[platform::kMaxPath - 1] = '\0';
+    if (path[0] == '\0') {
+        return std::string();  // no folder of the machine can hold the log
+    }
     // Joined with the platform's own separator. A folder too long for the
     // system's path buffer (it may take all 260 characters) still gets the
     // file name: the separator is then learnt from a short join.

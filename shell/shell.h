@@ -46,7 +46,8 @@ class Shell : public Object, public ShellServices {
     [[nodiscard]] ControllerMgr* getControllerMgr() const { return controllerMgr_.get(); }
     [[nodiscard]] std::string getPrompt() const { return focus_ + "> "; }
     [[nodiscard]] std::string getHostName(bool shortForm) const override;
-    // The audit log file: the maker's data folder and "kv_mgmt.log".
+    // The audit log file: the maker's data folder and "kv_mgmt.log"; empty
+    // when the machine can name no folder for it.
     static std::string getLogFilePath();
 
     // --- Line handling ---

@@ -173,6 +173,13 @@ void OsLayer::GetDataFolder(const char* subfolder, char* path) {
     } else {
         WindowsRoot(folder);
     }
+    if (folder[0] == '\0') {
+        // Windows can name no folder (not even its own directory's root):
+        // none is given, rather than the subfolder alone, which would be
+        // relative to whatever folder the program runs in.
+        path[0] = '\0';
+        return;
+    }
     if (subfolder != nullptr && !host.pathAppend(folder, subfolder)) {
         // The folder and subfolder do not fit a path: fall back as for a
         // folder that cannot be created.

@@ -58,3 +58,42 @@ once more by the library's discovery of the controllers.)
         1 "parameter":7
         1 "parameter":8
         2 "parameter":9
+
+Each newer-family controller sits on the bus of its generation: the
+newest on PCI Express, the model-6 one on PCI-X, which tells it from its
+PCI Express sibling. An image made for the newest generation (SRL 36 and
+later are for PCI Express parts) flashes on c0 as it is; c1 takes an
+image of its own below SRL 36 and refuses one made for PCI Express.
+
+  $ for c in c0 c1; do "$KV_CLI" /$c show ctlbus; done
+  /c0 Controller Bus Type = PCIe
+  /c0 Controller Bus Width = 8 lanes
+  /c0 Controller Bus Speed = 5.0 Gbps/lane
+  
+  /c1 Controller Bus Type = PCIX
+  /c1 Controller Bus Width = 64 bits
+  /c1 Controller Bus Speed = 133 Mhz
+  
+  $ img() { perl "$FIXTURES/firmware/mkimage.pl" "$@"; }
+  $ img newest.img size=4096 arch=8 srl=38 lowest=35 version="KF62 7.40.00.001"
+  $ img pcix.img size=4096 arch=6 srl=35 lowest=30 version="KF62 1.05.00.001"
+  $ img pcie.img size=4096 arch=6 srl=36 lowest=30 version="KF62 1.06.00.001"
+  $ for t in c0:newest.img c1:pcix.img c1:pcie.img; do
+  >   "$KV_CLI" /${t%%:*} update fw=${t#*:} force 2>&1 | grep -v '^$'; echo "status ${PIPESTATUS[0]}"
+  > done
+  Examining compatibility data from firmware image and /c0 ... Done.
+  Downloading the firmware from file newest.img ... Done. 
+  The new image will take effect after reboot.
+  status 0
+  Examining compatibility data from firmware image and /c1 ... Done.
+  Downloading the firmware from file pcix.img ... Done. 
+  The new image will take effect after reboot.
+  status 0
+  Examining compatibility data from firmware image and /c1 ... Failed.
+  (0x0B:0x0068): Incompatible firmware architecture.
+  status 1
+  $ for c in c0 c1; do "$KV_CLI" /$c show firmware; done
+  /c0 Firmware Version = KF62 7.40.00.001
+  
+  /c1 Firmware Version = KF62 1.05.00.001
+  

@@ -39,6 +39,15 @@ drive; "noscan" leaves Windows out of it. The unit is c0's from now on.
   u0    RAID-1    REBUILDING     10%     -       -       931.513   RiW    OFF    
   u1    RAID-1    OK             -       -       -       931.513   RiW    OFF    
 
+Its drives read as its own, as any unit's: a new unit cannot take them.
+
+  $ "$KV_CLI" /c0 add type=raid0 disk=2-3; echo "status $?"
+  The following drive(s) cannot be used [2, 3].
+  Error: (CLI:144) Invalid drive(s) specified.
+  
+  
+  status 1
+
 The root rescan goes through every controller: c0 finds nothing more, c1
 finds its new drive (a free drive: no unit came with it).
 

@@ -260,6 +260,49 @@ TEST_F(EventsBackendTest, RescanFindsAttachedDrivesAndTheirUnits) {
     EXPECT_EQ(units.size() + drives.size(), 0u);
 }
 
+// An imported unit's drives read as its own, on every family that reports
+// drive unit flags and for each kind of unit: the drives of a mirror, a
+// parity array or a RAID-10 carry its configuration (bit 0), those of a
+// spare or a CBOD unit none. Before the import each carries the foreign
+// configuration.
+TEST_F(EventsBackendTest, ImportedUnitsDrivesReadAsItsOwn) {
+    struct Case {
+        const char* type;
+        json members;
+        uint8_t flags;
+    };
+    const Case cases[] = {
+        {"raid1", {1, 2}, 1},       {"raid5", {1, 2, 3}, 1}, {"raid10", {1, 2, 3, 4}, 1},
+        {"raid6", {1, 2, 3, 4}, 1}, {"single", {1}, 1},      {"spare", {1}, 0},
+        {"cbod", {1}, 0},
+    };
+    for (int family : {6, 7, 8}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(family) + " " + c.type);
+            json attached = json::array();
+            for (const json& port : c.members)
+                attached.push_back({{"port", port}, {"capacity", 1953525168}, {"unit_flags", 1}});
+            Start(json::array({FamilyController(
+                family, 37,
+                {{"settings", {{"ports", 6}}},
+                 {"drives", attached},
+                 {"foreign_units",
+                  json::array({{{"number", 0}, {"type", c.type}, {"members", c.members}}})}})}));
+            ObjectIdList128 units;
+            ObjectIdList128 drives;
+            units.clear();
+            drives.clear();
+            ASSERT_EQ(Api::RescanController(kCtl, 0, &units, &drives), 0) << LastMessage();
+            ASSERT_EQ(units.size(), c.type == std::string("cbod") ? 0u : 1u);
+            for (const json& port : c.members) {
+                uint8_t flags = 0xFF;
+                ASSERT_EQ(Api::GetDriveUnitFlags(DriveId(port.get<uint8_t>()), &flags), 0);
+                EXPECT_EQ(flags, c.flags) << "port " << port;
+            }
+        }
+    }
+}
+
 // A failed import scan fails the rescan and leaves the caller's lists as
 // they were.
 TEST_F(EventsBackendTest, RescanFailureLeavesLists) {

@@ -67,12 +67,58 @@ const Row kRows[] = {
      "faults[0].match.opcode: expected a whole number or a \"0x...\" text"},
     {R"({"format": 1, "faults": [{"match": {"layer": "os"}, "count": true}]})",
      "faults[0].count: expected a whole number or a text"},
+    {R"({"format": 1, "request_log": "/tmp/requests.jsonl"})",
+     "request_log: expected a path relative to the host file's folder, not "
+     "\"/tmp/requests.jsonl\""},
+    {R"({"format": 1, "request_log": "../requests.jsonl"})",
+     "request_log: expected a path inside the host file's folder, without \"..\", not "
+     "\"../requests.jsonl\""},
+    {R"({"format": 1, "request_log": "logs/../../requests.jsonl"})",
+     "request_log: expected a path inside the host file's folder, without \"..\", not "
+     "\"logs/../../requests.jsonl\""},
+    {R"({"format": 1, "request_log": "host.json"})", "request_log: names the host file itself"},
+    {R"({"format": 1, "request_log": ".//host.json"})", "request_log: names the host file itself"},
+    {R"({"format": 1, "request_log": "host.json.lock"})",
+     "request_log: names the host file's lock file"},
+    {R"({"format": 1, "machine": {"common_app_data": "/var/lib"}})",
+     "machine.common_app_data: expected a path relative to the host file's folder, not "
+     "\"/var/lib\""},
+    {R"({"format": 1, "machine": {"windows_directory": "../Windows"}})",
+     "machine.windows_directory: expected a path inside the host file's folder, without \"..\", "
+     "not \"../Windows\""},
+    {R"({"format": 1, "machine": {"windows_directory": "./host.json.lock"}})",
+     "machine.windows_directory: names the host file's lock file"},
     {R"({"format": 2})", "format: expected 1, not 2"},
     {R"({"machine": {}})", "format: missing"},
     {R"([1, 2])", "expected an object at the top level"},
     {"{\"format\": 1,\n \"machine\": {\n", "not valid JSON at line 3, column 1"},
     {"{\"format\": 1,\n \"size\": 2e2000}",
      "not valid JSON at line 2, column 10 (a number too large)"},
+};
+
+// `levels` lists nested in one another, as the value of a field.
+std::string nestedLists(size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+// Nesting: the top level counts as one, so a field of the top level holds
+// 63 levels, and a field of an object in a controller's field 59.
+struct NestingRow {
+    std::string text;
+    const char* error;  // what follows "<file>: "; null: the host loads
+};
+
+const NestingRow kNestingRows[] = {
+    {R"({"format": 1, "future": )" + nestedLists(63) + "}", nullptr},
+    {R"({"format": 1, "future": )" + nestedLists(64) + "}", "future: nested deeper than 64 levels"},
+    {R"({"format": 1, "future": )" + nestedLists(100000) + "}",
+     "future: nested deeper than 64 levels"},
+    {R"({"format": 1, "machine": {"controllers": [{"future": {"a": )" + nestedLists(59) + "}}]}}",
+     nullptr},
+    {R"({"format": 1, "machine": {"controllers": [{"future": {"a": )" + nestedLists(60) + "}}]}}",
+     "machine.controllers[0].future: nested deeper than 64 levels"},
+    {R"({"format": 1, "faults": [{"match": {"layer": "os", "next": )" + nestedLists(200) + "}}]}",
+     "faults[0].match.next: nested deeper than 64 levels"},
 };
 
 class HostFileFields : public ::testing::Test {
@@ -135,6 +181,42 @@ TEST_F(HostFileFields, AReloadAfterAnotherProcessWroteABadFieldIsRefusedTheSameW
                   file_ + ": machine.controllers[0].drives[0].port: expected a whole number");
     }
     EXPECT_EQ(contents(), bad);
+}
+
+}  // namespace
+}  // namespace host_file_fields_test
+
+namespace host_file_fields_test {
+namespace {
+
+TEST_F(HostFileFields, ANestingDeeperThanAnyHostNeedsIsRefusedAsItIsRead) {
+    for (const NestingRow& row : kNestingRows) {
+        SCOPED_TRACE(row.text.substr(0, 80));
+        write(row.text);
+        try {
+            auto host = emulator::EmulatedHost::fromFile(file_);
+            EXPECT_EQ(row.error, nullptr) << "loaded";
+        } catch (const platform::HostUnusable& e) {
+            ASSERT_NE(row.error, nullptr) << e.what();
+            EXPECT_EQ(std::string(e.what()), file_ + ": " + row.error);
+        }
+        EXPECT_EQ(contents(), row.text);
+    }
+}
+
+// A field a newer version added, nested as deep as any host may nest, is
+// kept through a change.
+TEST_F(HostFileFields, AFieldNestedAsDeepAsAllowedIsKeptThroughAChange) {
+    json state = emulator::EmulatedHost::defaultHost();
+    state["future"] = json::parse(nestedLists(63));
+    write(state.dump());
+    auto host = emulator::EmulatedHost::fromFile(file_);
+    platform::RegKey key = 0;
+    ASSERT_EQ(host->regCreateKey("SOFTWARE\\Kivra\\Changed", 0, &key), platform::kErrorSuccess);
+    (void)host->regCloseKey(key);
+    ASSERT_TRUE(
+        json::parse(contents())["machine"]["registry"].contains("SOFTWARE\\Kivra\\Changed"));
+    EXPECT_EQ(json::parse(contents())["future"], state["future"]);
 }
 
 }  // namespace

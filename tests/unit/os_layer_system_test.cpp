@@ -159,6 +159,7 @@ struct FolderCase {
     const char* subfolder;
     int createResult;  // SHCreateDirectory's answer for the composed path
     const char* expected;
+    std::string windowsDirectory = "D:\\Windows";
 };
 
 class OsDataFolderTest : public ::testing::TestWithParam<FolderCase> {};
@@ -167,7 +168,7 @@ TEST_P(OsDataFolderTest, ResolvesTheFolder) {
     const FolderCase& c = GetParam();
     ScopedFakeHost host;
     host->commonAppData = c.commonAppData;
-    host->windowsDirectory = "D:\\Windows";
+    host->windowsDirectory = c.windowsDirectory;
     std::string composed = c.commonAppData ? *c.commonAppData : std::string("D:\\");
     if (c.subfolder != nullptr)
         composed += std::string("\\") + c.subfolder;
@@ -188,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"NoSubfolder", std::string("C:\\ProgramData"), nullptr, 183, "C:\\ProgramData"},
         FolderCase{"CannotCreateFallsBackToWindowsRoot", std::string("C:\\ProgramData"), "Orvo", 5,
                    "D:\\"},
-        FolderCase{"NoAppDataUsesWindowsRoot", std::nullopt, "Orvo", 0, "D:\\Orvo"}),
+        FolderCase{"NoAppDataUsesWindowsRoot", std::nullopt, "Orvo", 0, "D:\\Orvo"},
+        // Not even the Windows directory can be named: no folder, rather
+        // than "Orvo" alone, relative to the current folder.
+        FolderCase{"NoFolderAtAll", std::nullopt, "Orvo", 0, "", "D:\\" + std::string(300, 'w')}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
 
 TEST(OsHostName, AsksForTheShortOrFullyQualifiedName) {

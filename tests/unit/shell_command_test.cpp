@@ -135,6 +135,11 @@ TEST_F(ShellTest, LogPathJoinsTheDataFolderWithThePlatformSeparator) {
     const std::string path = Shell::getLogFilePath();
     EXPECT_GT(path.size(), 260u);
     EXPECT_EQ(path.substr(path.size() - 12), "\\kv_mgmt.log");
+    // No folder at all can be named: no path, rather than the file name
+    // alone, which would lie in the current folder.
+    host_->commonAppData = std::nullopt;
+    host_->windowsDirectory = "C:\\" + std::string(300, 'w');
+    EXPECT_EQ(Shell::getLogFilePath(), "");
 }
 
 TEST_F(ShellTest, HostNameAndFirstFocus) {

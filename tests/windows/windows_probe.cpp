@@ -6,6 +6,9 @@
 //   kv_windows_probe admin | hostname | osversion | controllers | handles
 //   kv_windows_probe log MESSAGE
 //   kv_windows_probe regset SUBKEY NAME VALUE | regdel SUBKEY NAME
+//   kv_windows_probe without in|out|err|... PROGRAM [ARGUMENTS...]
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,11 +124,47 @@ int regDelete(const char* subKey, const char* name) {
     return rc == platform::kErrorSuccess ? 0 : 1;
 }
 
+// Runs PROGRAM as a service or a scheduled task starts it: without the
+// standard handles that `streams` names ("in,out,err", "out", ...), the
+// others this process's own; answers the program's exit status.
+int runWithout(const std::string& streams, int argc, char** argv) {
+    static const DWORD kIds[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    static const char* const kNames[] = {"in", "out", "err"};
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    HANDLE* handles[] = {&startup.hStdInput, &startup.hStdOutput, &startup.hStdError};
+    for (int i = 0; i < 3; ++i) {
+        HANDLE own = GetStdHandle(kIds[i]);
+        *handles[i] = nullptr;
+        if (streams.find(kNames[i]) == std::string::npos && own != nullptr &&
+            own != INVALID_HANDLE_VALUE)
+            (void)DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), handles[i], 0,
+                                  TRUE, DUPLICATE_SAME_ACCESS);
+    }
+    std::string line;
+    for (int i = 0; i < argc; ++i)
+        line += std::string(i > 0 ? " " : "") + "\"" + argv[i] + "\"";
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                        nullptr, &startup, &process)) {
+        std::fprintf(stderr, "cannot start %s: error %lu\n", argv[0], GetLastError());
+        return 2;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 2;
+    (void)GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: kv_windows_probe admin|hostname|osversion|controllers|handles\n"
                  "       kv_windows_probe log MESSAGE\n"
-                 "       kv_windows_probe regset SUBKEY NAME VALUE | regdel SUBKEY NAME\n");
+                 "       kv_windows_probe regset SUBKEY NAME VALUE | regdel SUBKEY NAME\n"
+                 "       kv_windows_probe without in|out|err|... PROGRAM [ARGUMENTS...]\n");
     return 2;
 }
 
@@ -151,5 +190,7 @@ int main(int argc, char** argv) {
         return regSet(argv[2], argv[3], argv[4]);
     if (command == "regdel" && argc == 4)
         return regDelete(argv[2], argv[3]);
+    if (command == "without" && argc >= 4)
+        return runWithout(argv[2], argc - 3, argv + 3);
     return usage();
 }

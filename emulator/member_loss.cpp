@@ -1,0 +1,284 @@
+#include "emulator/member_loss.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "emulator/faults.h"
+#include "emulator/fields.h"
+
+namespace emulator {
+
+using nlohmann::json;
+
+namespace {
+
+std::string stateOf(const json& node) {
+    return textField(node, "state", "ok");
+}
+
+// The states whose "member" names the member they concern: that member
+// serves no data (yet).
+bool concernsMember(const std::string& state) {
+    return state == "degraded" || state == "rebuilding" || state == "recovery" ||
+           state == "inoperable";
+}
+
+void setState(json& node, const char* state, int64_t member) {
+    node["state"] = state;
+    node["member"] = member;
+    node.erase("progress");
+    node.erase("paused");
+}
+
+// A verify or an initialisation stops where it is; a unit whose
+// initialisation stopped is not initialised.
+void endCheck(json& node) {
+    const std::string state = stateOf(node);
+    if (state != "verifying" && state != "initializing")
+        return;
+    if (state == "initializing")
+        node["initialized"] = false;
+    node["state"] = "ok";
+    node.erase("progress");
+    node.erase("paused");
+}
+
+// The members an element of `type` with `members` member drives can be
+// short of and still serve its data.
+size_t tolerance(const std::string& type, size_t members) {
+    if (type == "raid1")
+        return members > 0 ? members - 1 : 0;
+    if (type == "raid5")
+        return 1;
+    if (type == "raid6")
+        return 2;
+    return 0;
+}
+
+// One array element: its states (its own first, then a RAID-6 element's
+// extensions), its members (true: no drive; the lost one among them),
+// the one it lost, and `offset`, what its states add to a member's index
+// within the element when they name it.
+struct Element {
+    std::vector<json*> states;
+    std::vector<bool> missing;
+    size_t lost = 0;
+    size_t tolerance = 0;
+    int64_t offset = 0;
+};
+
+// Answers whether the element still serves its data.
+bool loseElementMember(const Element& e) {
+    std::set<int64_t> out;
+    for (size_t i = 0; i < e.missing.size(); ++i) {
+        if (e.missing[i])
+            out.insert(static_cast<int64_t>(i));
+    }
+    json* target = nullptr;
+    for (json* node : e.states) {
+        const std::string state = stateOf(*node);
+        if (state == "inoperable")
+            return false;
+        if (!concernsMember(state))
+            continue;
+        const int64_t member = numberField(*node, "member", -1) - e.offset;
+        if (member >= 0 && static_cast<size_t>(member) < e.missing.size())
+            out.insert(member);
+        if (member == static_cast<int64_t>(e.lost) && target == nullptr)
+            target = node;
+    }
+    for (json* node : e.states)
+        endCheck(*node);
+    const int64_t named = static_cast<int64_t>(e.lost) + e.offset;
+    if (out.size() > e.tolerance) {
+        setState(*e.states.front(), "inoperable", named);
+        return false;
+    }
+    // A rebuild onto the drive that left ends: the element is short of it
+    // again.
+    if (target != nullptr) {
+        setState(*target, "degraded", named);
+        return true;
+    }
+    for (json* node : e.states) {
+        if (!concernsMember(stateOf(*node))) {
+            setState(*node, "degraded", named);
+            return true;
+        }
+    }
+    // Every state is taken by another member (a mirror of three short of
+    // two): the element goes on as it is.
+    return true;
+}
+
+std::vector<bool> missingOf(const json& members, size_t first, size_t count) {
+    std::vector<bool> missing;
+    for (size_t i = first; i < first + count && i < members.size(); ++i)
+        missing.push_back(!members[i].is_number_integer());
+    return missing;
+}
+
+// The indexes of the members on `port`, which become null.
+std::vector<size_t> takeMembers(json& unit, uint64_t port) {
+    std::vector<size_t> taken;
+    auto members = unit.find("members");
+    if (members == unit.end() || !members->is_array())
+        return taken;
+    for (size_t i = 0; i < members->size(); ++i) {
+        json& m = (*members)[i];
+        if (m.is_number_integer() && m.get<int64_t>() >= 0 &&
+            static_cast<uint64_t>(m.get<int64_t>()) == port) {
+            m = nullptr;
+            taken.push_back(i);
+        }
+    }
+    return taken;
+}
+
+bool loseFlat(json& unit, const std::string& type, size_t index) {
+    const json& members = unit["members"];
+    Element e;
+    e.states.push_back(&unit);
+    if (type == "raid6") {
+        // The extension a RAID-6 unit has by default keeps a state too.
+        if (!unit.contains("extensions") && !unit.contains("extension"))
+            unit["extension"] = json::object();
+        json& extensions = unit.contains("extensions") ? unit["extensions"] : unit["extension"];
+        if (extensions.is_array()) {
+            for (json& x : extensions)
+                e.states.push_back(&x);
+        } else if (extensions.is_object()) {
+            e.states.push_back(&extensions);
+        }
+    }
+    e.missing = missingOf(members, 0, members.size());
+    e.lost = index;
+    e.tolerance = tolerance(type, members.size());
+    return loseElementMember(e);
+}
+
+// The newer family: the subunit that held the member runs on its own
+// state; a verify or an initialisation of the others ends with it.
+bool loseNestedOwn(json& unit, const std::string& type, size_t index) {
+    const size_t group = static_cast<size_t>(
+        std::max<int64_t>(numberField(unit, "group", type == "raid10" ? 2 : 3), 1));
+    const json& members = unit["members"];
+    const size_t count = (members.size() + group - 1) / group;
+    json& subunits = unit["subunits"];
+    if (!subunits.is_array())
+        subunits = json::array();
+    json shared = json::object();
+    for (const char* key : {"state", "progress", "paused", "member"}) {
+        if (unit.contains(key))
+            shared[key] = unit[key];
+    }
+    while (subunits.size() < count)
+        subunits.push_back(shared);
+    // The unit's status follows its subunits from now on.
+    for (const char* key : {"state", "progress", "paused", "member"})
+        unit.erase(key);
+    const size_t hit = index / group;
+    for (size_t i = 0; i < subunits.size(); ++i) {
+        if (i != hit && subunits[i].is_object())
+            endCheck(subunits[i]);
+    }
+    if (!subunits[hit].is_object())
+        subunits[hit] = json::object();
+    Element e;
+    e.states.push_back(&subunits[hit]);
+    e.missing = missingOf(members, hit * group, group);
+    e.lost = index % group;
+    e.tolerance = tolerance(type == "raid10" ? "raid1" : "raid5", e.missing.size());
+    return loseElementMember(e);
+}
+
+// The older family: the unit's one state names the member it concerns,
+// over the whole member list; the mirror that held the member decides.
+bool loseNestedShared(json& unit, size_t index) {
+    const json& members = unit["members"];
+    const size_t first = index / 2 * 2;
+    Element e;
+    e.states.push_back(&unit);
+    e.missing = missingOf(members, first, 2);
+    e.lost = index - first;
+    e.tolerance = tolerance("raid1", e.missing.size());
+    e.offset = static_cast<int64_t>(first);
+    const bool serves = loseElementMember(e);
+    auto subunits = unit.find("subunits");
+    if (subunits != unit.end() && subunits->is_array()) {
+        for (json& s : *subunits) {
+            if (s.is_object())
+                endCheck(s);
+        }
+        if (first / 2 < subunits->size())
+            (*subunits)[first / 2] = {{"state", serves ? "degraded" : "inoperable"}};
+    }
+    return serves;
+}
+
+bool loseIndex(json& unit, size_t index, SubunitStates subunits) {
+    const std::string type = textField(unit, "type", "single");
+    if (type == "raid10" || type == "raid50") {
+        return subunits == SubunitStates::Own ? loseNestedOwn(unit, type, index)
+                                              : loseNestedShared(unit, index);
+    }
+    return loseFlat(unit, type, index);
+}
+
+// The layouts of a migrating unit, as emulator/unit_model.cpp reads them.
+std::vector<json*> layoutsOf(json& unit) {
+    std::vector<json*> layouts;
+    if (auto list = unit.find("layouts"); list != unit.end() && list->is_array()) {
+        for (json& layout : *list)
+            layouts.push_back(&layout);
+        return layouts;
+    }
+    for (const char* key : {"source", "destination"}) {
+        if (auto it = unit.find(key); it != unit.end())
+            layouts.push_back(&*it);
+    }
+    return layouts;
+}
+
+// A migration goes on over layouts that run degraded; a layout that
+// cannot serve its data any more takes the unit down.
+bool loseMigrating(json& unit, uint64_t port, SubunitStates subunits, bool* held) {
+    bool serves = true;
+    for (json* layout : layoutsOf(unit)) {
+        if (!layout->is_object())
+            continue;
+        for (size_t index : takeMembers(*layout, port)) {
+            *held = true;
+            serves = loseIndex(*layout, index, subunits) && serves;
+        }
+    }
+    if (!serves && stateOf(unit) != "inoperable")
+        setState(unit, "inoperable", 0);
+    return serves;
+}
+
+}  // namespace
+
+void loseMember(json& unit, size_t index, SubunitStates subunits) {
+    if (unit.is_object())
+        loseIndex(unit, index, subunits);
+}
+
+bool loseMemberOnPort(json& unit, uint64_t port, SubunitStates subunits) {
+    if (!unit.is_object())
+        return false;
+    bool held = false;
+    if (textField(unit, "type", "single") == "migrating") {
+        loseMigrating(unit, port, subunits, &held);
+        return held;
+    }
+    for (size_t index : takeMembers(unit, port)) {
+        held = true;
+        loseIndex(unit, index, subunits);
+    }
+    return held;
+}
+
+}  // namespace emulator

@@ -1,0 +1,28 @@
+// What a controller of either family does to a unit that loses a member
+// drive (the drive is taken out of use or fails), whatever the unit is
+// doing: a verify or an initialisation ends, the element that held the
+// drive runs degraded while it still has the redundancy to serve its
+// data, and goes inoperable when it has none left.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+namespace emulator {
+
+// Where a nested unit (RAID-10, RAID-50) keeps the states of its
+// subunits: in "subunits", one state each (the newer family), or in the
+// unit's one state, which names the member it concerns (the older
+// family; "subunits", when given, follows it).
+enum class SubunitStates { Own, Shared };
+
+// Unit description `unit` loses every member on `port` (those members
+// become null), in every layout of a migrating unit; answers whether the
+// unit had such a member.
+bool loseMemberOnPort(nlohmann::json& unit, uint64_t port, SubunitStates subunits);
+
+// Unit description `unit` (not a migrating one) has lost member `index`
+// of its "members", which is null already.
+void loseMember(nlohmann::json& unit, size_t index, SubunitStates subunits);
+
+}  // namespace emulator

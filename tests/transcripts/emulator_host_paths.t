@@ -1,0 +1,193 @@
+The paths around the emulated host file: every spelling of one host file
+names the file the system names (links followed before a ".." after
+them) and takes its one lock file.
+
+  $ mkdir -p x/sub elsewhere/deep && ln -s ../elsewhere/deep x/ld
+  $ ln -s ../elsewhere/host.json x/hl
+  $ KV_EMULATED_HOST=elsewhere/host.json "$KV_CLI" help > /dev/null
+  $ show() { KV_EMULATED_HOST="$PWD/elsewhere/host.json" "$KV_CLI" /c0 show autorebuild | head -1; }
+
+Each spelling changes the host in turn, and the host file itself shows the
+change: relative and absolute, "./", "//", a folder and its "..", a link to
+the file. Only elsewhere/ holds a host file and a lock file after them.
+
+  $ value=off
+  > for spelled in elsewhere/host.json ./elsewhere/host.json elsewhere//host.json \
+  >     elsewhere/./host.json "$PWD/elsewhere/host.json" "$PWD//x/../elsewhere/host.json" \
+  >     x/sub/../../elsewhere/host.json elsewhere/deep/../host.json x/hl; do
+  >   KV_EMULATED_HOST="$spelled" "$KV_CLI" /c0 set autorebuild=$value > /dev/null || echo "$spelled failed"
+  >   echo "$spelled" | sed "s|^$PWD|\$PWD|"; show
+  >   value=$([ $value = off ] && echo on || echo off)
+  > done
+  elsewhere/host.json
+  /c0 Auto-Rebuild Policy = off
+  ./elsewhere/host.json
+  /c0 Auto-Rebuild Policy = on
+  elsewhere//host.json
+  /c0 Auto-Rebuild Policy = off
+  elsewhere/./host.json
+  /c0 Auto-Rebuild Policy = on
+  $PWD/elsewhere/host.json
+  /c0 Auto-Rebuild Policy = off
+  $PWD//x/../elsewhere/host.json
+  /c0 Auto-Rebuild Policy = on
+  x/sub/../../elsewhere/host.json
+  /c0 Auto-Rebuild Policy = off
+  elsewhere/deep/../host.json
+  /c0 Auto-Rebuild Policy = on
+  x/hl
+  /c0 Auto-Rebuild Policy = off
+  $ find . -name 'host.json*' | sort
+  ./elsewhere/host.json
+  ./elsewhere/host.json.lock
+
+A ".." after a linked folder climbs from the folder the link names: on
+Linux x/ld/../host.json is elsewhere/host.json, as every program there
+opens it. Windows shortens a path by its text before it follows a link
+(x\ld\..\host.json is x\host.json there), and the Windows build names what
+Windows names.
+
+  $ KV_EMULATED_HOST=x/ld/../host.json "$KV_CLI" /c0 set autorebuild=on > /dev/null
+  $ case "$KV_CLI" in *-wine) named=x;; *) named=elsewhere;; esac
+  $ KV_EMULATED_HOST=$named/host.json "$KV_CLI" /c0 show autorebuild | head -1
+  /c0 Auto-Rebuild Policy = on
+  $ ls $named | grep host.json
+  host.json
+  host.json.lock
+  $ find . -name 'host.json*' | grep -v "^./$named/\|^./elsewhere/"
+  [1]
+  $ rm -rf x/host.json* x/ProgramData
+
+Spellings that name a folder, or a file as a folder, are no host file: one
+line, status 1, and no host file or lock file made anywhere.
+
+  $ for spelled in elsewhere/ elsewhere/. elsewhere/deep/.. elsewhere/host.json/; do
+  >   KV_EMULATED_HOST="$spelled" "$KV_CLI" /c0 show > /dev/null 2> err.txt; echo "$spelled: status $?"
+  >   sed 's|^[^ ]*: |<path>: |' err.txt
+  > done
+  elsewhere/: status 1
+  <path>: cannot read the emulated host file: not a regular file
+  elsewhere/.: status 1
+  <path>: cannot read the emulated host file: not a regular file
+  elsewhere/deep/..: status 1
+  <path>: cannot read the emulated host file: not a regular file
+  elsewhere/host.json/: status 1
+  <path>: cannot (read|lock) the emulated host file: .* (re)
+  $ find . -name 'host.json*' | sort
+  ./elsewhere/host.json
+  ./elsewhere/host.json.lock
+
+The paths inside the host file ("request_log", "common_app_data",
+"windows_directory") lie inside the host file's folder. An absolute path,
+a "..", or a path that names the host file or its lock file in any
+spelling (a link to either, a hard link) is refused in one line before
+anything is written; the host file and its lock file stay as they were.
+
+  $ mkdir p && cd p && export KV_EMULATED_HOST="$PWD/host.json"
+  $ "$KV_CLI" help > /dev/null && cp host.json good.json
+  $ ln -s host.json alias.log && ln -s ./host.json.lock lock.log && mkdir sub
+  $ ln -s ../host.json sub/up.log
+  $ for case in 'request_log=alias.log' 'request_log=sub/up.log' 'request_log=lock.log' \
+  >     'request_log=/tmp/requests.jsonl' 'request_log=sub/../../requests.jsonl' \
+  >     'machine.common_app_data=sub/../..' 'machine.windows_directory=alias.log'; do
+  >   jq --arg v "${case#*=}" ".${case%%=*} = \$v" good.json > host.json
+  >   cp host.json before.json && cp host.json.lock lock.before
+  >   "$KV_CLI" /c0 set autorebuild=off > out.txt 2> err.txt; echo "$case: status $?"
+  >   sed 's|^.*[/\\]host\.json:|host.json:|' err.txt; cat out.txt
+  >   cmp -s host.json before.json && cmp -s host.json.lock lock.before || echo changed
+  > done
+  request_log=alias.log: status 1
+  host.json: request_log: names the host file itself
+  request_log=sub/up.log: status 1
+  host.json: request_log: names the host file itself
+  request_log=lock.log: status 1
+  host.json: request_log: names the host file's lock file
+  request_log=/tmp/requests.jsonl: status 1
+  host.json: request_log: expected a path relative to the host file's folder, not "/tmp/requests.jsonl"
+  request_log=sub/../../requests.jsonl: status 1
+  host.json: request_log: expected a path inside the host file's folder, without "..", not "sub/../../requests.jsonl"
+  machine.common_app_data=sub/../..: status 1
+  host.json: machine.common_app_data: expected a path inside the host file's folder, without "..", not "sub/../.."
+  machine.windows_directory=alias.log: status 1
+  host.json: machine.windows_directory: names the host file itself
+  $ test -e /tmp/requests.jsonl -o -e ../requests.jsonl || echo "no log outside"
+  no log outside
+
+A hard link to the host file names it too (until a change replaces the
+file), and so does a name in another case where names are alike in any
+case (Windows).
+
+  $ cp good.json host.json && ln host.json hard.log
+  $ jq '.request_log = "hard.log"' good.json > host.json && cp host.json before.json
+  $ "$KV_CLI" show > /dev/null 2> err.txt; echo "status $?"; sed 's|^.*[/\\]host\.json:|host.json:|' err.txt
+  status 1
+  host.json: request_log: names the host file itself
+  $ case "$KV_CLI" in *-wine) jq '.request_log = "HOST.JSON"' good.json > host.json
+  >   "$KV_CLI" show 2>&1 | sed 's|^.*[/\\]host\.json:|host.json:|';;
+  > *) echo "host.json: request_log: names the host file itself";; esac
+  host.json: request_log: names the host file itself
+  $ rm hard.log
+
+Paths that stay inside the folder work as before: a request log in a
+subfolder, the data folder through "./".
+
+  $ jq '.request_log = "sub/requests.jsonl" | .machine.common_app_data = "./Data"' good.json > host.json
+  $ "$KV_CLI" /c0 set autorebuild=off
+  Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  
+  $ test -s sub/requests.jsonl && test -f Data/Orvo/kv_mgmt.log && echo "inside"
+  inside
+  $ cd .. && unset KV_EMULATED_HOST
+
+The audit log lies in the common application-data folder; when that
+cannot be named (a host folder of 248 bytes leaves no room for
+"ProgramData" in a path), in the root of the Windows directory, the host
+file's folder; when not even that can be named (a host folder of 300
+bytes), one line says that the log cannot be written. Nothing is ever
+written under the folder the program runs in.
+
+  $ mkdir run && cd run
+  $ for size in 248 300; do
+  >   base=$(cd .. && pwd); n=$((size - ${#base} - 2))
+  >   first=$(printf "%0$((n / 2))d" 0); rest=$(printf "%0$((n - n / 2))d" 0)
+  >   folder=$base/$first/$rest && mkdir -p "$folder"
+  >   KV_EMULATED_HOST=$folder/host.json "$KV_CLI" /c0 set autorebuild=off; echo "$size: status $?"
+  >   test -f "$folder/Orvo/kv_mgmt.log" && echo "$size: log at the root"
+  >   rm -rf "../$first"
+  > done
+  Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  
+  248: status 0
+  248: log at the root
+  Setting Auto-Rebuild Policy on /c0 to off ... Error: Could not open the audit log: the machine has no folder for it
+  Done.
+  
+  300: status 0
+  $ ls -A
+  $ cd ..
+
+The default host file lies in $XDG_STATE_HOME/kv_cli when that is an
+absolute path, else in $HOME/.local/state/kv_cli; without an absolute
+HOME, one line asks for KV_EMULATED_HOST. (The Windows build uses the
+machine's own calls without KV_EMULATED_HOST.)
+
+  $ case "$KV_CLI" in *-wine) echo "state/kv_cli/host.json"; echo "home/.local/state/kv_cli/host.json"
+  >   for i in 1 2 3; do echo "No home folder to keep the emulated host file in (HOME is not an absolute path): set KV_EMULATED_HOST to the host file"; echo "status 1"; done;;
+  > *) cd run
+  >   env -u KV_EMULATED_HOST XDG_STATE_HOME="$PWD/../state" HOME="$PWD/../home" "$KV_CLI" help > /dev/null
+  >   env -u KV_EMULATED_HOST XDG_STATE_HOME=state HOME="$PWD/../home" "$KV_CLI" help > /dev/null
+  >   cd .. && find state home -name host.json
+  >   cd run
+  >   env -u KV_EMULATED_HOST -u XDG_STATE_HOME -u HOME "$KV_CLI" show; echo "status $?"
+  >   env -u KV_EMULATED_HOST -u XDG_STATE_HOME HOME=home "$KV_CLI" show; echo "status $?"
+  >   env -u KV_EMULATED_HOST XDG_STATE_HOME=state HOME= "$KV_CLI" show; echo "status $?"
+  >   ls -A; cd ..;;
+  > esac
+  state/kv_cli/host.json
+  home/.local/state/kv_cli/host.json
+  No home folder to keep the emulated host file in (HOME is not an absolute path): set KV_EMULATED_HOST to the host file
+  status 1
+  No home folder to keep the emulated host file in (HOME is not an absolute path): set KV_EMULATED_HOST to the host file
+  status 1
+  No home folder to keep the emulated host file in (HOME is not an absolute path): set KV_EMULATED_HOST to the host file
+  status 1

@@ -1,0 +1,226 @@
+// A unit that loses a member drive, in each state it can be in, on both
+// families' emulated controllers: the drive leaves through the controller's
+// own remove-drive command (as when it fails; the library's checks before a
+// removal are not asked), and the unit's status is read as the unit
+// commands print it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "api/api.h"
+#include "controllers/controller.h"
+#include "controllers/controller_mgr.h"
+#include "emulator/emulated_host.h"
+#include "emulator_requests.h"
+#include "shell/shell.h"
+#include "test_support.h"
+#include "units/logical_disk.h"
+
+namespace emulator_member_loss_test {
+namespace {
+
+using namespace emulator_requests;
+
+constexpr uint64_t kDrive = 976773168;
+constexpr int kNewer = 8;
+constexpr int kOlder = 3;
+
+json Host(int family, const json& unit) {
+    json drives = json::array();
+    for (int port = 0; port < 8; ++port)
+        drives.push_back({{"port", port}, {"capacity", kDrive}});
+    json ctl = family == kOlder
+                   ? json{{"device_type", 1}}
+                   : json{{"device_type", 5},
+                          {"identity", {{"compat_level", 37}, {"model_code", 8}, {"features", 2}}}};
+    ctl["settings"] = {{"ports", 8}};
+    ctl["drives"] = drives;
+    json u = unit;
+    u["number"] = 0;
+    ctl["units"] = json::array({u});
+    return {{"format", 1}, {"machine", {{"host_name", "kvhost"}, {"controllers", {ctl}}}}};
+}
+
+// The controller's remove-drive command for `port`, in the family's form.
+Bytes RemoveDrive(int family, uint8_t port) {
+    if (family == kOlder) {
+        Bytes b = request("Kivra  ", 0, 544, 10);
+        b[32] = 0x0A;
+        b[33] = 2;
+        b[39] = port;
+        return b;
+    }
+    Bytes b = request("<Kivra>", 0xF0000000, 28 + 152);
+    b[28 + 124] = 0x80;
+    b[28 + 128] = 0x0A;
+    b[28 + 129] = 2;
+    b[28 + 135] = port;
+    return b;
+}
+
+// The controller's answer to a command: 0 taken, else its status byte
+// (older family) or the driver's ReturnCode (newer).
+uint32_t Answer(int family, const Bytes& b) {
+    return family == kOlder ? b[28 + 4 + 4] : get32(b, 20);
+}
+
+json Unit(const char* type, json members, const char* state, json extra = json::object()) {
+    json u = {{"type", type}, {"members", members}, {"state", state}};
+    u.update(extra);
+    return u;
+}
+
+class EmulatorMemberLoss : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shell_ = std::make_unique<Shell>();
+        theShell = shell_.get();
+    }
+    void TearDown() override {
+        test_support::ResetLibrary();
+        platform::SetHost(nullptr);
+        theShell = nullptr;
+    }
+
+    // The status the unit commands print for u0 (and, at `sub` 0 or
+    // more, for that subunit of it), on a fresh discovery.
+    static std::string Status(int sub = -1) {
+        ControllerMgr mgr;
+        Controller* c0 = mgr.getController("c0");
+        LogicalDisk* u0 = c0 == nullptr ? nullptr : c0->getUnit("u0");
+        if (u0 == nullptr)
+            return "no u0";
+        if (sub < 0)
+            return u0->getStatus();
+        ObjectId id = ObjectId::Blank();
+        EXPECT_EQ(Api::MakeUnitId(0, 0xFF, 0, static_cast<uint8_t>(sub), 0xFF, &id), 0);
+        return u0->getStatusOf(id);
+    }
+
+  private:
+    std::unique_ptr<Shell> shell_;
+};
+
+// Every state x both families x whether redundancy is left. "sub" names
+// the subunit (or migrating layout) whose status is read as well.
+TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
+    const json paused = {{"paused", true}, {"progress", 40}};
+    struct Case {
+        const char* what;
+        int family;
+        json unit;
+        uint8_t port;
+        const char* before;
+        const char* after;
+        int sub = -1;
+        const char* subAfter = "";
+        bool refused = false;
+    };
+    const json raid5 = {0, 1, 2};
+    const json raid10 = {0, 1, 2, 3};
+    const json raid6 = {0, 1, 2, 3, 4};
+    const Case cases[] = {
+        // The newer family, redundancy left: the unit runs degraded.
+        {"ok RAID-5", kNewer, Unit("raid5", raid5, "ok"), 1, "OK", "DEGRADED"},
+        {"verifying RAID-10", kNewer, Unit("raid10", raid10, "verifying"), 0, "VERIFYING",
+         "DEGRADED", 1, "OK"},
+        {"paused verify of a RAID-1", kNewer, Unit("raid1", {0, 1}, "verifying", paused), 1,
+         "VERIFY-PAUSED", "DEGRADED"},
+        {"initializing RAID-6", kNewer, Unit("raid6", raid6, "initializing"), 2, "INITIALIZING",
+         "DEGRADED"},
+        {"paused initialization of a RAID-5", kNewer, Unit("raid5", raid5, "initializing", paused),
+         0, "INIT-PAUSED", "DEGRADED"},
+        {"RAID-5 rebuilding onto the drive", kNewer,
+         Unit("raid5", raid5, "rebuilding", {{"member", 2}}), 2, "REBUILDING", "DEGRADED"},
+        {"paused rebuild of a RAID-1 onto the drive", kNewer,
+         Unit("raid1", {0, 1}, "rebuilding", {{"member", 1}, {"paused", true}}), 1,
+         "REBUILD-PAUSED", "DEGRADED"},
+        {"RAID-5 recovering the drive", kNewer, Unit("raid5", raid5, "recovery", {{"member", 1}}),
+         1, "RECOVERY", "DEGRADED"},
+        {"RAID-5 migrating", kNewer, Unit("raid5", raid5, "migrating"), 0, "MIGRATING", "DEGRADED"},
+        {"RAID-10 rebuilding the other mirror", kNewer,
+         Unit("raid10", raid10, "ok",
+              {{"subunits", {json::object(), {{"state", "rebuilding"}, {"member", 0}}}}}),
+         0, "REBUILDING", "DEGRADED", 1, "REBUILDING"},
+        {"degraded RAID-6 losing a second drive", kNewer,
+         Unit("raid6", {0, 1, 2, 3, nullptr}, "degraded", {{"member", 4}}), 0, "DEGRADED",
+         "DEGRADED"},
+        {"RAID-1 migrating to a RAID-5",
+         kNewer,
+         {{"type", "migrating"},
+          {"source", {{"type", "raid1"}, {"members", {0, 1}}}},
+          {"destination", {{"type", "raid5"}, {"members", raid5}}}},
+         1,
+         "MIGRATING",
+         "MIGRATING",
+         0,
+         "DEGRADED"},
+        // The newer family, no redundancy left: the unit goes down.
+        {"ok RAID-0", kNewer, Unit("raid0", {0, 1}, "ok"), 1, "OK", "INOPERABLE"},
+        {"initializing RAID-0", kNewer, Unit("raid0", {0, 1}, "initializing"), 0, "INITIALIZING",
+         "INOPERABLE"},
+        {"single disk", kNewer, Unit("single", {3}, "ok"), 3, "OK", "INOPERABLE"},
+        {"degraded RAID-5 losing a second drive", kNewer,
+         Unit("raid5", {0, nullptr, 2}, "degraded"), 0, "DEGRADED", "INOPERABLE"},
+        {"RAID-5 rebuilding, losing a source drive", kNewer,
+         Unit("raid5", raid5, "rebuilding", {{"member", 2}}), 0, "REBUILDING", "INOPERABLE"},
+        {"paused RAID-1 rebuild losing its source", kNewer,
+         Unit("raid1", {0, 1}, "rebuilding", {{"member", 1}, {"paused", true}}), 0,
+         "REBUILD-PAUSED", "INOPERABLE"},
+        {"RAID-6 short of two, losing a third", kNewer,
+         Unit("raid6", raid6, "degraded",
+              {{"member", 0}, {"extension", {{"state", "degraded"}, {"member", 1}}}}),
+         2, "DEGRADED", "INOPERABLE"},
+        {"RAID-10 losing both drives of a mirror", kNewer,
+         Unit("raid10", {nullptr, 1, 2, 3}, "ok",
+              {{"subunits", {{{"state", "degraded"}, {"member", 0}}, json::object()}}}),
+         1, "DEGRADED", "INOPERABLE", 0, "INOPERABLE"},
+        {"RAID-0 migrating to a RAID-5",
+         kNewer,
+         {{"type", "migrating"},
+          {"source", {{"type", "raid0"}, {"members", {0, 1}}}},
+          {"destination", {{"type", "raid5"}, {"members", raid5}}}},
+         0,
+         "MIGRATING",
+         "INOPERABLE"},
+        // The older family, redundancy left.
+        {"older: ok RAID-1", kOlder, Unit("raid1", {0, 1}, "ok"), 1, "OK", "DEGRADED"},
+        {"older: verifying RAID-10", kOlder, Unit("raid10", raid10, "verifying"), 2, "VERIFYING",
+         "DEGRADED"},
+        {"older: paused verify of a RAID-5", kOlder, Unit("raid5", raid5, "verifying", paused), 0,
+         "VERIFYING", "DEGRADED"},
+        {"older: initializing RAID-5", kOlder, Unit("raid5", raid5, "initializing"), 1,
+         "INITIALIZING", "DEGRADED"},
+        {"older: RAID-5 rebuilding onto the drive", kOlder,
+         Unit("raid5", raid5, "rebuilding", {{"member", 2}}), 2, "REBUILDING", "DEGRADED"},
+        {"older: paused rebuild of a RAID-1 onto the drive", kOlder,
+         Unit("raid1", {0, 1}, "rebuilding", {{"member", 1}, {"paused", true}}), 1, "REBUILDING",
+         "DEGRADED"},
+        {"older: degraded RAID-10 losing a drive of the other mirror", kOlder,
+         Unit("raid10", {nullptr, 1, 2, 3}, "degraded"), 3, "DEGRADED", "DEGRADED"},
+        // The older family, no redundancy left: a state the library does not
+        // determine; a RAID-0 keeps its drives.
+        {"older: degraded RAID-5 losing a second drive", kOlder,
+         Unit("raid5", {0, nullptr, 2}, "degraded"), 2, "DEGRADED", "UNKNOWN"},
+        {"older: RAID-5 rebuilding, losing a source drive", kOlder,
+         Unit("raid5", raid5, "rebuilding", {{"member", 2}}), 1, "REBUILDING", "UNKNOWN"},
+        {"older: RAID-10 losing both drives of a mirror", kOlder,
+         Unit("raid10", {nullptr, 1, 2, 3}, "degraded"), 1, "DEGRADED", "UNKNOWN"},
+        {"older: ok RAID-0", kOlder, Unit("raid0", {0, 1}, "ok"), 0, "OK", "OK", -1, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emulator::EmulatedHost& host = test_support::InstallEmulatedHost(Host(c.family, c.unit));
+        EXPECT_EQ(Status(), c.before);
+        Bytes remove = RemoveDrive(c.family, c.port);
+        ASSERT_NE(sendTo(host, 0, remove), 0xFFFFFFFFu);
+        EXPECT_EQ(Answer(c.family, remove) != 0, c.refused);
+        EXPECT_EQ(Status(), c.after);
+        if (c.sub >= 0)
+            EXPECT_EQ(Status(c.sub), c.subAfter);
+    }
+}
+
+}  // namespace
+}  // namespace emulator_member_loss_test
