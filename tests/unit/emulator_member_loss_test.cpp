@@ -217,8 +217,9 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
         ASSERT_NE(sendTo(host, 0, remove), 0xFFFFFFFFu);
         EXPECT_EQ(Answer(c.family, remove) != 0, c.refused);
         EXPECT_EQ(Status(), c.after);
-        if (c.sub >= 0)
+        if (c.sub >= 0) {
             EXPECT_EQ(Status(c.sub), c.subAfter);
+        }
     }
 }
 
