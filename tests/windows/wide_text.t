@@ -83,11 +83,14 @@ same path: é is byte 351 there.
   2
 
 Paths of more than 260 characters: the host file and a command file.
+(The audit log's folder is found in a buffer of 260 bytes, as the
+system's folder calls give it: it is not kept in such a folder.)
 
   $ deep=$PWD/$(printf 'folder-%02d/' $(seq 1 30)); mkdir -p "$deep" && echo ${#deep} | awk '$1 > 260 { print "long" }'
   long
   $ cp "$fixtures/firmware/host.json" "$deep/host.json"
   $ printf '/c0 set autorebuild=off\n' > "$deep/cmds.txt"
+  $ export KV_CLI_LOG=off
   $ KV_EMULATED_HOST="$deep/host.json" "$KV_CLI" -f "$deep/cmds.txt"
   //kvhost> /c0 set autorebuild=off
   Setting Auto-Rebuild Policy on /c0 to off ... Done.
