@@ -93,7 +93,7 @@ int EmulatedHost::createDirectory(const char* path) {
 platform::AppendOutcome EmulatedHost::appendToFile(const char* path, std::string_view bytes) {
     if (path == nullptr)
         return platform::AppendOutcome{platform::kErrorInvalidParameter, platform::kErrorSuccess};
-    return platform::AppendToFile(pathOf(path), bytes);
+    return platform::AppendToFile(path, bytes);
 }
 
 }  // namespace emulator

@@ -877,7 +877,7 @@ std::string localHostName() {
 }
 
 void appendLine(const std::string& path, const std::string& line) {
-    (void)platform::AppendToFile(pathOf(path), line + '\n');
+    (void)platform::AppendToFile(path.c_str(), line + '\n');
 }
 
 }  // namespace emulator

@@ -34,11 +34,10 @@ uint32_t AppendErrorOf(int error) {
 
 }  // namespace
 
-AppendOutcome AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
     AppendOutcome outcome;
     // Not waiting for a FIFO's reader: it fails at once with ENXIO.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         outcome.openError = AppendErrorOf(errno);
         return outcome;

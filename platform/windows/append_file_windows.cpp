@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/host_files.h"
+#include "platform/windows/wide_text.h"
 
 namespace platform {
 
@@ -21,13 +22,13 @@ OVERLAPPED AppendLockAt() {
 
 }  // namespace
 
-AppendOutcome AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
     AppendOutcome outcome;
     if (bytes.size() > MAXDWORD) {
         outcome.writeError = kErrorInvalidParameter;
         return outcome;
     }
-    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA,
+    HANDLE file = CreateFileW(SystemPath(path).c_str(), FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
