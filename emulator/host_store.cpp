@@ -17,6 +17,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/windows/passing_holders.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -103,39 +105,6 @@ class FileHandle {
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// How long a refusal that a passing holder of the host file causes is
-// tried again: another run's unlocked read (or on a real machine an
-// indexer or a virus scanner) holds the file for well under a second, and
-// meanwhile the system refuses to replace it, and to open a file that is
-// being replaced.
-constexpr DWORD kPassingHolderMs = 5000;
-constexpr DWORD kLongestPauseMs = 50;
-
-bool passingHolder(DWORD error) {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-           error == ERROR_LOCK_VIOLATION;
-}
-
-// Makes `attempt` (a call that answers whether it succeeded and leaves the
-// reason in GetLastError) until it succeeds, fails for another reason or
-// has been refused for kPassingHolderMs; the last reason stays in
-// GetLastError.
-template <typename Attempt>
-bool retryPastHolders(Attempt attempt) {
-    const ULONGLONG start = GetTickCount64();
-    DWORD pause = 1;
-    while (!attempt()) {
-        const DWORD error = GetLastError();
-        if (!passingHolder(error) || GetTickCount64() - start >= kPassingHolderMs) {
-            SetLastError(error);
-            return false;
-        }
-        Sleep(pause);
-        pause = std::min(pause * 2, kLongestPauseMs);
-    }
-    return true;
-}
 
 // Opens an existing file or folder (a folder, so that it can be told from
 // a file); a FIFO or device opens too and is told by its type.
@@ -393,9 +362,17 @@ void LockFile::lock() {
     // The lock file is the store's own: a link or junction at its name is
     // opened itself, not followed, and refused, as is a file with other
     // names.
-    FileHandle file(CreateFileW(wideText(path_).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                                nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    // A passing reader that shares no writing holds the open back for a
+    // moment.
+    const std::wstring widePath = wideText(path_);
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    (void)platform::RetryPastHolders(widePath, [&] {
+        opened =
+            CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        return opened != INVALID_HANDLE_VALUE;
+    });
+    FileHandle file(opened);
     if (!file.valid())
         cannotLock(path_, lastSystemError());
     if (const char* fault = notOwnFile(file.get()))
@@ -597,8 +574,14 @@ bool writeAll(HANDLE file, const std::string& text) {
 void writeNewVersion(const std::string& path, const std::string& text) {
     const std::string temporary = temporaryName(path);
     const std::wstring wideTemporary = wideText(temporary);
-    FileHandle file(CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A passing reader may still hold a temporary file a killed writer left.
+    HANDLE created = INVALID_HANDLE_VALUE;
+    (void)platform::RetryPastHolders(wideTemporary, [&] {
+        created = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        return created != INVALID_HANDLE_VALUE;
+    });
+    FileHandle file(created);
     if (!file.valid())
         refuse(temporary, "write", lastSystemError());
     const bool written = writeAll(file.get(), text);
@@ -608,8 +591,10 @@ void writeNewVersion(const std::string& path, const std::string& text) {
         DeleteFileW(wideTemporary.c_str());
         refuse(temporary, "write", why);
     }
+    // A passing reader of the file (or of the new version, just written)
+    // holds the rename back for a moment.
     const std::wstring widePath = wideText(path);
-    const bool replaced = retryPastHolders([&] {
+    const bool replaced = platform::RetryPastHolders(widePath, [&] {
         return MoveFileExW(wideTemporary.c_str(), widePath.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     });
@@ -758,7 +743,7 @@ bool HostFileCopy::read(const std::string& path) {
     // Opened so that another run can replace the file meanwhile; a file
     // being replaced just now is opened again.
     HANDLE opened = INVALID_HANDLE_VALUE;
-    (void)retryPastHolders([&] {
+    (void)platform::RetryPastHolders(wideText(path), [&] {
         opened = openExisting(path, GENERIC_READ);
         return opened != INVALID_HANDLE_VALUE;
     });

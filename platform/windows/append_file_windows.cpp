@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/host_files.h"
+#include "platform/windows/passing_holders.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform {
@@ -28,9 +29,16 @@ AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
         outcome.writeError = kErrorInvalidParameter;
         return outcome;
     }
-    HANDLE file = CreateFileW(SystemPath(path).c_str(), FILE_APPEND_DATA,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A passing reader that shares no writing holds the open back for a
+    // moment.
+    const std::wstring wide = SystemPath(path);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    (void)RetryPastHolders(wide, [&] {
+        file = CreateFileW(wide.c_str(), FILE_APPEND_DATA,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return file != INVALID_HANDLE_VALUE;
+    });
     if (file == INVALID_HANDLE_VALUE) {
         outcome.openError = GetLastError();
         return outcome;
