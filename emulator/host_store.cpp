@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "emulator/host_paths.h"
+#include "platform/host_files.h"
 #include "platform/host_system.h"
 
 #ifdef _WIN32
@@ -102,6 +103,39 @@ class FileHandle {
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// How long a refusal that a passing holder of the host file causes is
+// tried again: another run's unlocked read (or on a real machine an
+// indexer or a virus scanner) holds the file for well under a second, and
+// meanwhile the system refuses to replace it, and to open a file that is
+// being replaced.
+constexpr DWORD kPassingHolderMs = 5000;
+constexpr DWORD kLongestPauseMs = 50;
+
+bool passingHolder(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+// Makes `attempt` (a call that answers whether it succeeded and leaves the
+// reason in GetLastError) until it succeeds, fails for another reason or
+// has been refused for kPassingHolderMs; the last reason stays in
+// GetLastError.
+template <typename Attempt>
+bool retryPastHolders(Attempt attempt) {
+    const ULONGLONG start = GetTickCount64();
+    DWORD pause = 1;
+    while (!attempt()) {
+        const DWORD error = GetLastError();
+        if (!passingHolder(error) || GetTickCount64() - start >= kPassingHolderMs) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(pause);
+        pause = std::min(pause * 2, kLongestPauseMs);
+    }
+    return true;
+}
 
 // Opens an existing file or folder (a folder, so that it can be told from
 // a file); a FIFO or device opens too and is told by its type.
@@ -574,8 +608,12 @@ void writeNewVersion(const std::string& path, const std::string& text) {
         DeleteFileW(wideTemporary.c_str());
         refuse(temporary, "write", why);
     }
-    if (!MoveFileExW(wideTemporary.c_str(), wideText(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const std::wstring widePath = wideText(path);
+    const bool replaced = retryPastHolders([&] {
+        return MoveFileExW(wideTemporary.c_str(), widePath.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    });
+    if (!replaced) {
         const std::string failure = lastSystemError();
         DeleteFileW(wideTemporary.c_str());
         refuse(path, "replace", failure);
@@ -717,7 +755,14 @@ void HostFileCopy::unpin() {
 
 #ifdef _WIN32
 bool HostFileCopy::read(const std::string& path) {
-    FileHandle file(openExisting(path, GENERIC_READ));
+    // Opened so that another run can replace the file meanwhile; a file
+    // being replaced just now is opened again.
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    (void)retryPastHolders([&] {
+        opened = openExisting(path, GENERIC_READ);
+        return opened != INVALID_HANDLE_VALUE;
+    });
+    FileHandle file(opened);
     if (!file.valid()) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND)
             return false;
@@ -831,30 +876,8 @@ std::string localHostName() {
     return text.substr(0, text.find('.'));
 }
 
-#ifdef _WIN32
-std::FILE* openForAppend(const std::string& path, bool binary) {
-    return _wfopen(wideText(path).c_str(), binary ? L"ab" : L"a");
-}
-#else
-std::FILE* openForAppend(const std::string& path, bool binary) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = ::fdopen(fd, binary ? "ab" : "a");
-    if (file == nullptr)
-        ::close(fd);
-    return file;
-}
-#endif
-
 void appendLine(const std::string& path, const std::string& line) {
-    std::FILE* file = openForAppend(path, true);
-    if (file == nullptr)
-        return;
-    (void)std::fwrite(line.data(), 1, line.size(), file);
-    (void)std::fputc('\n', file);
-    (void)std::fclose(file);
+    (void)platform::AppendToFile(path.c_str(), line + '\n');
 }
 
 }  // namespace emulator

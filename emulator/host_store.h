@@ -187,12 +187,8 @@ class HostFileCopy {
 // The name of the machine the emulator runs on, without its domain.
 std::string localHostName();
 
-// Opens `path` for appending, creating it when missing, as the C runtime's
-// fopen(path, "a") does ("ab" when `binary`); null when it cannot. A FIFO
-// without a reader fails at once instead of holding the run.
-std::FILE* openForAppend(const std::string& path, bool binary);
-
-// Appends one line to a file (the request log); failures are ignored.
+// Appends one line to a file (the request log), whole, as
+// platform::AppendToFile does; failures are ignored.
 void appendLine(const std::string& path, const std::string& line);
 
 }  // namespace emulator

@@ -17,6 +17,21 @@ bool CtrlZEndsText() {
 #endif
 }
 
+std::string TextFileBytes(std::string_view text) {
+#ifdef _WIN32
+    std::string bytes;
+    bytes.reserve(text.size() + 2);
+    for (const char c : text) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+#else
+    return std::string(text);
+#endif
+}
+
 uint32_t ReadWholeFile(const char* path, std::string* text) {
     text->clear();
     FileReader file(path);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/host_system.h"  // the error codes
 
@@ -20,6 +21,19 @@ namespace platform {
 // Windows it does, as the C runtime's text mode ends a file there, whatever
 // mode a stream was opened in; elsewhere it is an ordinary character.
 [[nodiscard]] bool CtrlZEndsText();
+
+// The bytes a text file holds for `text`, as the C runtime's text mode
+// writes them: on Windows each line feed as CR LF, elsewhere the text as
+// it is.
+[[nodiscard]] std::string TextFileBytes(std::string_view text);
+
+// Appends `bytes` to file `path`, made when missing, with one write on a
+// handle opened for appending only (O_APPEND; on Windows FILE_APPEND_DATA
+// without FILE_WRITE_DATA, the write under a lock every appender takes):
+// each write lands whole at the file's end, so the lines of runs that
+// append at once neither mix nor overwrite each other. A FIFO without a
+// reader fails at once instead of holding the run.
+[[nodiscard]] AppendOutcome AppendToFile(const char* path, std::string_view bytes);
 
 // The size of file `path` in *size, or a Windows error code.
 [[nodiscard]] uint32_t GetFileSize(const char* path, int64_t* size);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -72,6 +73,17 @@ constexpr uint16_t kArchAmd64 = 9;
 class HostUnusable : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// What became of an append to a file: the Windows error of the step that
+// failed, kErrorSuccess for each step that did not.
+struct AppendOutcome {
+    uint32_t openError = kErrorSuccess;   // the file could not be opened or made
+    uint32_t writeError = kErrorSuccess;  // it opened, but not every byte was written
+
+    [[nodiscard]] bool ok() const {
+        return openError == kErrorSuccess && writeError == kErrorSuccess;
+    }
 };
 
 // The device interface classes the OS layer enumerates.
@@ -162,10 +174,12 @@ class HostSystem {
     virtual bool pathAppend(char* path, const char* more) = 0;
     // SHCreateDirectory: a Windows error code (0, 80 and 183 mean it exists).
     virtual int createDirectory(const char* path) = 0;
-    // The C runtime's fopen(path, "a") of a file named by these calls'
-    // paths (the audit log in the common application-data folder). Null
-    // on failure; closed with fclose.
-    virtual std::FILE* openForAppend(const char* path) = 0;
+    // Appends `bytes` to a file named by these calls' paths (the audit log
+    // in the common application-data folder), created when missing: one
+    // write on a handle opened for appending only (AppendToFile,
+    // platform/host_files.h), so that runs appending at once never
+    // overwrite each other's lines.
+    virtual AppendOutcome appendToFile(const char* path, std::string_view bytes) = 0;
 
     // --- System information ---
     // GetComputerNameExA with ComputerNameDnsFullyQualified or

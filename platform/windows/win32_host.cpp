@@ -16,6 +16,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/host_files.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform {
@@ -584,8 +585,10 @@ int Win32Host::createDirectory(const char* path) {
     return LATE_BOUND(kShell32, SHCreateDirectory)(nullptr, wide.c_str());
 }
 
-std::FILE* Win32Host::openForAppend(const char* path) {
-    return path != nullptr ? _wfopen(SystemPath(path).c_str(), L"a") : nullptr;
+AppendOutcome Win32Host::appendToFile(const char* path, std::string_view bytes) {
+    if (path == nullptr)
+        return AppendOutcome{ERROR_INVALID_PARAMETER, ERROR_SUCCESS};
+    return AppendToFile(path, bytes);
 }
 
 // --- System information ---
