@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ namespace platform {
 
 // The size of file `path` in *size, or a Windows error code.
 [[nodiscard]] uint32_t GetFileSize(const char* path, int64_t* size);
+
+// fopen(path, mode) of a UTF-8 path; null when it cannot be opened.
+[[nodiscard]] std::FILE* OpenFile(const char* path, const char* mode);
 
 // The whole of file `path` in *text, or a Windows error code (a folder is
 // no file: it cannot be read).

@@ -41,6 +41,10 @@ constexpr std::size_t kMaxReadChunk = 1u << 30;
 
 }  // namespace
 
+std::FILE* OpenFile(const char* path, const char* mode) {
+    return std::fopen(path, mode);
+}
+
 uint32_t GetFileSize(const char* path, int64_t* size) {
     struct stat status {};
     if (stat(path, &status) != 0)

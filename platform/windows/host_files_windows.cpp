@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/host_files.h"
 #include "platform/windows/wide_text.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr DWORD kMaxReadChunk = 1u << 30;
 
 }  // namespace
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+    return _wfopen(SystemPath(path).c_str(), WideOfUtf8(mode).c_str());
+}
 
 uint32_t GetFileSize(const char* path, int64_t* size) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
