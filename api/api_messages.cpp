@@ -6,6 +6,7 @@
 
 #include "api/bytes.h"
 #include "api/messages/message_tables.h"
+#include "platform/host_files.h"
 #include "platform/host_system.h"
 
 ApiMessages theApiMessages;
@@ -202,7 +203,7 @@ char* ApiMessages::FindFileText(char* buffer, uint32_t source, uint32_t code, co
         return buffer;
     }
     const std::string path = std::string(directory) + "/" + PrefixText(prefix) + languageCode;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path.c_str(), "r"));
     if (!file)
         return buffer;
 

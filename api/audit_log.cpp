@@ -9,6 +9,7 @@
 #include "api/api_codes.h"
 #include "api/api_error.h"
 #include "api/bytes.h"
+#include "platform/host_files.h"
 #include "platform/host_system.h"
 
 AuditLog* theAuditLog = nullptr;
@@ -68,28 +69,29 @@ int AuditLog::Write(const char* message) {
                      "Error: Could not open the audit log: the machine has no folder for it\n");
         return 1;
     }
-    // The host that named the log's folder opens it, reading the path as it
-    // spells it.
-    std::FILE* file = platform::Host().openForAppend(path_.c_str());
-    if (file == nullptr) {
-        std::fprintf(stderr, "Error: Could not open file %s\n", path_.c_str());
-        return 1;
-    }
     const std::time_t now = std::time(nullptr);
     const char* stamp = std::ctime(&now);
     // ctime's text ends with a line feed, which the line does not keep.
     std::string timeText = stamp != nullptr ? stamp : "";
     if (!timeText.empty())
         timeText.pop_back();
+    const std::string line =
+        timeText + " " + tag_ + " [" + (message != nullptr ? message : "") + "]\n";
 
-    int result = 0;
-    if (std::fprintf(file, "%s %s [%s]\n", timeText.c_str(), tag_.c_str(),
-                     message != nullptr ? message : "") < 0) {
-        std::fprintf(stderr, "Error: Could not write to file %s\n", path_.c_str());
-        result = 1;
+    // The host that named the log's folder appends to it, reading the path
+    // as it spells it: the whole line in one write, so that runs logging
+    // at once keep every line whole.
+    const platform::AppendOutcome outcome =
+        platform::Host().appendToFile(path_.c_str(), platform::TextFileBytes(line));
+    if (outcome.openError != platform::kErrorSuccess) {
+        std::fprintf(stderr, "Error: Could not open file %s\n", path_.c_str());
+        return 1;
     }
-    std::fclose(file);
-    return result;
+    if (outcome.writeError != platform::kErrorSuccess) {
+        std::fprintf(stderr, "Error: Could not write to file %s\n", path_.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 std::string AuditLog::UnitTypeWords(uint32_t type) {

@@ -1,13 +1,13 @@
 #include "base/help.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <iostream>
 
 #include "base/help_text.h"
 #include "base/kv_exception.h"
 #include "base/message_catalog.h"
 #include "base/version.h"
+#include "platform/text_input.h"
 
 namespace help_text {
 
@@ -125,11 +125,11 @@ bool nextWord(std::istream& words, std::string& word) {
 }
 
 // True when KV_CLI_STYLE asks for the old layout: "OLD" in any case.
-bool oldStyleRequested(const char* style) {
-    if (style == nullptr) {
+bool oldStyleRequested() {
+    std::string value;
+    if (!platform::EnvironmentValue("KV_CLI_STYLE", &value)) {
         return false;
     }
-    const std::string value(style);
     const std::string old = "OLD";
     if (value.size() != old.size()) {
         return false;
@@ -144,7 +144,7 @@ bool oldStyleRequested(const char* style) {
 
 }  // namespace
 
-Help::Help() : newStyle_(!oldStyleRequested(std::getenv("KV_CLI_STYLE"))) {}
+Help::Help() : newStyle_(!oldStyleRequested()) {}
 
 void Help::showHelp(std::istream& words, const std::string& mode) {
     std::string word;

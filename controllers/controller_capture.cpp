@@ -13,6 +13,7 @@
 #include "base/kv_exception.h"
 #include "base/shell_words.h"
 #include "controllers/controller.h"
+#include "platform/host_files.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ int Controller::saveCapture() {
         throw KV_Exception(std::string("No events have been captured"));
     std::vector<uint8_t> segment(size);
     const std::string fileName = "evtcapture_" + name + ".dat";
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(fileName.c_str(), "wb"));
     if (!file)
         throwSystemError();
     std::cout << "Saving event capture data to " << fileName << " ..." << std::flush;

@@ -10,6 +10,7 @@
 #include "emulator/emulated_host_calls.h"
 #include "emulator/host_paths.h"
 #include "emulator/host_store.h"
+#include "platform/host_files.h"
 
 namespace emulator {
 
@@ -89,8 +90,10 @@ int EmulatedHost::createDirectory(const char* path) {
     return 0;
 }
 
-std::FILE* EmulatedHost::openForAppend(const char* path) {
-    return path != nullptr ? emulator::openForAppend(path, false) : nullptr;
+platform::AppendOutcome EmulatedHost::appendToFile(const char* path, std::string_view bytes) {
+    if (path == nullptr)
+        return platform::AppendOutcome{platform::kErrorInvalidParameter, platform::kErrorSuccess};
+    return platform::AppendToFile(path, bytes);
 }
 
 }  // namespace emulator

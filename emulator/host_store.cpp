@@ -12,10 +12,13 @@
 #include <utility>
 
 #include "emulator/host_paths.h"
+#include "platform/host_files.h"
 #include "platform/host_system.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/windows/passing_holders.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -34,6 +37,10 @@ namespace {
 // What stands in place of the system's reason for a path that names no
 // regular file: a folder, a FIFO, a device.
 const char kNotRegularFile[] = "not a regular file";
+// ...and for what stands at the lock file's name and is no file of its
+// own: the count would be written into another file.
+const char kSymbolicLink[] = "a symbolic link";
+const char kOtherNames[] = "a file with other names (hard links)";
 
 // One line for the user: the file the system refused, what the store was
 // doing and the system's reason.
@@ -110,6 +117,20 @@ HANDLE openExisting(const std::string& path, DWORD access) {
 bool isRegularFile(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
     return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, info) &&
            (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Why an open handle is no file of the store's own (the lock file), or
+// null: a link or junction opened itself, a folder, a device, a file with
+// other names.
+const char* notOwnFile(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info))
+        return kNotRegularFile;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return kSymbolicLink;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return kNotRegularFile;
+    return info.nNumberOfLinks > 1 ? kOtherNames : nullptr;
 }
 
 // The path a handle's file has, without the "\\?\" that the system puts in
@@ -338,12 +359,24 @@ void LockFile::open(const std::string& hostFile) {
 
 #ifdef _WIN32
 void LockFile::lock() {
-    FileHandle file(CreateFileW(wideText(path_).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // The lock file is the store's own: a link or junction at its name is
+    // opened itself, not followed, and refused, as is a file with other
+    // names.
+    // A passing reader that shares no writing holds the open back for a
+    // moment.
+    const std::wstring widePath = wideText(path_);
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    (void)platform::RetryPastHolders(widePath, [&] {
+        opened =
+            CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        return opened != INVALID_HANDLE_VALUE;
+    });
+    FileHandle file(opened);
     if (!file.valid())
         cannotLock(path_, lastSystemError());
-    if (GetFileType(file.get()) != FILE_TYPE_DISK)
-        cannotLock(path_, kNotRegularFile);
+    if (const char* fault = notOwnFile(file.get()))
+        cannotLock(path_, fault);
     OVERLAPPED at = {};
     if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
         cannotLock(path_, lastSystemError());
@@ -408,16 +441,22 @@ void LockFile::unlock() {
 
 bool LockFile::reopen(std::string* why) {
     close();
-    // Not waiting for a FIFO's other end: a FIFO is refused below.
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    // The lock file is the store's own: never opened through a link (its
+    // count would grow and count up whatever the link names, and a dangling
+    // one would make that file), nor a file that has other names. Not
+    // waiting for a FIFO's other end: a FIFO is refused below.
+    const int fd = ::open(path_.c_str(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0644);
     if (fd < 0) {
-        *why = lastSystemError();
+        struct stat st;
+        const bool link = errno == ELOOP && ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        *why = link ? kSymbolicLink : lastSystemError();
         return false;
     }
     struct stat st;
     const bool known = ::fstat(fd, &st) == 0;
-    if (!known || !S_ISREG(st.st_mode)) {
-        *why = known ? kNotRegularFile : lastSystemError();
+    if (!known || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+        *why = !known ? lastSystemError() : !S_ISREG(st.st_mode) ? kNotRegularFile : kOtherNames;
         ::close(fd);
         return false;
     }
@@ -430,7 +469,7 @@ bool LockFile::reopen(std::string* why) {
 
 bool LockFile::stillNamed() const {
     struct stat st;
-    return ::stat(path_.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == device_ &&
+    return ::lstat(path_.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == device_ &&
            static_cast<uint64_t>(st.st_ino) == inode_;
 }
 
@@ -481,6 +520,11 @@ bool FileStamp::operator==(const FileStamp& o) const {
 
 namespace {
 
+// A host path that names something other than a regular file (a folder, a
+// FIFO, a device) is refused before a lock file is made beside it; what
+// cannot be told here is told when the file is read.
+void refuseUnlessFileOrNothing(const std::string& path);
+
 #ifdef _WIN32
 FileStamp stampOf(uint64_t size, const FILETIME& lastWrite) {
     FileStamp stamp;
@@ -530,8 +574,14 @@ bool writeAll(HANDLE file, const std::string& text) {
 void writeNewVersion(const std::string& path, const std::string& text) {
     const std::string temporary = temporaryName(path);
     const std::wstring wideTemporary = wideText(temporary);
-    FileHandle file(CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A passing reader may still hold a temporary file a killed writer left.
+    HANDLE created = INVALID_HANDLE_VALUE;
+    (void)platform::RetryPastHolders(wideTemporary, [&] {
+        created = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        return created != INVALID_HANDLE_VALUE;
+    });
+    FileHandle file(created);
     if (!file.valid())
         refuse(temporary, "write", lastSystemError());
     const bool written = writeAll(file.get(), text);
@@ -541,14 +591,32 @@ void writeNewVersion(const std::string& path, const std::string& text) {
         DeleteFileW(wideTemporary.c_str());
         refuse(temporary, "write", why);
     }
-    if (!MoveFileExW(wideTemporary.c_str(), wideText(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // A passing reader of the file (or of the new version, just written)
+    // holds the rename back for a moment.
+    const std::wstring widePath = wideText(path);
+    const bool replaced = platform::RetryPastHolders(widePath, [&] {
+        return MoveFileExW(wideTemporary.c_str(), widePath.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    });
+    if (!replaced) {
         const std::string failure = lastSystemError();
         DeleteFileW(wideTemporary.c_str());
         refuse(path, "replace", failure);
     }
 }
+void refuseUnlessFileOrNothing(const std::string& path) {
+    FileHandle file(openExisting(path, 0));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (file.valid() && !isRegularFile(file.get(), &info))
+        cannotRead(path, kNotRegularFile);
+}
 #else
+void refuseUnlessFileOrNothing(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        cannotRead(path, kNotRegularFile);
+}
+
 FileStamp stampOf(const struct stat& st) {
     FileStamp stamp;
     stamp.exists = true;
@@ -672,7 +740,14 @@ void HostFileCopy::unpin() {
 
 #ifdef _WIN32
 bool HostFileCopy::read(const std::string& path) {
-    FileHandle file(openExisting(path, GENERIC_READ));
+    // Opened so that another run can replace the file meanwhile; a file
+    // being replaced just now is opened again.
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    (void)platform::RetryPastHolders(wideText(path), [&] {
+        opened = openExisting(path, GENERIC_READ);
+        return opened != INVALID_HANDLE_VALUE;
+    });
+    FileHandle file(opened);
     if (!file.valid()) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND)
             return false;
@@ -741,6 +816,7 @@ bool HostFileCopy::current(const std::string& path) const {
 }
 
 void HostFileCopy::countWrites(const std::string& path) {
+    refuseUnlessFileOrNothing(path);
     lockFile_.open(path);
     writesSeen_ = lockFile_.writes();
     stamped_ = std::chrono::steady_clock::now();
@@ -785,30 +861,8 @@ std::string localHostName() {
     return text.substr(0, text.find('.'));
 }
 
-#ifdef _WIN32
-std::FILE* openForAppend(const std::string& path, bool binary) {
-    return _wfopen(wideText(path).c_str(), binary ? L"ab" : L"a");
-}
-#else
-std::FILE* openForAppend(const std::string& path, bool binary) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = ::fdopen(fd, binary ? "ab" : "a");
-    if (file == nullptr)
-        ::close(fd);
-    return file;
-}
-#endif
-
 void appendLine(const std::string& path, const std::string& line) {
-    std::FILE* file = openForAppend(path, true);
-    if (file == nullptr)
-        return;
-    (void)std::fwrite(line.data(), 1, line.size(), file);
-    (void)std::fputc('\n', file);
-    (void)std::fclose(file);
+    (void)platform::AppendToFile(path.c_str(), line + '\n');
 }
 
 }  // namespace emulator

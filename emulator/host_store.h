@@ -28,7 +28,10 @@ std::string hostFileTarget(const std::string& path);
 std::string hostFilePath(const std::string& spelled);
 
 // The lock file "<host file>.lock": every change of the host file runs
-// under its exclusive lock, and it holds the file's write count. Two
+// under its exclusive lock, and it holds the file's write count. It is
+// the store's own file: a symbolic link (or on Windows any reparse point)
+// at its name is never followed, and a link, a file with other names, a
+// FIFO, a folder or a device there is refused (lock() throws). Two
 // processes (or two hosts in one process) that work on the same host file
 // take turns: each loads, changes and saves under the lock.
 //
@@ -129,7 +132,9 @@ class HostFileCopy {
     HostFileCopy& operator=(const HostFileCopy&) = delete;
 
     // Follows the write count of the host file at `path` from now on, and
-    // locks through its lock file.
+    // locks through its lock file. A path that names something other than
+    // a regular file throws platform::HostUnusable (as read() does) before
+    // the lock file is made.
     void countWrites(const std::string& path);
     // The exclusive lock of the host file (see LockFile::lock).
     [[nodiscard]] HostFileLock lock() { return HostFileLock(lockFile_); }
@@ -182,12 +187,8 @@ class HostFileCopy {
 // The name of the machine the emulator runs on, without its domain.
 std::string localHostName();
 
-// Opens `path` for appending, creating it when missing, as the C runtime's
-// fopen(path, "a") does ("ab" when `binary`); null when it cannot. A FIFO
-// without a reader fails at once instead of holding the run.
-std::FILE* openForAppend(const std::string& path, bool binary);
-
-// Appends one line to a file (the request log); failures are ignored.
+// Appends one line to a file (the request log), whole, as
+// platform::AppendToFile does; failures are ignored.
 void appendLine(const std::string& path, const std::string& line);
 
 }  // namespace emulator

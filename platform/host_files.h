@@ -1,11 +1,17 @@
-// The files of the machine the program runs on, read byte for byte as the
-// C runtime reads them: both host bindings keep their files (firmware
-// images, command files) on the real file system. A failure is the Windows
-// error code the system reports for it, like every failure of the seam.
+// The files of the machine the program runs on, read byte for byte: both
+// host bindings keep their files (firmware images, command files) on the
+// real file system. A path is UTF-8 text (on Windows opened through the
+// wide-character calls, so that no letter is folded into the ANSI code
+// page, and with the long-path prefix when it needs one). A failure is the
+// Windows error code the system reports for it, like every failure of the
+// seam.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "platform/host_system.h"  // the error codes
 
@@ -16,8 +22,28 @@ namespace platform {
 // mode a stream was opened in; elsewhere it is an ordinary character.
 [[nodiscard]] bool CtrlZEndsText();
 
+// The bytes a text file holds for `text`, as the C runtime's text mode
+// writes them: on Windows each line feed as CR LF, elsewhere the text as
+// it is.
+[[nodiscard]] std::string TextFileBytes(std::string_view text);
+
+// Appends `bytes` to file `path`, made when missing, with one write on a
+// handle opened for appending only (O_APPEND; on Windows FILE_APPEND_DATA
+// without FILE_WRITE_DATA, the write under a lock every appender takes):
+// each write lands whole at the file's end, so the lines of runs that
+// append at once neither mix nor overwrite each other. A FIFO without a
+// reader fails at once instead of holding the run.
+[[nodiscard]] AppendOutcome AppendToFile(const char* path, std::string_view bytes);
+
 // The size of file `path` in *size, or a Windows error code.
 [[nodiscard]] uint32_t GetFileSize(const char* path, int64_t* size);
+
+// fopen(path, mode) of a UTF-8 path; null when it cannot be opened.
+[[nodiscard]] std::FILE* OpenFile(const char* path, const char* mode);
+
+// The whole of file `path` in *text, or a Windows error code (a folder is
+// no file: it cannot be read).
+[[nodiscard]] uint32_t ReadWholeFile(const char* path, std::string* text);
 
 // One file opened for reading; closed on every path.
 class FileReader {
@@ -34,7 +60,7 @@ class FileReader {
     [[nodiscard]] uint32_t read(void* data, std::size_t size, std::size_t* got);
 
   private:
-    int fd_ = -1;
+    std::intptr_t handle_ = -1;
     uint32_t openError_ = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/host_system.h"
 
+#include <string>
 #include <utility>
+
+#include "platform/text_input.h"
 
 namespace platform {
 
@@ -20,6 +23,11 @@ HostSystem& Host() {
     if (host == nullptr)
         host = MakeDefaultHost().release();
     return *host;
+}
+
+bool EmulatedHostNamed() {
+    std::string named;
+    return EnvironmentValue("KV_EMULATED_HOST", &named) && !named.empty();
 }
 
 void SetHost(std::unique_ptr<HostSystem> host) {

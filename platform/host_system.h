@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -72,6 +73,17 @@ constexpr uint16_t kArchAmd64 = 9;
 class HostUnusable : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// What became of an append to a file: the Windows error of the step that
+// failed, kErrorSuccess for each step that did not.
+struct AppendOutcome {
+    uint32_t openError = kErrorSuccess;   // the file could not be opened or made
+    uint32_t writeError = kErrorSuccess;  // it opened, but not every byte was written
+
+    [[nodiscard]] bool ok() const {
+        return openError == kErrorSuccess && writeError == kErrorSuccess;
+    }
 };
 
 // The device interface classes the OS layer enumerates.
@@ -150,22 +162,24 @@ class HostSystem {
     virtual uint32_t regDeleteValue(RegKey key, const char* name) = 0;
     virtual uint32_t regCloseKey(RegKey key) = 0;
 
-    // --- Shell folders and paths (buffers of kMaxPath bytes) ---
-    // SHGetFolderPathA(CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE).
+    // --- Shell folders and paths (buffers of kMaxPath bytes, UTF-8 text:
+    // the real calls take them through the wide-character calls) ---
+    // SHGetFolderPath(CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE).
     virtual bool getCommonAppDataFolder(char* path) = 0;
-    // GetWindowsDirectoryA: the length written, 0 on failure.
+    // GetWindowsDirectory: the length written, 0 on failure.
     virtual uint32_t getWindowsDirectory(char* path, uint32_t size) = 0;
-    // PathStripToRootA.
+    // PathStripToRoot.
     virtual bool pathStripToRoot(char* path) = 0;
-    // PathAppendA: joins with the platform's separator.
+    // PathAppend: joins with the platform's separator.
     virtual bool pathAppend(char* path, const char* more) = 0;
     // SHCreateDirectory: a Windows error code (0, 80 and 183 mean it exists).
     virtual int createDirectory(const char* path) = 0;
-    // The C runtime's fopen(path, "a") of a file named by these calls'
-    // paths (the audit log in the common application-data folder), read
-    // as the binding spells them: the real calls' in the ANSI code page.
-    // Null on failure; closed with fclose.
-    virtual std::FILE* openForAppend(const char* path) = 0;
+    // Appends `bytes` to a file named by these calls' paths (the audit log
+    // in the common application-data folder), created when missing: one
+    // write on a handle opened for appending only (AppendToFile,
+    // platform/host_files.h), so that runs appending at once never
+    // overwrite each other's lines.
+    virtual AppendOutcome appendToFile(const char* path, std::string_view bytes) = 0;
 
     // --- System information ---
     // GetComputerNameExA with ComputerNameDnsFullyQualified or
@@ -196,6 +210,10 @@ void SetHost(std::unique_ptr<HostSystem> host);
 // The default host. The program that links the library defines it, beside
 // its entry: that is where the emulated host or the real calls are chosen.
 std::unique_ptr<HostSystem> MakeDefaultHost();
+
+// Whether KV_EMULATED_HOST names a host file (read from the wide
+// environment on Windows): the program then runs against the emulated host.
+bool EmulatedHostNamed();
 
 // The real calls of the machine this build targets, or null where the
 // build has none (Linux). Defined once per build, in this folder.

@@ -1,17 +1,18 @@
 // Program entry: creates the shell, checks administrator rights, chooses
 // the run mode from the command line and turns every failure that reaches
 // it into a message on standard error and exit status 1.
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/kv_exception.h"
 #include "platform/host_system.h"
 #include "platform/standard_streams.h"
+#include "platform/text_input.h"
 #include "shell/progress_line.h"
 #include "shell/shell.h"
 
@@ -33,30 +34,40 @@ class ShellOwner {
 
 // One command made of the arguments, prepared like a line typed at the
 // prompt.
-void runOneShot(Shell& shell, int argc, char** argv) {
+void runOneShot(Shell& shell, const platform::Arguments& arguments) {
     std::string line;
-    for (int i = 1; i < argc; ++i) {
-        line += argv[i];
+    for (const std::string& word : arguments.words) {
+        line += word;
         line += " ";
     }
     Shell::normalizeLine(line);
-    std::stringstream words(Shell::prepareWords(line));
+    std::stringstream words(Shell::commandText(Shell::prepareWords(line), arguments.form));
     shell.processCommand(words);
 }
 
 void run(std::unique_ptr<ShellOwner>& owner, int argc, char** argv) {
+    // The arguments as typed (on Windows not folded into the ANSI code
+    // page), and standard input as typed when it is a console.
+    const platform::Arguments arguments = platform::ProgramArguments(argc, argv);
+    const platform::TextForm inputForm = platform::TakeConsoleInput();
     owner = std::make_unique<ShellOwner>();
     Shell& shell = owner->shell();
+    shell.setInputForm(inputForm);
     shell.checkAdministrator();
-    if (argc == 1) {
+    const std::vector<std::string>& words = arguments.words;
+    if (argc < 1) {
+        throw KV_Exception(kSyntaxError);
+    } else if (words.empty()) {
         shell.setInteractive(true);
         shell.runInteractive();
-    } else if (argc == 3 && std::strncmp(argv[1], "-f", 2) == 0) {
-        shell.runCommandFile(argv[2]);
-    } else if (argc > 1) {
-        runOneShot(shell, argc, argv);
+    } else if (words.size() == 2 && words[0].compare(0, 2, "-f") == 0) {
+        // The file name is a path: UTF-8, whatever form it came in.
+        const std::string fileName = arguments.form == platform::TextForm::Bytes
+                                         ? platform::Utf8OfCommandText(words[1])
+                                         : words[1];
+        shell.runCommandFile(fileName.c_str());
     } else {
-        throw KV_Exception(kSyntaxError);
+        runOneShot(shell, arguments);
     }
 }
 

@@ -1,7 +1,6 @@
 // The shell object: its settings, the audit log and the host name.
 #include "shell/shell.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include "api/audit_log.h"
@@ -10,17 +9,17 @@
 #include "base/kv_exception.h"
 #include "controllers/controller_mgr.h"
 #include "platform/host_system.h"
+#include "platform/text_input.h"
 
 namespace {
 
 // A setting is off only when its variable is set to the keyword, in any
 // case; unset, empty and any other value leave it on.
 bool settingOn(const char* variable, const char* keyword) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr) {
+    std::string word;
+    if (!platform::EnvironmentValue(variable, &word)) {
         return true;
     }
-    std::string word(value);
     Shell::toLower(word);
     std::string key(keyword);
     Shell::toLower(key);

@@ -12,6 +12,7 @@
 #include "base/cli_codes.h"
 #include "base/object.h"
 #include "base/shell_services.h"
+#include "platform/text_input.h"
 
 class ControllerMgr;
 class Controller;
@@ -55,6 +56,15 @@ class Shell : public Object, public ShellServices {
     // Lower-cases the words of a normalised line, keeping the text of a
     // "name=" value as typed, and normalises the result again.
     static std::string prepareWords(const std::string& line);
+    // The line in command text (platform/text_input.h): a line that came
+    // as characters has each word made command text; a word that names a
+    // file ("fw=") is a path, which is UTF-8 on every system, whatever
+    // form it came in. Throws the one-line refusal, and runs nothing, when
+    // a word cannot be kept as it was typed.
+    static std::string commandText(const std::string& line, platform::TextForm form);
+    // How standard input comes: Unicode when it is a console read as the
+    // characters typed.
+    void setInputForm(platform::TextForm form) { inputForm_ = form; }
 
     // --- Input loops (both return 0) ---
     int runInteractive();
@@ -106,6 +116,7 @@ class Shell : public Object, public ShellServices {
     std::unique_ptr<ControllerMgr> controllerMgr_;
     std::string focus_;
     bool interactive_ = false;
+    platform::TextForm inputForm_ = platform::TextForm::Bytes;
     bool newOutputStyle_ = true;
     bool newInputStyle_ = true;
     bool logging_ = true;

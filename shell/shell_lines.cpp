@@ -1,14 +1,76 @@
 // Line handling of the shell: normalisation and lower-casing of command
-// lines, and the two line sources (the prompt and a command file), read
-// with the one reader of input lines.
-#include <filesystem>
-#include <fstream>
+// lines, their command text, and the two line sources (the prompt and a
+// command file), read with the one reader of input lines.
+#include <cctype>
 #include <iostream>
 #include <sstream>
 
 #include "base/kv_exception.h"
 #include "base/shell_words.h"
+#include "platform/host_files.h"
 #include "shell/shell.h"
+
+namespace {
+
+// A word that names a file: the firmware image of "update fw=...", which
+// takes any word that holds "fw=". A unit name is never one, whatever it
+// holds.
+bool isPathWord(const std::string& word) {
+    return word.find("fw=") != std::string::npos && word.rfind("name=", 0) != 0;
+}
+
+// The command text of one word (see Shell::commandText).
+platform::TextFault commandWord(const std::string& word, platform::TextForm form,
+                                std::string* text) {
+    if (!isPathWord(word)) {
+        if (form == platform::TextForm::Bytes) {
+            *text = word;
+            return platform::TextFault::None;
+        }
+        return platform::CommandTextOf(word, text);
+    }
+    if (form == platform::TextForm::Bytes) {
+        *text = platform::Utf8OfCommandText(word);
+        return platform::TextFault::None;
+    }
+    if (!platform::IsUtf8(word))
+        return platform::TextFault::Broken;
+    *text = word;
+    return platform::TextFault::None;
+}
+
+[[noreturn]] void refuse(platform::TextFault fault) {
+    if (fault == platform::TextFault::Broken)
+        throw KV_Exception("Error: The command holds a broken character; it was not run.");
+    throw KV_Exception("Error: The command holds characters that " + platform::CommandTextName() +
+                       " does not have; it was not run.");
+}
+
+bool isBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The form and the text of a command file: a UTF-8 text after its byte
+// order mark and a UTF-16 one (either byte order, after its mark) are
+// characters, in UTF-8; a file without a mark is bytes, as they are.
+platform::TextForm commandFileText(std::string& text) {
+    static const char kUtf8Mark[] = "\xEF\xBB\xBF";
+    if (text.compare(0, 3, kUtf8Mark) == 0) {
+        text.erase(0, 3);
+        return platform::TextForm::Unicode;
+    }
+    if (text.size() >= 2) {
+        const auto first = static_cast<unsigned char>(text[0]);
+        const auto second = static_cast<unsigned char>(text[1]);
+        if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) {
+            text = platform::Utf8OfUtf16(text.substr(2), first == 0xFE);
+            return platform::TextForm::Unicode;
+        }
+    }
+    return platform::TextForm::Bytes;
+}
+
+}  // namespace
 
 void Shell::normalizeLine(std::string& line) {
     std::string expanded;
@@ -58,6 +120,27 @@ std::string Shell::prepareWords(const std::string& line) {
     return prepared;
 }
 
+std::string Shell::commandText(const std::string& line, platform::TextForm form) {
+    std::string result;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = at;
+        while (at < line.size() && !isBlank(line[at]))
+            ++at;
+        if (at > start) {
+            std::string text;
+            const platform::TextFault fault =
+                commandWord(line.substr(start, at - start), form, &text);
+            if (fault != platform::TextFault::None)
+                refuse(fault);
+            result += text;
+        }
+        for (; at < line.size() && isBlank(line[at]); ++at)
+            result += line[at];
+    }
+    return result;
+}
+
 int Shell::runInteractive() {
     bool goOn = true;
     for (;;) {
@@ -72,8 +155,8 @@ int Shell::runInteractive() {
             break;
         }
         if (!line.empty()) {
-            std::stringstream words(line);
             try {
+                std::stringstream words(commandText(line, inputForm_));
                 goOn = processCommand(words);
             } catch (KV_Exception& error) {
                 if (!interactive_) {
@@ -90,24 +173,32 @@ int Shell::runInteractive() {
 }
 
 int Shell::runCommandFile(const char* fileName) {
-    std::ifstream file;
-    // A folder opens on some systems but has no lines to read: it is no
-    // command file either, and must not pass for an empty one.
-    std::error_code ignored;
-    if (fileName != nullptr && !std::filesystem::is_directory(fileName, ignored)) {
-        file.open(fileName);
-    }
-    if (!file.is_open()) {
+    // A folder cannot be read: it is no command file, and must not pass for
+    // an empty one.
+    std::string text;
+    if (fileName == nullptr ||
+        platform::ReadWholeFile(fileName, &text) != platform::kErrorSuccess) {
         throw KV_Exception("Failed to open input command file");
     }
+    const platform::TextForm form = commandFileText(text);
+    std::istringstream file(text);
     bool goOn = true;
     while (file.good() && goOn) {
         std::string line;
         readLine(file, line);
-        // Command-file lines keep their case as written.
+        // Command-file lines keep their case as written. The echo shows a
+        // line of bytes as it is written and a line of characters as it is
+        // run (a line refused as it was written).
         normalizeLine(line);
-        std::cout << getPrompt() << line << std::endl;
-        std::stringstream words(line);
+        std::string text;
+        try {
+            text = commandText(line, form);
+        } catch (KV_Exception&) {
+            std::cout << getPrompt() << line << std::endl;
+            throw;
+        }
+        std::cout << getPrompt() << (form == platform::TextForm::Bytes ? line : text) << std::endl;
+        std::stringstream words(text);
         goOn = processCommand(words);
     }
     return 0;

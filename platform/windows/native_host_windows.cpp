@@ -6,7 +6,6 @@
 #include <io.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/host_system.h"
 #include "platform/windows/win32_host.h"
@@ -14,11 +13,6 @@
 namespace platform {
 
 namespace {
-
-bool emulatedHostNamed() {
-    const char* named = std::getenv("KV_EMULATED_HOST");
-    return named != nullptr && named[0] != '\0';
-}
 
 // Against the emulated host the program writes standard output and error
 // as the Linux build does, so that one set of transcripts serves both: line
@@ -30,7 +24,7 @@ bool emulatedHostNamed() {
 // anything is written; the program links this file whenever it can choose
 // the real host.
 bool untranslatedOutputForEmulatedHost() {
-    if (!emulatedHostNamed())
+    if (!EmulatedHostNamed())
         return false;
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);

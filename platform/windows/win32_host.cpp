@@ -12,8 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <utility>
+
+#include "platform/host_files.h"
+#include "platform/windows/wide_text.h"
 
 namespace platform {
 
@@ -511,40 +515,80 @@ uint32_t Win32Host::regCloseKey(RegKey key) {
 
 // --- Shell folders and paths ---
 
+// The folders and paths are UTF-8 texts, as every path of the program is:
+// they reach the system through its wide-character calls.
+
 bool Win32Host::getCommonAppDataFolder(char* path) {
     if (path == nullptr)
         return false;
-    return LATE_BOUND(kShell32, SHGetFolderPathA)(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE,
-                                                  nullptr, SHGFP_TYPE_CURRENT, path) == S_OK;
+    wchar_t folder[MAX_PATH] = {};
+    if (LATE_BOUND(kShell32, SHGetFolderPathW)(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE,
+                                               nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
+        return false;
+    folder[MAX_PATH - 1] = L'\0';
+    return copyText(Utf8OfWide(folder, std::wcslen(folder)).c_str(), path, kMaxPath);
 }
 
 uint32_t Win32Host::getWindowsDirectory(char* path, uint32_t size) {
-    UINT length = GetWindowsDirectoryA(path, size);
+    wchar_t folder[MAX_PATH] = {};
+    UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
     lastError_ = GetLastError();
-    // A result of `size` or more is the size needed: nothing was written.
-    return length < size ? length : 0;
+    // A result of MAX_PATH or more is the size needed: nothing was written.
+    if (length == 0 || length >= MAX_PATH)
+        return 0;
+    const std::string text = Utf8OfWide(folder, length);
+    return copyText(text.c_str(), path, size) ? static_cast<uint32_t>(text.size()) : 0;
 }
 
+namespace {
+
+// Runs a path call of shlwapi on the wide form of a path buffer of
+// kMaxPath bytes and writes the result back; false when the call fails or
+// the result does not fit.
+template <typename Call>
+bool onWidePath(char* path, Call&& call) {
+    if (path == nullptr)
+        return false;
+    wchar_t wide[MAX_PATH] = {};
+    const std::wstring text = WideOfUtf8(path);
+    if (text.size() >= MAX_PATH)
+        return false;
+    std::wmemcpy(wide, text.c_str(), text.size());
+    if (!call(wide))
+        return false;
+    wide[MAX_PATH - 1] = L'\0';
+    return copyText(Utf8OfWide(wide, std::wcslen(wide)).c_str(), path, kMaxPath);
+}
+
+}  // namespace
+
 bool Win32Host::pathStripToRoot(char* path) {
-    return path != nullptr && LATE_BOUND(kShlwapi, PathStripToRootA)(path);
+    return onWidePath(path,
+                      [](wchar_t* wide) { return LATE_BOUND(kShlwapi, PathStripToRootW)(wide); });
 }
 
 bool Win32Host::pathAppend(char* path, const char* more) {
-    return path != nullptr && more != nullptr && LATE_BOUND(kShlwapi, PathAppendA)(path, more);
+    if (more == nullptr)
+        return false;
+    const std::wstring added = WideOfUtf8(more);
+    return onWidePath(path, [&](wchar_t* wide) {
+        return LATE_BOUND(kShlwapi, PathAppendW)(wide, added.c_str());
+    });
 }
 
 int Win32Host::createDirectory(const char* path) {
-    wchar_t wide[MAX_PATH] = {};
-    if (path == nullptr || MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH) == 0) {
+    if (path == nullptr)
         return ERROR_INVALID_PARAMETER;
-    }
-    return LATE_BOUND(kShell32, SHCreateDirectory)(nullptr, wide);
+    const std::wstring wide = WideOfUtf8(path);
+    if (wide.empty() || wide.size() >= MAX_PATH)
+        return ERROR_INVALID_PARAMETER;
+    return LATE_BOUND(kShell32, SHCreateDirectory)(nullptr, wide.c_str());
 }
 
-std::FILE* Win32Host::openForAppend(const char* path) {
-    // The C runtime reads the path in the ANSI code page, as the A calls
-    // that made it spell it.
-    return path != nullptr ? std::fopen(path, "a") : nullptr;
+AppendOutcome Win32Host::appendToFile(const char* path, std::string_view bytes) {
+    if (path == nullptr)
+        return AppendOutcome{ERROR_INVALID_PARAMETER, ERROR_SUCCESS};
+    return AppendToFile(path, bytes);
 }
 
 // --- System information ---

@@ -56,6 +56,7 @@ Windows names.
   host.json.lock
   $ find . -name 'host.json*' | grep -v "^./$named/\|^./elsewhere/"
   [1]
+  $ rm -rf x/host.json* x/ProgramData
 
 Spellings that name a folder, or a file as a folder, are no host file: one
 line, status 1, and no host file or lock file made anywhere.
@@ -147,8 +148,8 @@ written under the folder the program runs in.
 
   $ mkdir run && cd run
   $ for size in 248 300; do
-  >   base=$(cd .. && pwd); first=$(printf '%0200d' 0)
-  >   rest=$(printf "%0$((size - ${#base} - 202))d" 0)
+  >   base=$(cd .. && pwd); n=$((size - ${#base} - 2))
+  >   first=$(printf "%0$((n / 2))d" 0); rest=$(printf "%0$((n - n / 2))d" 0)
   >   folder=$base/$first/$rest && mkdir -p "$folder"
   >   KV_EMULATED_HOST=$folder/host.json "$KV_CLI" /c0 set autorebuild=off; echo "$size: status $?"
   >   test -f "$folder/Orvo/kv_mgmt.log" && echo "$size: log at the root"

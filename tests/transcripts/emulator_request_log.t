@@ -34,3 +34,20 @@ The plain host names no request log.
   ProgramData
   host.json
   host.json.lock
+
+A FIFO without a reader at the request log's or the audit log's path is
+not waited on: the change runs, its request lines are dropped and its
+audit line is reported as not written (the Linux build: the Windows calls
+see no FIFO).
+
+  $ mkdir fifo && cp "$FIXTURES/integration/newer_pair.json" fifo/host.json
+  $ case "$KV_CLI" in *-wine) printf '%s\n' "Setting Auto-Rebuild Policy on /c0 to off ... Done." "" \
+  >     "status 0" "Error: Could not open file kv_mgmt.log";; *)
+  >   KV_EMULATED_HOST="$PWD/fifo/host.json" "$KV_CLI" help > /dev/null
+  >   mkfifo fifo/requests.jsonl fifo/ProgramData/Orvo/kv_mgmt.log
+  >   KV_EMULATED_HOST="$PWD/fifo/host.json" timeout 60 "$KV_CLI" /c0 set autorebuild=off 2> err.txt
+  >   echo "status $?"; sed 's|/.*/||' err.txt;; esac
+  Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  
+  status 0
+  Error: Could not open file kv_mgmt.log

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "api/bytes.h"
+#include "platform/host_files.h"
 
 namespace fake_host {
 namespace {
@@ -402,8 +403,10 @@ int FakeHost::createDirectory(const char* path) {
     return result;
 }
 
-std::FILE* FakeHost::openForAppend(const char* path) {
-    return path != nullptr ? std::fopen(path, "a") : nullptr;
+platform::AppendOutcome FakeHost::appendToFile(const char* path, std::string_view bytes) {
+    if (path == nullptr)
+        return platform::AppendOutcome{platform::kErrorInvalidParameter, platform::kErrorSuccess};
+    return platform::AppendToFile(path, bytes);
 }
 
 // --- System information ---

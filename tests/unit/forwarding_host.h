@@ -91,7 +91,9 @@ class ForwardingHost : public platform::HostSystem {
         return inner_->pathAppend(path, more);
     }
     int createDirectory(const char* path) override { return inner_->createDirectory(path); }
-    std::FILE* openForAppend(const char* path) override { return inner_->openForAppend(path); }
+    platform::AppendOutcome appendToFile(const char* path, std::string_view bytes) override {
+        return inner_->appendToFile(path, bytes);
+    }
     bool getComputerNameEx(bool fullyQualified, char* name, uint32_t* size) override {
         return inner_->getComputerNameEx(fullyQualified, name, size);
     }

@@ -7,8 +7,10 @@
 //   kv_windows_probe log MESSAGE
 //   kv_windows_probe regset SUBKEY NAME VALUE | regdel SUBKEY NAME
 //   kv_windows_probe without in|out|err|... PROGRAM [ARGUMENTS...]
+//   kv_windows_probe hold FILE MILLISECONDS [alone]
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,12 +161,40 @@ int runWithout(const std::string& streams, int argc, char** argv) {
     return static_cast<int>(status);
 }
 
+// Holds FILE open for reading for a while, as a passing reader does that
+// lets no one replace the file meanwhile (an indexer, a virus scanner),
+// sharing reading, or nothing when `alone`: "held" once it has the file,
+// "released" when it lets go.
+int hold(const char* path, const char* milliseconds, bool alone) {
+    constexpr unsigned long kLongestHold = 60000;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long ms = std::strtoul(milliseconds, &end, 10);
+    if (end == milliseconds || *end != '\0' || errno != 0 || ms > kLongestHold) {
+        std::fprintf(stderr, "hold: milliseconds from 0 to %lu\n", kLongestHold);
+        return 2;
+    }
+    HANDLE file = CreateFileA(path, GENERIC_READ, alone ? 0 : FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        std::printf("hold %s: error %lu\n", path, GetLastError());
+        return 1;
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(static_cast<DWORD>(ms));
+    CloseHandle(file);
+    std::printf("released\n");
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: kv_windows_probe admin|hostname|osversion|controllers|handles\n"
                  "       kv_windows_probe log MESSAGE\n"
                  "       kv_windows_probe regset SUBKEY NAME VALUE | regdel SUBKEY NAME\n"
-                 "       kv_windows_probe without in|out|err|... PROGRAM [ARGUMENTS...]\n");
+                 "       kv_windows_probe without in|out|err|... PROGRAM [ARGUMENTS...]\n"
+                 "       kv_windows_probe hold FILE MILLISECONDS [alone]\n");
     return 2;
 }
 
@@ -192,5 +222,7 @@ int main(int argc, char** argv) {
         return regDelete(argv[2], argv[3]);
     if (command == "without" && argc >= 4)
         return runWithout(argv[2], argc - 3, argv + 3);
+    if (command == "hold" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "alone") == 0)))
+        return hold(argv[2], argv[3], argc == 5);
     return usage();
 }

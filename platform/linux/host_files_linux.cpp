@@ -1,0 +1,83 @@
+// The files of the machine on Linux: the POSIX calls.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/host_files.h"
+
+namespace platform {
+
+namespace {
+
+// The Windows error that the runtime's errno stands for, so that a file
+// that cannot be read is reported as the system reports it.
+uint32_t SystemErrorOf(int error) {
+    switch (error) {
+        case ENOENT:
+            return kErrorFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return kErrorPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+            return kErrorAccessDenied;
+        case EBADF:
+            return kErrorInvalidHandle;
+        case ENOMEM:
+            return kErrorNotEnoughMemory;
+        case EIO:
+            return kErrorIoDevice;
+        default:
+            return kErrorGenFailure;
+    }
+}
+
+// The most one read call is asked for; larger reads take several.
+constexpr std::size_t kMaxReadChunk = 1u << 30;
+
+}  // namespace
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+    return std::fopen(path, mode);
+}
+
+uint32_t GetFileSize(const char* path, int64_t* size) {
+    struct stat status {};
+    if (stat(path, &status) != 0)
+        return SystemErrorOf(errno);
+    *size = static_cast<int64_t>(status.st_size);
+    return kErrorSuccess;
+}
+
+FileReader::FileReader(const char* path) : handle_(open(path, O_RDONLY)) {
+    if (handle_ < 0)
+        openError_ = SystemErrorOf(errno);
+}
+
+FileReader::~FileReader() {
+    if (handle_ >= 0)
+        (void)close(static_cast<int>(handle_));
+}
+
+uint32_t FileReader::read(void* data, std::size_t size, std::size_t* got) {
+    *got = 0;
+    if (handle_ < 0)
+        return kErrorInvalidHandle;
+    auto* out = static_cast<unsigned char*>(data);
+    while (*got < size) {
+        const std::size_t chunk = std::min(size - *got, kMaxReadChunk);
+        const auto n = ::read(static_cast<int>(handle_), out + *got, static_cast<unsigned>(chunk));
+        if (n < 0)
+            return SystemErrorOf(errno);
+        if (n == 0)
+            break;
+        *got += static_cast<std::size_t>(n);
+    }
+    return kErrorSuccess;
+}
+
+}  // namespace platform

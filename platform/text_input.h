@@ -1,0 +1,68 @@
+// Text that comes into the program: its arguments, its environment, the
+// lines typed at a console, and the texts of the files it is given.
+//
+// The program keeps command words in one form, its command text: the
+// system's ANSI code page on Windows (the form in which a controller keeps
+// a unit name), the bytes as they come elsewhere. A text the user typed as
+// characters (a wide argument, a line read from a console, a command file
+// saved as UTF-8 or UTF-16 with its byte order mark) arrives as UTF-8 and
+// is turned into command text word by word; a text of bytes (a pipe, a
+// file without a mark) already is command text. Paths are UTF-8 on every
+// system: the file calls take them so (see SystemPath on Windows).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// How a line of input came: as characters, which the program holds in
+// UTF-8 until it makes command text of them, or as bytes.
+enum class TextForm { Bytes, Unicode };
+
+// The program's arguments after its name. On Windows they are read from
+// the wide command line, split as the C runtime splits the narrow one, in
+// UTF-8 (Unicode); elsewhere they are argv's bytes.
+struct Arguments {
+    std::vector<std::string> words;
+    TextForm form = TextForm::Bytes;
+};
+Arguments ProgramArguments(int argc, char** argv);
+
+// The environment variable `name`, read from the wide environment on
+// Windows and given in UTF-8; false when it is unset.
+bool EnvironmentValue(const char* name, std::string* value);
+
+// Why a UTF-8 text could not be made command text.
+enum class TextFault { None, Broken, NotHeld };
+
+// The command text of a UTF-8 text in *text: on Windows in the ANSI code
+// page, with no character replaced by a look-alike or a default; elsewhere
+// the UTF-8 itself. Broken when the text is no whole UTF-8 (a byte of a
+// half character), NotHeld when the code page lacks one of its characters.
+TextFault CommandTextOf(const std::string& utf8, std::string* text);
+
+// The UTF-8 of command text read as bytes (a path typed into a pipe or a
+// file without a mark): from the ANSI code page on Windows, unchanged
+// elsewhere.
+std::string Utf8OfCommandText(const std::string& text);
+
+// Names the form of command text for a message: "code page 1252", "UTF-8".
+std::string CommandTextName();
+
+// The UTF-8 of UTF-16 text (`bigEndian` or little-endian code units, no
+// byte order mark). A unit that is no whole character (an unpaired
+// surrogate, a last odd byte) becomes the byte 0xFF, which no UTF-8 text
+// holds, so that the line that holds it is refused as Broken.
+std::string Utf8OfUtf16(const std::string& bytes, bool bigEndian);
+
+// Whether a text is whole UTF-8.
+bool IsUtf8(const std::string& text);
+
+// When standard input is a console, std::cin reads it from now on as the
+// characters typed (ReadConsoleW on Windows), in UTF-8, and the answer is
+// Unicode; otherwise standard input stays as it is and the answer is Bytes.
+// Called once, before anything reads standard input.
+TextForm TakeConsoleInput();
+
+}  // namespace platform

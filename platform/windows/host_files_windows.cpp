@@ -1,0 +1,78 @@
+// The files of the machine on Windows: the wide-character calls, with the
+// system's own error codes.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/host_files.h"
+#include "platform/windows/wide_text.h"
+
+namespace platform {
+
+namespace {
+
+// The most one read call is asked for; larger reads take several.
+constexpr DWORD kMaxReadChunk = 1u << 30;
+
+}  // namespace
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+    return _wfopen(SystemPath(path).c_str(), WideOfUtf8(mode).c_str());
+}
+
+uint32_t GetFileSize(const char* path, int64_t* size) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data))
+        return GetLastError();
+    // A folder has no bytes of its own.
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        *size = 0;
+        return kErrorSuccess;
+    }
+    *size =
+        static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+    return kErrorSuccess;
+}
+
+FileReader::FileReader(const char* path) {
+    // Others may read, write, rename or delete the file meanwhile, as the
+    // C runtime lets them.
+    HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        openError_ = GetLastError();
+        return;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+FileReader::~FileReader() {
+    if (handle_ != -1)
+        (void)CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+uint32_t FileReader::read(void* data, std::size_t size, std::size_t* got) {
+    *got = 0;
+    if (handle_ == -1)
+        return kErrorInvalidHandle;
+    auto* out = static_cast<unsigned char*>(data);
+    while (*got < size) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - *got, kMaxReadChunk));
+        DWORD n = 0;
+        if (!ReadFile(reinterpret_cast<HANDLE>(handle_), out + *got, chunk, &n, nullptr)) {
+            const DWORD error = GetLastError();
+            // A pipe whose writer has gone has ended.
+            if (error == ERROR_BROKEN_PIPE)
+                break;
+            return error;
+        }
+        if (n == 0)
+            break;
+        *got += n;
+    }
+    return kErrorSuccess;
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+The lock file "<host file>.lock" is the store's own. Whatever else stands
+at its name (a file with a second name, a FIFO, a folder, a device; links
+in emulator_lock_links.t) is refused with one line naming it, by a show as
+by a change, and left as it was: nothing is written into it, and the host
+file is not touched.
+
+  $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
+  $ "$KV_CLI" help > /dev/null && cp host.json default.json && rm host.json.lock
+  $ mkdir elsewhere
+  $ run() {
+  >   timeout 120 "$KV_CLI" "$@" > out.txt 2> err.txt; echo "status $?"
+  >   sed 's|^.*[/\\]\(host\.json[^:]*\):|\1:|' err.txt; cat out.txt
+  > }
+  $ plant() {
+  >   cp default.json host.json && rm -rf host.json.lock && echo precious > elsewhere/kept
+  >   case $1 in
+  >     "hard link") ln elsewhere/kept host.json.lock;;
+  >     fifo) mkfifo host.json.lock;;
+  >     folder) mkdir host.json.lock;;
+  >     device) mknod host.json.lock c 1 3;;
+  >   esac
+  > }
+  $ for kind in "hard link" fifo folder device; do
+  >   for command in "/c0 show autorebuild" "/c0 set autorebuild=off"; do
+  >     plant "$kind"; echo "$kind, $command:"; run $command
+  >     cmp -s host.json default.json && echo "host file untouched"
+  >   done
+  >   cat elsewhere/kept
+  > done
+  hard link, /c0 show autorebuild:
+  status 1
+  host.json.lock: cannot lock the emulated host file: a file with other names (hard links)
+  host file untouched
+  hard link, /c0 set autorebuild=off:
+  status 1
+  host.json.lock: cannot lock the emulated host file: a file with other names (hard links)
+  host file untouched
+  precious
+  fifo, /c0 show autorebuild:
+  status 1
+  host.json.lock: cannot lock the emulated host file: not a regular file
+  host file untouched
+  fifo, /c0 set autorebuild=off:
+  status 1
+  host.json.lock: cannot lock the emulated host file: not a regular file
+  host file untouched
+  precious
+  folder, /c0 show autorebuild:
+  status 1
+  host.json.lock: cannot lock the emulated host file: (Is a directory|Access (is )?denied. \(Windows error 5\)) (re)
+  host file untouched
+  folder, /c0 set autorebuild=off:
+  status 1
+  host.json.lock: cannot lock the emulated host file: (Is a directory|Access (is )?denied. \(Windows error 5\)) (re)
+  host file untouched
+  precious
+  device, /c0 show autorebuild:
+  status 1
+  host.json.lock: cannot lock the emulated host file: not a regular file
+  host file untouched
+  device, /c0 set autorebuild=off:
+  status 1
+  host.json.lock: cannot lock the emulated host file: not a regular file
+  host file untouched
+  precious
+
+A host path that the store refuses (a FIFO, a folder, a device) gets no
+lock file beside it: the path is looked at before the lock file is made.
+
+  $ rm -rf host.json*
+  $ for kind in fifo folder device; do
+  >   case $kind in
+  >     fifo) mkfifo host.json;; folder) mkdir host.json;; device) mknod host.json c 1 3;;
+  >   esac
+  >   echo "$kind:"; run /c0 show; ls -d host.json*; rm -rf host.json
+  > done
+  fifo:
+  status 1
+  host.json: cannot read the emulated host file: not a regular file
+  host.json
+  folder:
+  status 1
+  host.json: cannot read the emulated host file: not a regular file
+  host.json
+  device:
+  status 1
+  host.json: cannot read the emulated host file: not a regular file
+  host.json
+  $ KV_EMULATED_HOST=/dev/null run /c0 show; test -e /dev/null.lock || echo "no /dev/null.lock"
+  status 1
+  (/dev/null|Z:\\dev\\null): cannot read the emulated host file: not a regular file (re)
+  no /dev/null.lock

@@ -1,0 +1,52 @@
+Runs at once on one emulated host: every change lands, and the audit log
+and the request log keep every line whole, none lost or overwritten.
+
+  $ . "$TESTDIR/audit_log.sh"
+  $ export KV_EMULATED_HOST="$PWD/host.json"
+  $ "$KV_CLI" help > /dev/null
+  $ sed -i 's/^  "format": 1,$/  "format": 1,\n  "request_log": "requests.jsonl",/' host.json
+
+Six runs of 50 flushes each, all at once: 300 audit lines, each whole, and
+six times the request lines one such run writes, each a whole record. (A
+run that appended by seeking to the end and then writing could land on
+the line another run had just written there.)
+
+  $ requestKinds() { jq -R -r 'try (fromjson | .op) catch "broken"' requests.jsonl | sort | uniq -c; }
+  $ for i in $(seq 50); do echo "/c0/u0 flush"; done > flushes.txt
+  $ "$KV_CLI" -f flushes.txt > /dev/null && requestKinds | awk '{ print 6 * $1, $2 }' > six-runs.txt
+  $ rm requests.jsonl ProgramData/Orvo/kv_mgmt.log
+  $ for run in 1 2 3 4 5 6; do
+  >   timeout 300 "$KV_CLI" -f flushes.txt > out$run.txt 2>&1 &
+  > done; wait
+  $ cat out*.txt | grep -v '^//vm>' | sort | uniq -c
+      300 
+      300 Flushing write-cache on unit /c0/u0 ...Done.
+  $ kv_audit_lines | sort | uniq -c
+      300 CLI [Flush Write Cache(controller=0, unit=0): Success]
+  $ requestKinds | awk '{ print $1, $2 }' | cmp - six-runs.txt && echo "every request line"
+  every request line
+
+Two command files that change /c0 at once, 60 changes each: all 120 land
+and each run ends well. A run's unlocked read of the host file (to see
+whether the other changed it) must not make the other's replacement of
+the file fail.
+
+  $ for i in $(seq 60); do echo "/c0/u0 set name=first$i"; done > first.txt
+  $ for i in $(seq 60); do echo "/c0/u1 set name=second$i"; done > second.txt
+  $ rm ProgramData/Orvo/kv_mgmt.log
+  $ timeout 300 "$KV_CLI" -f first.txt > first.out 2>&1 & first=$!
+  $ timeout 300 "$KV_CLI" -f second.txt > second.out 2>&1; echo "second: status $?"
+  second: status 0
+  $ wait $first; echo "first: status $?"
+  first: status 0
+  $ cat first.out second.out | grep -v '^//vm>' | sed 's/[0-9]*] /N] /' | sort | uniq -c
+      120 
+       60 Naming unit /c0/u0 to [firstN] ... Done.
+       60 Naming unit /c0/u1 to [secondN] ... Done.
+  $ kv_audit_lines | grep -c "Name"
+  120
+  $ "$KV_CLI" /c0/u0 show name; "$KV_CLI" /c0/u1 show name
+  /c0/u0 name = first60 * (re)
+  
+  /c0/u1 name = second60 * (re)
+  

@@ -1,0 +1,67 @@
+Command files as the editors and shells of Windows save them: a UTF-8
+byte order mark is skipped, and a UTF-16 file (either byte order, after
+its mark) is read as its text, each line as if typed. A file without a
+mark keeps its bytes. Wine reads the arguments in the locale's character
+set.
+
+  $ export LC_ALL=C.UTF-8
+  $ cp "$FIXTURES/unitcmd/units.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ utf16() { perl -MEncode -e 'binmode STDOUT; print encode($ARGV[0], decode("UTF-8", $ARGV[1]))' "$@"; }
+  $ crlf='/c0/u0 show name\r\n/c0 show autorebuild\r\n'
+  $ printf "$crlf" > plain.txt
+  $ { printf '\357\273\277'; printf "$crlf"; } > utf8-mark.txt
+  $ { printf '\377\376'; utf16 UTF-16LE "$(printf "$crlf")"; printf '\r\0\n\0'; } > utf16le-crlf.txt
+  $ { printf '\376\377'; utf16 UTF-16BE "$(printf '/c0/u0 show name\n/c0 show autorebuild')"; printf '\0\n'; } > utf16be.txt
+
+Each runs its two lines as the file without a mark does.
+
+  $ "$KV_CLI" -f plain.txt | tee plain.out
+  //kvhost> /c0/u0 show name
+  /c0/u0 name = files                
+  
+  //kvhost> /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = on
+  
+  //kvhost> 
+  $ for f in utf8-mark utf16le-crlf utf16be; do "$KV_CLI" -f $f.txt > $f.out; echo "$f $?"; cmp plain.out $f.out && echo same; done
+  utf8-mark 0
+  same
+  utf16le-crlf 0
+  same
+  utf16be 0
+  same
+
+A mark alone is an empty file: one echo of the prompt, status 0.
+
+  $ printf '\357\273\277' > mark8.txt; printf '\377\376' > mark16le.txt; printf '\376\377' > mark16be.txt
+  $ for f in mark8 mark16le mark16be; do "$KV_CLI" -f $f.txt; echo " $f $?"; done
+  //kvhost> 
+   mark8 0
+  //kvhost> 
+   mark16le 0
+  //kvhost> 
+   mark16be 0
+
+A UTF-16 file of an odd number of bytes ends in half a character: the
+lines before it run, and its line is refused with one line, status 1.
+
+  $ { printf '\377\376'; utf16 UTF-16LE "$(printf '/c0/u0 show name\r\n/c0 show')"; printf 'x'; } > odd.txt
+  $ "$KV_CLI" -f odd.txt; echo "status $?"
+  //kvhost> /c0/u0 show name
+  /c0/u0 name = files                
+  
+  //kvhost> /c0 show\xff (esc)
+  Error: The command holds a broken character; it was not run.
+  
+  
+  status 1
+
+A name in a UTF-16 file or after a UTF-8 mark is the name typed as an
+argument: one name, one byte sequence, however it is entered.
+
+  $ { printf '\377\376'; utf16 UTF-16LE '/c0/u0 set name=Büro'; } > name16.txt
+  $ { printf '\357\273\277'; printf '/c0/u1 set name=Büro\n'; } > name8.txt
+  $ "$KV_CLI" -f name16.txt > /dev/null && "$KV_CLI" -f name8.txt > /dev/null
+  $ "$KV_CLI" /c0/u4 set name=Büro > /dev/null
+  $ for u in u0 u1 u4; do "$KV_CLI" /c0/$u show name | sed -n "s|/c0/$u|unit|p"; done | sort -u
+  unit name = B*ro * (glob)

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Runs a program in a console, as a user at a terminal would: its standard
+streams are a pseudo-terminal, which wine makes a Windows console of (a
+console whose input ReadConsoleW reads). Each argument after the program's
+command line (separated by "--") is a line typed after the next prompt
+(">") shows; the screen's text, without the terminal's control sequences,
+goes to standard output. Ends the program's input with "quit" after the
+last line when it is still running.
+
+    type_at_console.py PROGRAM [ARGS...] -- LINE...
+"""
+import os
+import pty
+import re
+import select
+import sys
+import time
+
+# The console draws a blank as a move of the cursor to the right.
+FORWARD = re.compile(rb"\x1b\[([0-9]*)C")
+CONTROL = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b[()][A-Za-z0-9]|\x1b[=>]")
+LIMIT = 60.0
+SETTLE = 0.5
+
+
+def screen_text(raw):
+    text = FORWARD.sub(lambda m: b" " * int(m.group(1) or b"1"), raw)
+    return CONTROL.sub(b"", text).replace(b"\r", b"")
+
+
+def main():
+    split = sys.argv.index("--")
+    command, lines = sys.argv[1:split], sys.argv[split + 1:] + ["quit"]
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvp(command[0], command)
+    raw = b""
+    sent = 0
+    started = time.monotonic()
+    while time.monotonic() - started < LIMIT:
+        ready, _, _ = select.select([fd], [], [], SETTLE)
+        if ready:
+            try:
+                data = os.read(fd, 4096)
+            except OSError:
+                break
+            if not data:
+                break
+            raw += data
+            continue
+        # The next line is typed once its prompt shows and the screen is
+        # still: the console reads keys only once the program asks for a
+        # line (before that the terminal itself would take them).
+        if lines and screen_text(raw).count(b">") > sent:
+            os.write(fd, lines.pop(0).encode() + b"\r")
+            sent += 1
+    _, status = os.waitpid(pid, 0)
+    sys.stdout.buffer.write(screen_text(raw))
+    sys.stdout.flush()
+    sys.exit(os.waitstatus_to_exitcode(status))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,101 @@
+kv_cli.exe takes what the user types as the letters typed: the arguments
+from the wide command line, a command file saved as UTF-8 or UTF-16, and
+every path the program opens through the wide-character calls. A unit
+name is kept in the ANSI code page (1252 here), one byte sequence however
+it is entered; a name that code page cannot hold is refused with one line
+and nothing changes. A path is never folded into the code page: folders
+named in letters it lacks (脚本, 数据) serve as well as any. Wine reads
+the arguments and the environment in the locale's character set.
+
+  $ export LC_ALL=C.UTF-8
+  $ fixtures=$TESTDIR/../fixtures
+  $ cp "$fixtures/unitcmd/units.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ utf16() { perl -MEncode -e 'binmode STDOUT; print "\xFF\xFE", encode("UTF-16LE", decode("UTF-8", $ARGV[0]))' "$@"; }
+  $ name() { "$KV_CLI" /c0/u0 show name | LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' | od -An -tx1; }
+
+A name typed as an argument, at a prompt fed by a pipe (its bytes are
+the code page's) and in a UTF-16 command file is the same byte sequence.
+
+  $ "$KV_CLI" /c0/u0 set name=Büro
+  Naming unit /c0/u0 to [B\xfcro] ... Done. (esc)
+  
+  $ name
+   42 fc 72 6f 0a
+  $ "$KV_CLI" /c0/u0 set name=other > /dev/null
+  $ printf '/c0/u0 set name=B\374ro\n' | "$KV_CLI" > /dev/null; name
+   42 fc 72 6f 0a
+  $ "$KV_CLI" /c0/u0 set name=other > /dev/null
+  $ utf16 $'/c0/u0 set name=Büro\r\n' > name16.txt && "$KV_CLI" -f name16.txt > /dev/null; name
+   42 fc 72 6f 0a
+
+A name with letters the code page lacks is refused, as an argument or a
+line of a UTF-16 file, and the host file stays as it was; the lines of
+the file before it ran.
+
+  $ cp host.json before.json
+  $ "$KV_CLI" /c0/u0 set name=数据; echo "status $?"
+  Error: The command holds characters that code page 1252 does not have; it was not run.
+  
+  
+  status 1
+  $ utf16 $'/c0/u0 show name\r\n/c0/u0 set name=数据\r\n' > refused16.txt
+  $ "$KV_CLI" -f refused16.txt; echo "status $?"
+  //kvhost> /c0/u0 show name
+  /c0/u0 name = B\xfcro                  (esc)
+  
+  //kvhost> /c0/u0 set name=\xe6\x95\xb0\xe6\x8d\xae (esc)
+  Error: The command holds characters that code page 1252 does not have; it was not run.
+  
+  
+  status 1
+  $ cmp before.json host.json && echo unchanged
+  unchanged
+
+A command file and a firmware image in folders whose names the code page
+lacks: as the argument of -f, as fw= typed as an argument and in a
+UTF-16 command file.
+
+  $ cp "$fixtures/firmware/host.json" host.json
+  $ mkdir 脚本 数据
+  $ perl "$fixtures/firmware/mkimage.pl" 数据/good.img size=49999 srl=30 lowest=25 version="KF62 7.35.00.003"
+  $ printf '/c0 show firmware\r\n' > 脚本/cmds.txt
+  $ "$KV_CLI" -f 脚本/cmds.txt
+  //kvhost> /c0 show firmware
+  /c0 Firmware Version = KF62 7.30.00.058
+  
+  //kvhost> 
+  $ "$KV_CLI" /c0 update fw=数据/good.img force | grep Downloading
+  Downloading the firmware from file 数据/good.img ... Done. 
+  $ utf16 $'/c2 update fw=数据/good.img force\r\n' > 脚本/update16.txt
+  $ "$KV_CLI" -f 脚本/update16.txt | grep Downloading
+  Downloading the firmware from file 数据/good.img ... Done. 
+  $ "$KV_CLI" /c0 show firmware; "$KV_CLI" /c2 show firmware
+  /c0 Firmware Version = KF62 7.35.00.003
+  
+  /c2 Firmware Version = KF62 7.35.00.003
+  
+
+A path typed as bytes of the code page, at a prompt fed by a pipe, is the
+same path: é is byte 351 there.
+
+  $ mkdir é && cp 数据/good.img é/good.img
+  $ printf '/c0 update fw=\351/good.img force\n' | "$KV_CLI" | grep -a -c Done
+  2
+
+Paths of more than 260 characters: the host file and a command file.
+(The audit log's folder is found in a buffer of 260 bytes, as the
+system's folder calls give it: it is not kept in such a folder.)
+
+  $ deep=$PWD/$(printf 'folder-%02d/' $(seq 1 30)); mkdir -p "$deep" && echo ${#deep} | awk '$1 > 260 { print "long" }'
+  long
+  $ cp "$fixtures/firmware/host.json" "$deep/host.json"
+  $ printf '/c0 set autorebuild=off\n' > "$deep/cmds.txt"
+  $ export KV_CLI_LOG=off
+  $ KV_EMULATED_HOST="$deep/host.json" "$KV_CLI" -f "$deep/cmds.txt"
+  //kvhost> /c0 set autorebuild=off
+  Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  
+  //kvhost> 
+  $ KV_EMULATED_HOST="$deep/host.json" "$KV_CLI" /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = off
+  
