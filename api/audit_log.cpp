@@ -1,8 +1,8 @@
 #include "api/audit_log.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <memory>
 #include <utility>
 
@@ -65,8 +65,8 @@ AuditLog::AuditLog(std::string tag, std::string path, bool enabled)
 int AuditLog::Write(const char* message) {
     if (path_.empty()) {
         // The machine named no folder that could hold the log.
-        std::fprintf(stderr,
-                     "Error: Could not open the audit log: the machine has no folder for it\n");
+        std::cerr << "Error: Could not open the audit log: the machine has no folder for it"
+                  << std::endl;
         return 1;
     }
     const std::time_t now = std::time(nullptr);
@@ -84,11 +84,11 @@ int AuditLog::Write(const char* message) {
     const platform::AppendOutcome outcome =
         platform::Host().appendToFile(path_.c_str(), platform::TextFileBytes(line));
     if (outcome.openError != platform::kErrorSuccess) {
-        std::fprintf(stderr, "Error: Could not open file %s\n", path_.c_str());
+        std::cerr << "Error: Could not open file " << path_ << std::endl;
         return 1;
     }
     if (outcome.writeError != platform::kErrorSuccess) {
-        std::fprintf(stderr, "Error: Could not write to file %s\n", path_.c_str());
+        std::cerr << "Error: Could not write to file " << path_ << std::endl;
         return 1;
     }
     return 0;

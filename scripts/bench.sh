@@ -95,3 +95,55 @@ for host in default large; do
             printf "%-18s %9d %10.1f %12s %10.2f\n", c, n, a * 1000, per, r }'
     done
 done
+
+# kv_cli.exe under wine, when the Windows build is there (scripts/test-windows.sh
+# makes it): the wall time of a command whose output goes to a console (a
+# pseudo-terminal, of which wine makes a Windows console) against the same
+# command to a pipe, run alternately; "x pipe" is the median of the pairs'
+# ratios. Console output is written in whole lines and blocks, so it costs
+# about what a pipe does.
+windows_build=${KV_BENCH_WINDOWS_BUILD:-build-windows}
+if [ -x "$windows_build/kv_cli-wine" ] && [ -f "$windows_build/kv_cli.exe" ]; then
+    echo "== kv_cli.exe under wine, default host: console against pipe"
+    # A prefix of the benchmark's own, and one wine server that every run
+    # shares, as in scripts/test-windows.sh: else each run would start one.
+    wine=$(sed -n 's/^WINELOADER="\(.*\)"$/\1/p' "$windows_build/kv_cli-wine")
+    wineserver=$(dirname "$wine")/wineserver
+    [ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver64
+    export WINEPREFIX=$work/wine WINEDEBUG=-all
+    "$wine" cmd /c exit >/dev/null 2>&1 || true
+    "$wineserver" -p
+    trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+    printf '%-18s %10s %10s %10s\n' command "pipe ms" "console ms" "x pipe"
+    for command in "help" "/c0 show all"; do
+        read -r -a words <<<"$command"
+        KV_EMULATED_HOST=$work/default/host.json python3 - "$runs" "$command" \
+            "$windows_build/kv_cli-wine" "${words[@]}" <<'PY'
+import os, pty, statistics, subprocess, sys, time
+runs, label, command = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+def pipe():
+    started = time.monotonic()
+    subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
+    return time.monotonic() - started
+def console():
+    started = time.monotonic()
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvp(command[0], command)
+    while True:
+        try:
+            if not os.read(fd, 65536):
+                break
+        except OSError:
+            break
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return time.monotonic() - started
+pipe(); console()  # warm-up
+pairs = [(pipe(), console()) for _ in range(runs)]
+print("%-18s %10.0f %10.0f %10.2f" % (label, statistics.median(p for p, _ in pairs) * 1000,
+      statistics.median(c for _, c in pairs) * 1000,
+      statistics.median(c / p for p, c in pairs)))
+PY
+    done
+fi

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/kv_exception.h"
+#include "platform/console.h"
 #include "platform/host_system.h"
 #include "platform/standard_streams.h"
 #include "platform/text_input.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
                   << std::endl;
         return 1;
     }
+    // Declared first so that it goes last, writing out what is left.
+    const platform::ConsoleStreams console;
     const ProgressLineWatch progressLine;
     std::unique_ptr<ShellOwner> owner;
     try {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iostream>
 #include <map>
 #include <utility>
 
@@ -97,7 +98,9 @@ template <typename Fn>
 Fn boundFunction(const char* library, const char* name) {
     Fn function = systemFunction<Fn>(library, name);
     if (function == nullptr) {
-        std::fprintf(stderr, "cannot find %s in %s\n", name, library);
+        // Through the stream, which writes out what standard output holds
+        // first: exit leaves no destructor to do it.
+        std::cerr << "cannot find " << name << " in " << library << std::endl;
         std::exit(1);
     }
     return function;

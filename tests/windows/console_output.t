@@ -1,0 +1,47 @@
+What kv_cli.exe writes to a console (a pseudo-terminal, of which wine
+makes a Windows console) shows the letters the program means, whatever
+the console's code page: names kept in the ANSI code page (1252 here) and
+paths kept in UTF-8 alike. To a pipe the bytes stay the program's own. The
+console gets whole lines and blocks, flushed before every prompt and
+before the program ends, so nothing is lost or drawn out of order.
+
+  $ export LC_ALL=C.UTF-8
+  $ cp "$TESTDIR/../fixtures/unitcmd/units.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ console() { python3 "$TESTDIR/type_at_console.py" "$KV_CLI" "$@"; }
+
+A name typed at the prompt, and one given as an argument, show as typed;
+the same name to a pipe is the ANSI code page's bytes:
+
+  $ console -- "/c0/u0 set name=Büro" "/c0/u0 show name" | grep -v '^$'
+  //kvhost> /c0/u0 set name=Büro
+  Naming unit /c0/u0 to [Büro] ... Done.
+  //kvhost> /c0/u0 show name
+  /c0/u0 name = Büro
+  //kvhost> quit
+  $ console /c0/u1 set name=Café -- | grep -v '^$'
+  Naming unit /c0/u1 to [Café] ... Done.
+  $ "$KV_CLI" /c0/u1 show name | LC_ALL=C grep -o 'Caf.' | od -An -tx1
+   43 61 66 e9 0a
+
+A path outside ASCII in an error shows as the folder is named (the
+console breaks the long line at 80 columns):
+
+  $ mkdir "Dossier é" && echo "{" > "Dossier é/host.json"
+  $ KV_EMULATED_HOST="$PWD/Dossier é/host.json" console show -- > screen.txt; echo "status $?"
+  status 1
+  $ tr -d '\n' < screen.txt | grep -o 'Dossier.*'
+  Dossier é\host.json: not valid JSON at line 2, column 1
+
+Help in a console is help to a pipe, as the console lays it out (80
+columns, no blanks at a line's end):
+
+  $ "$KV_CLI" help | tr -d '\r' | fold -w 80 | sed 's/ *$//' > pipe.txt
+  $ console help -- | grep -vx quit > screen.txt
+  $ diff pipe.txt screen.txt && echo same
+  same
+
+A run that fails shows its last line before it ends:
+
+  $ console /c0 set bogus=1 -- | grep -v '^$'; echo "status ${PIPESTATUS[0]}"
+  Error: (CLI:031) Invalid controller command.
+  status 1
