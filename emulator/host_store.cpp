@@ -41,6 +41,8 @@ const char kNotRegularFile[] = "not a regular file";
 // own: the count would be written into another file.
 const char kSymbolicLink[] = "a symbolic link";
 const char kOtherNames[] = "a file with other names (hard links)";
+// ...and for a host file marked read-only: it is shown, never changed.
+const char kReadOnly[] = "the file is read-only";
 
 // One line for the user: the file the system refused, what the store was
 // doing and the system's reason.
@@ -515,7 +517,8 @@ HostFileLock::~HostFileLock() {
 
 bool FileStamp::operator==(const FileStamp& o) const {
     return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-           modified == o.modified && changed == o.changed && mode == o.mode;
+           modified == o.modified && changed == o.changed && mode == o.mode && owner == o.owner &&
+           group == o.group;
 }
 
 namespace {
@@ -604,6 +607,14 @@ void writeNewVersion(const std::string& path, const std::string& text) {
         refuse(path, "replace", failure);
     }
 }
+// A host file marked read-only is never replaced (the system would refuse
+// the rename on some machines and not on others).
+void refuseUnlessWritable(const std::string& path, const FileStamp&) {
+    const DWORD attributes = GetFileAttributesW(wideText(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        refuse(path, "change", kReadOnly);
+}
+
 void refuseUnlessFileOrNothing(const std::string& path) {
     FileHandle file(openExisting(path, 0));
     BY_HANDLE_FILE_INFORMATION info;
@@ -626,6 +637,8 @@ FileStamp stampOf(const struct stat& st) {
     stamp.modified = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     stamp.changed = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
     stamp.mode = static_cast<uint32_t>(st.st_mode & 07777);
+    stamp.owner = static_cast<uint32_t>(st.st_uid);
+    stamp.group = static_cast<uint32_t>(st.st_gid);
     return stamp;
 }
 
@@ -677,11 +690,38 @@ int createTemporary(const std::string& temporary, mode_t mode) {
     return fd;
 }
 
+// A host file marked read-only (no write permission for anyone: root
+// could write it all the same), or one this process may not write, is
+// never replaced: a rename would change it all the same, and make it this
+// user's.
+void refuseUnlessWritable(const std::string& path, const FileStamp& replaced) {
+    if (!replaced.exists)
+        return;
+    if ((replaced.mode & 0222) == 0)
+        refuse(path, "change", kReadOnly);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        refuse(path, "change", lastSystemError());
+}
+
+// Gives the new version the owner and group of the one it replaces, where
+// the system lets this process do so (root may give any; another user
+// only a group of its own): a change made by root leaves a user's host
+// file that user's.
+void keepOwnerAndGroup(int fd, const FileStamp& replaced) {
+    const auto owner = static_cast<uid_t>(replaced.owner);
+    const auto group = static_cast<gid_t>(replaced.group);
+    if (owner == ::geteuid() && group == ::getegid())
+        return;
+    if (::fchown(fd, owner, group) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), group);
+}
+
 // Writes `text` to the temporary file and renames it over `path` (see
 // HostFileCopy::write); answers the descriptor that wrote the new version,
-// still open. The new version keeps the permissions of the one it replaces
-// (`replaced`, the latest as the caller holds it): a host file its owner
-// made private stays private, whatever the mask.
+// still open. The new version keeps the permissions, owner and group of
+// the one it replaces (`replaced`, the latest as the caller holds it): a
+// host file its owner made private stays private, whatever the mask, and
+// stays its owner's.
 int writeNewVersion(const std::string& path, const std::string& text, const FileStamp& replaced) {
     const mode_t mode = replaced.exists ? static_cast<mode_t>(replaced.mode) : 0666;
     const std::string temporary = temporaryName(path);
@@ -692,8 +732,10 @@ int writeNewVersion(const std::string& path, const std::string& text, const File
         ::unlink(temporary.c_str());
         refuse(file, what, why);
     };
-    // The mask (or a bit beyond the permissions) changed what the file
-    // was made with.
+    if (replaced.exists)
+        keepOwnerAndGroup(fd, replaced);
+    // The mask (or a bit beyond the permissions, which a change of owner
+    // also clears) changed what the file was made with.
     const bool maskCut = (mode & (creationMask() | ~mode_t{0777})) != 0;
     if (replaced.exists && maskCut && ::fchmod(fd, mode) != 0)
         fail(temporary, "write");
@@ -795,6 +837,7 @@ bool HostFileCopy::read(const std::string& path) {
 void HostFileCopy::write(const std::string& path, std::string text) {
     // Until the new version is there, the copy does not vouch for the file.
     stale_ = true;
+    refuseUnlessWritable(path, stamp_);
 #ifdef _WIN32
     writeNewVersion(path, text);
     // Windows cannot rename over a file held open: the stamp alone.

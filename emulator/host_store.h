@@ -116,6 +116,8 @@ struct FileStamp {
     int64_t modified = 0;  // nanoseconds
     int64_t changed = 0;   // nanoseconds (status change; POSIX only)
     uint32_t mode = 0;     // permission bits (POSIX only)
+    uint32_t owner = 0;    // user and group (POSIX only)
+    uint32_t group = 0;
 
     bool operator==(const FileStamp& other) const;
     bool operator!=(const FileStamp& other) const { return !(*this == other); }
@@ -149,10 +151,16 @@ class HostFileCopy {
     // and keeps it as the copy, the new version held open (POSIX) by the
     // descriptor that wrote it; the caller holds the lock, so the temporary
     // file is this writer's alone, and one that a killed writer left is
-    // replaced. A failure throws platform::HostUnusable ("<file>: cannot
-    // write the emulated host file: <reason>", or "cannot replace" for the
-    // rename) and leaves the copy stale: the next call reads the file again
-    // instead of trusting a change that was never written.
+    // replaced. The new version keeps the permissions, owner and group of
+    // the one it replaces (POSIX; owner and group where the system lets
+    // the process give them). A host file marked read-only (no write
+    // permission for anyone, or the read-only attribute), or one the
+    // process may not write, is never replaced: "<path>: cannot change the
+    // emulated host file: the file is read-only" (or the system's reason).
+    // A failure throws platform::HostUnusable ("<file>: cannot write the
+    // emulated host file: <reason>", or "cannot replace" for the rename)
+    // and leaves the copy stale: the next call reads the file again instead
+    // of trusting a change that was never written.
     void write(const std::string& path, std::string text);
     // True while the file at `path` is the version this copy holds: its
     // stamp says so.

@@ -100,3 +100,48 @@ write.
   $ "$KV_CLI" /c0 show autorebuild
   /c0 Auto-Rebuild Policy = off
   
+
+A host file marked read-only (no write permission, which the Windows build
+sees as the read-only attribute) is shown but never changed, whoever runs
+the program: a change is refused in one line naming the file, in every
+mode, and the prompt ends there as for any fault of the host file. The
+file keeps its text and its mark.
+
+  $ cp host.json before.json && chmod 0444 host.json
+  $ printf '/c0 set autorebuild=on\n' > change.txt
+  $ for mode in one-shot file prompt; do
+  >   echo "$mode:"
+  >   case $mode in
+  >     one-shot) run /c0 set autorebuild=on;;
+  >     file) run -f change.txt;;
+  >     prompt) run < change.txt;;
+  >   esac
+  >   cmp -s host.json before.json && echo untouched
+  > done
+  one-shot:
+  status 1
+  host.json: cannot change the emulated host file: the file is read-only
+  Setting Auto-Rebuild Policy on /c0 to on ... Failed.
+  untouched
+  file:
+  status 1
+  host.json: cannot change the emulated host file: the file is read-only
+  //*> /c0 set autorebuild=on (glob)
+  Setting Auto-Rebuild Policy on /c0 to on ... Failed.
+  untouched
+  prompt:
+  status 1
+  host.json: cannot change the emulated host file: the file is read-only
+  //*> Setting Auto-Rebuild Policy on /c0 to on ... Failed. (glob)
+  untouched
+  $ "$KV_CLI" /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = off
+  
+  $ stat -c %a host.json
+  444
+
+Made writable again, the file takes the change.
+
+  $ chmod 0644 host.json && "$KV_CLI" /c0 set autorebuild=on
+  Setting Auto-Rebuild Policy on /c0 to on ... Done.
+  
