@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "emulator/host_text.h"
@@ -488,31 +488,60 @@ const FieldRule kFields[] = {
     {Shape::Action, "short_reply", kCode, 0, kU32},
 };
 
-// The rules of each shape by key, and its "*" rule, built on first use.
-struct ShapeRules {
-    std::unordered_map<std::string, const FieldRule*> byKey;
-    const FieldRule* any = nullptr;
+// The rules of each shape by key, and its "*" rule: an open-addressed
+// table filled once, on first use, that allocates nothing and has nothing
+// to free when the program ends (the host file is checked on every run).
+class RuleTable {
+  public:
+    RuleTable() {
+        for (const FieldRule& rule : kFields) {
+            if (rule.name[0] == '*' && rule.name[1] == '\0')
+                any_[static_cast<size_t>(rule.shape)] = &rule;
+            else
+                insert(rule);
+        }
+    }
+
+    const FieldRule* find(Shape shape, std::string_view key) const {
+        for (size_t slot = slotOf(shape, key);; slot = (slot + 1) % kSlots) {
+            const FieldRule* rule = slots_[slot];
+            if (rule == nullptr)
+                return any_[static_cast<size_t>(shape)];
+            if (rule->shape == shape && key == rule->name)
+                return rule;
+        }
+    }
+
+  private:
+    // Well over twice the rules, so that a search meets an empty slot soon.
+    static constexpr size_t kSlots = 1024;
+    static_assert(sizeof kFields / sizeof kFields[0] * 2 < kSlots);
+
+    static size_t slotOf(Shape shape, std::string_view key) {
+        uint32_t hash = 2166136261u ^ static_cast<uint32_t>(shape);  // FNV-1a
+        for (const char c : key)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash % kSlots;
+    }
+
+    // The first rule of a key counts.
+    void insert(const FieldRule& rule) {
+        size_t slot = slotOf(rule.shape, rule.name);
+        for (; slots_[slot] != nullptr; slot = (slot + 1) % kSlots) {
+            if (slots_[slot]->shape == rule.shape &&
+                std::string_view(rule.name) == slots_[slot]->name)
+                return;
+        }
+        slots_[slot] = &rule;
+    }
+
+    const FieldRule* slots_[kSlots] = {};
+    const FieldRule* any_[static_cast<size_t>(Shape::Count)] = {};
 };
 
-const std::vector<ShapeRules>& rulesByShape() {
-    static const std::vector<ShapeRules> shapes = [] {
-        std::vector<ShapeRules> built(static_cast<size_t>(Shape::Count));
-        for (const FieldRule& rule : kFields) {
-            ShapeRules& rules = built[static_cast<size_t>(rule.shape)];
-            if (rule.name[0] == '*' && rule.name[1] == '\0')
-                rules.any = &rule;
-            else
-                rules.byKey.emplace(rule.name, &rule);  // the first rule of a key counts
-        }
-        return built;
-    }();
-    return shapes;
-}
-
 const FieldRule* ruleOf(Shape shape, const std::string& key) {
-    const ShapeRules& rules = rulesByShape()[static_cast<size_t>(shape)];
-    const auto found = rules.byKey.find(key);
-    return found != rules.byKey.end() ? found->second : rules.any;
+    static const RuleTable table;
+    return table.find(shape, key);
 }
 
 // A number the value holds, as sign and magnitude.
