@@ -2,9 +2,11 @@
 # Benchmark: builds the Release kv_cli (folder build-bench) and prints, for
 # the built-in default host and for a large generated host (8 controllers,
 # each with 128 drives, 32 RAID-5 units and 16 SES enclosures), each
-# command's requests (from the request log), its CPU time, the time per
-# request and the ratio to /bin/true. Runs alternate (kv_cli, /bin/true,
-# kv_cli, ...) so that the ratio holds on a busy machine.
+# command's requests (from the request log), its instructions (counted by
+# valgrind's callgrind, the same from run to run whatever else the machine
+# does; "-" without valgrind), its CPU time, the time per request and the
+# ratio to /bin/true. Runs alternate (kv_cli, /bin/true, kv_cli, ...) so
+# that the ratio holds on a busy machine.
 #   scripts/bench.sh [runs]     (default 7 runs of each; medians shown)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -79,20 +81,29 @@ print(statistics.median(a for a, _ in pairs),
 PY
 }
 
+# The instructions one run of the command executes, in millions.
+instructions() {
+    if ! command -v valgrind >/dev/null; then echo "-"; return; fi
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        awk '/Collected :/ { printf "%.3f", $NF / 1e6 }'
+}
+
 commands=("help" "show" "/c0 show" "/c0 show all" "/c0/u0 show all" "/c0/p0 show all" "/c0/e0 show")
 for host in default large; do
     echo "== $host host"
-    printf '%-18s %9s %10s %12s %10s\n' command requests "cpu ms" "us/request" "x /bin/true"
+    printf '%-18s %9s %9s %10s %12s %10s\n' command requests "instr M" "cpu ms" "us/request" \
+        "x /bin/true"
     for command in "${commands[@]}"; do
         read -r -a words <<<"$command"
         rm -f "$work/$host/requests.jsonl"
         KV_EMULATED_HOST=$work/$host/counted.json "$kv_cli" "${words[@]}" >/dev/null
         requests=$(grep -c '"op":"request"' "$work/$host/requests.jsonl" 2>/dev/null || true)
+        instr=$(KV_EMULATED_HOST=$work/$host/host.json instructions "$kv_cli" "${words[@]}")
         read -r cpu ratio < <(KV_EMULATED_HOST=$work/$host/host.json alternate "$kv_cli" "${words[@]}")
-        awk -v c="$command" -v n="${requests:-0}" -v a="$cpu" -v r="$ratio" 'BEGIN {
+        awk -v c="$command" -v n="${requests:-0}" -v i="$instr" -v a="$cpu" -v r="$ratio" 'BEGIN {
             per = "-"
             if (n > 0) per = sprintf("%.1f", a * 1e6 / n)
-            printf "%-18s %9d %10.1f %12s %10.2f\n", c, n, a * 1000, per, r }'
+            printf "%-18s %9d %9s %10.1f %12s %10.2f\n", c, n, i, a * 1000, per, r }'
     done
 done
 
