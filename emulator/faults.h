@@ -3,13 +3,17 @@
 //
 //   {"match": {"layer": "firmware", "opcode": "0x12", "table": "0x0402",
 //              "parameter": 9},
-//    "action": {"status": 1, "code": "0x010C"},
+//    "action": {"code": "0x010C"},
 //    "count": "once"}
 //
 // Match keys (all but "layer" optional): layer (os | driver | firmware),
 // kind (the request log's kind), controller (index), opcode, table
 // (compared without bit 15), parameter, code (an I/O control code).
-// Numbers may be written as JSON numbers or as "0x..." texts.
+// Action keys, read by the layer that answers: os_error (os, driver),
+// return_code and short_reply (driver), code with an optional text (the
+// firmware's error; also a driver rule's, beside os_error or return_code).
+// "status" is accepted and has no effect (emulator/README.md, "Fault
+// rules"). Numbers may be written as JSON numbers or as "0x..." texts.
 // Count: "once", "always" or a number of firings; a spent rule stays in the
 // list with count 0 and its "fired" total. Skip: how many matching requests
 // pass before the rule fires (default 0), so that the Nth one fails.
