@@ -1,9 +1,11 @@
 // The emulated host's paths (the host file, its lock and temporary files,
 // its folders, the request log and the audit log beside it) are UTF-8 texts
 // on every system. On Windows they reach the system only through the
-// wide-character calls, converted here and nowhere else, so that no path is
-// folded through the ANSI code page: a folder named "hé" stays "hé"
-// whatever that code page can spell.
+// wide-character calls, so that no path is folded through the ANSI code
+// page: a folder named "hé" stays "hé" whatever that code page can spell.
+// The emulated host converts its own paths here; the request log and the
+// audit log are appended to through platform::AppendToFile, which converts
+// them itself (platform::SystemPath, with the long-path prefix).
 #pragma once
 
 #include <filesystem>
