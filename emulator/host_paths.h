@@ -5,7 +5,7 @@
 // page: a folder named "hé" stays "hé" whatever that code page can spell.
 // The emulated host converts its own paths here; the request log and the
 // audit log are appended to through platform::AppendToFile, which converts
-// them itself (platform::SystemPath, which gives a long path the \\?\
+// them itself (platform::SystemPath, which gives a long path the long-path
 // prefix).
 #pragma once
 
