@@ -2,8 +2,8 @@
 // real machine an indexer or a virus scanner) cannot be replaced meanwhile,
 // nor opened in a way its holder does not share, nor opened while it is
 // being replaced: the system refuses with access denied or a sharing or
-// lock violation. Such readers hold a file for well under a second, so a
-// refusal of that kind is tried again for a few seconds before it counts.
+// lock violation. Such readers hold a file briefly, so a refusal of that
+// kind is tried again for up to kPassingHolderMs before it counts.
 // For the Windows code of the program and the emulated host alone.
 #pragma once
 
