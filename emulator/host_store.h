@@ -1,6 +1,12 @@
-// The host file on disk: the only file operations of the emulated host that
-// differ between operating systems (an exclusive lock beside the file and
-// an atomic replace) live behind these few functions.
+// The host file on disk, with what the emulated host does to it that
+// differs between operating systems: the path a spelling names and the
+// link it follows (hostFilePath, hostFileTarget); the lock file beside it,
+// its checks (no link, no second name, no FIFO, folder or device) and its
+// mapped write count (LockFile, HostFileLock); the stamp that tells one
+// version from another (FileStamp); and the read and the atomic replace
+// (HostFileCopy). Besides these, the machine's host name (localHostName)
+// and the request log's append (appendLine). Its paths are converted by
+// host_paths.h.
 #pragma once
 
 #include <chrono>
