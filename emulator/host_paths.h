@@ -4,7 +4,7 @@
 // wide-character calls, so that no path is folded through the ANSI code
 // page: a folder named "hé" stays "hé" whatever that code page can spell.
 // The emulated host converts its own paths here; the request log and the
-// audit log are appended to through platform::AppendToFile, which converts
+// audit log are appended to through platform/host_files.h, which converts
 // them itself (platform::SystemPath, which gives a long path the long-path
 // prefix).
 #pragma once
