@@ -1,7 +1,9 @@
 // Little-endian reads and writes on byte buffers, as the controllers and
-// Windows lay out their structures. Every access is bounds-checked against
-// the buffer it names: a field that does not fit reads as 0 and is not
-// written.
+// Windows lay out their structures. The field helpers check the buffer
+// they are given: a number field that does not fit reads as 0 and is not
+// written, a text field that does not fit is not written, and getText,
+// hexText and subspan cut what they take where the buffer ends. A span's
+// operator[] is not checked: its caller keeps the index below size().
 #pragma once
 
 #include <cstddef>
