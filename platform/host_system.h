@@ -7,12 +7,13 @@
 // The operations are named in lower camel case, so that the Windows
 // headers' A/W macros cannot rename them. Most take the name of the Windows
 // call they make (createFile, getVersionEx; the SetupAPI ones without
-// "SetupDi", regOpenKey and regCreateKey without "Ex"); the others are
-// named for what they do: getUiNumber, setRemoveInstallParams,
-// callClassInstallerRemove and getDeviceInstallFlags (the SetupAPI calls
-// their comments name), getParent (CM_Get_Parent), regSetDword
-// (RegSetValueEx of a REG_DWORD), getCommonAppDataFolder (SHGetFolderPath)
-// and appendToFile (an append through platform/host_files.h).
+// "SetupDi", createDirectory without "SH", regOpenKey and regCreateKey
+// without "Ex"); the others are named for what they do: getUiNumber,
+// setRemoveInstallParams, callClassInstallerRemove and
+// getDeviceInstallFlags (the SetupAPI calls their comments name),
+// getParent (CM_Get_Parent), regSetDword (RegSetValueEx of a REG_DWORD),
+// getCommonAppDataFolder (SHGetFolderPath) and appendToFile (an append
+// through platform/host_files.h).
 //
 // Two bindings exist: the real Windows calls (platform/windows) and the
 // emulated host (emulator/), a model of a Windows machine with its
