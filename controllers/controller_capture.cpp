@@ -14,6 +14,7 @@
 #include "base/shell_words.h"
 #include "controllers/controller.h"
 #include "platform/host_files.h"
+#include "platform/host_system.h"
 
 namespace {
 
@@ -36,6 +37,13 @@ std::string hexText(const char* pattern, uint32_t value) {
 
 [[noreturn]] void throwSystemError() {
     throw KV_Exception(std::string(std::strerror(errno)));
+}
+
+// The file is one the host system keeps for itself: the system's text for
+// a file that may not be written.
+[[noreturn]] void throwOwnFile() {
+    errno = EACCES;
+    throwSystemError();
 }
 
 struct FileCloser {
@@ -250,9 +258,16 @@ int Controller::saveCapture() {
         throw KV_Exception(std::string("No events have been captured"));
     std::vector<uint8_t> segment(size);
     const std::string fileName = "evtcapture_" + name + ".dat";
+    // The name may be one of the host system's own files (a link to the
+    // emulated host file, say): writing it would destroy that file. Asked
+    // again once the file is there, for a link to a file that was not.
+    if (platform::Host().isOwnFile(fileName.c_str()))
+        throwOwnFile();
     std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(fileName.c_str(), "wb"));
     if (!file)
         throwSystemError();
+    if (platform::Host().isOwnFile(fileName.c_str()))
+        throwOwnFile();
     std::cout << "Saving event capture data to " << fileName << " ..." << std::flush;
     for (uint32_t index = 0; index < count; ++index) {
         if (Api::GetEventCaptureSegment(objectId, index, segment.data(), size) != 0)

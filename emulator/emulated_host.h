@@ -78,6 +78,7 @@ class EmulatedHost : public platform::HostSystem {
     bool pathAppend(char* path, const char* more) override;
     int createDirectory(const char* path) override;
     platform::AppendOutcome appendToFile(const char* path, std::string_view bytes) override;
+    bool isOwnFile(const char* path) override;
 
     bool getComputerNameEx(bool fullyQualified, char* name, uint32_t* size) override;
     bool getVersionEx(platform::OsVersionInfo* info) override;

@@ -8,6 +8,7 @@
 
 #include "emulator/emulated_host.h"
 #include "emulator/emulated_host_calls.h"
+#include "emulator/host_path_fields.h"
 #include "emulator/host_paths.h"
 #include "emulator/host_store.h"
 #include "platform/host_files.h"
@@ -90,10 +91,26 @@ int EmulatedHost::createDirectory(const char* path) {
     return 0;
 }
 
+bool EmulatedHost::isOwnFile(const char* path) {
+    if (path == nullptr || file_.empty())
+        return false;
+    const FileName named(path);
+    for (const std::string& own : {file_, file_ + ".lock", file_ + ".tmp"}) {
+        if (named.names(own))
+            return true;
+    }
+    auto log = state_.find("request_log");
+    return log != state_.end() && log->is_string() &&
+           named.names(fileNamed(resolve(log->get<std::string>())));
+}
+
 platform::AppendOutcome EmulatedHost::appendToFile(const char* path, std::string_view bytes) {
     if (path == nullptr)
         return platform::AppendOutcome{platform::kErrorInvalidParameter, platform::kErrorSuccess};
-    return platform::AppendToFile(path, bytes);
+    // The machine's files lie in the host folder beside the host file: none
+    // is written through a link or a second name, which could be the host
+    // file's.
+    return platform::AppendToOwnFile(path, bytes);
 }
 
 }  // namespace emulator

@@ -306,46 +306,65 @@ bool namesAFolder(const fs::path& path) {
     return name.empty() || name == "." || name == "..";
 }
 
+// The host path as spelled, made absolute; one spelling a folder is no
+// host file, and is refused before anything is made there.
+fs::path absoluteHostPath(const std::string& spelled) {
+    std::error_code error;
+    const fs::path path = fs::absolute(pathOf(spelled), error);
+    if (error)  // the current folder is gone, say
+        cannotRead(spelled, error.message());
+    if (namesAFolder(path))
+        cannotRead(textOf(path), kNotRegularFile);
+    return path;
+}
+
 }  // namespace
 
 #ifdef _WIN32
-std::string hostFilePath(const std::string& spelled) {
-    // Windows itself shortens a path by its text (GetFullPathNameW, which
-    // fs::absolute calls) before it follows any link; the folder's links
-    // and junctions are then followed by opening the folder.
-    const fs::path full = fs::absolute(pathOf(spelled));
-    if (namesAFolder(full))
-        return textOf(full);
-    std::error_code ignored;
-    fs::create_directories(full.parent_path(), ignored);
-    FileHandle folder(openExisting(textOf(full.parent_path()), 0));
-    std::wstring resolved = folder.valid() ? finalPathOf(folder.get()) : std::wstring();
+// The path of the file named `name` in the folder `folder` (absolute) for
+// the system: the folder's links and junctions followed by opening it.
+// Windows itself shortens a path by its text (GetFullPathNameW, which
+// fs::absolute calls) before it follows any link.
+fs::path inResolvedFolder(const fs::path& folder, const fs::path& name) {
+    FileHandle opened(openExisting(textOf(folder), 0));
+    std::wstring resolved = opened.valid() ? finalPathOf(opened.get()) : std::wstring();
     if (resolved.empty())
-        return textOf(full);
+        return folder / name;
     if (resolved.back() != L'\\')
         resolved += L'\\';
-    return utf8Text(resolved + full.filename().native());
+    return fs::path(resolved + name.native());
 }
 #else
-std::string hostFilePath(const std::string& spelled) {
-    const fs::path path = fs::absolute(pathOf(spelled));
-    if (namesAFolder(path))
-        return textOf(path);  // no host file: reading refuses what is there
-    // The folder is made when missing, then resolved by the system, links
-    // before the ".." that follow them.
-    const fs::path folder = path.parent_path();
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
+// The path of the file named `name` in the folder `folder` (absolute) for
+// the system: the folder resolved by the system, links before the ".."
+// that follow them.
+fs::path inResolvedFolder(const fs::path& folder, const fs::path& name) {
     char* resolved = ::realpath(textOf(folder).c_str(), nullptr);
     if (resolved == nullptr)
-        return textOf(path);  // reading the file tells why
-    std::string file(resolved);
+        return folder / name;  // reading the file tells why
+    std::string path(resolved);
     std::free(resolved);
-    if (file.back() != '/')
-        file += '/';
-    return file + textOf(path.filename());
+    if (path.back() != '/')
+        path += '/';
+    return pathOf(path) / name;
 }
 #endif
+
+std::string hostFilePath(const std::string& spelled) {
+    const fs::path path = absoluteHostPath(spelled);
+    // The folder is made when missing, then resolved.
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    return textOf(inResolvedFolder(path.parent_path(), path.filename()));
+}
+
+std::string fileNamed(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(pathOf(path), error);
+    if (error)
+        return path;
+    return hostFileTarget(textOf(inResolvedFolder(absolute.parent_path(), absolute.filename())));
+}
 
 LockFile::~LockFile() {
     close();
@@ -905,7 +924,7 @@ std::string localHostName() {
 }
 
 void appendLine(const std::string& path, const std::string& line) {
-    (void)platform::AppendToFile(path.c_str(), line + '\n');
+    (void)platform::AppendToOwnFile(path.c_str(), line + '\n');
 }
 
 }  // namespace emulator

@@ -30,8 +30,15 @@ std::string hostFileTarget(const std::string& path);
 // (on POSIX its links are followed before a ".." after them; Windows
 // shortens the text first, as every program there does), never shortened by
 // its text alone. Every spelling of one file gives one path, and so one lock
-// file. The last name is kept as spelled (hostFileTarget follows it).
+// file. The last name is kept as spelled (hostFileTarget follows it). A
+// spelling that names a folder (a trailing separator, "." or "..") names
+// no host file: it throws platform::HostUnusable before anything is made.
 std::string hostFilePath(const std::string& spelled);
+
+// The file `path` names for the system, whether it is there or not: its
+// folder resolved as hostFilePath resolves it (nothing is made) and links
+// at its last name followed (hostFileTarget).
+std::string fileNamed(const std::string& path);
 
 // The lock file "<host file>.lock": every change of the host file runs
 // under its exclusive lock, and it holds the file's write count. It is

@@ -33,7 +33,16 @@ namespace platform {
 // each write lands whole at the file's end, so the lines of runs that
 // append at once neither mix nor overwrite each other. A FIFO without a
 // reader fails at once instead of holding the run.
+// A write that runs out of room (a full disk) leaves nothing of the text
+// behind, so that the next line does not run on from half of this one.
 [[nodiscard]] AppendOutcome AppendToFile(const char* path, std::string_view bytes);
+
+// The same for a file that is the caller's own (the emulated host's logs):
+// never through a symbolic link at its name (or on Windows any reparse
+// point), never to a file with other names (hard links), so that the text
+// cannot land in another file, such as the host file. Such a file fails to
+// open with kErrorAccessDenied.
+[[nodiscard]] AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes);
 
 // The size of file `path` in *size, or a Windows error code.
 [[nodiscard]] uint32_t GetFileSize(const char* path, int64_t* size);

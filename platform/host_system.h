@@ -188,6 +188,11 @@ class HostSystem {
     // platform/host_files.h), so that runs appending at once never
     // overwrite each other's lines.
     virtual AppendOutcome appendToFile(const char* path, std::string_view bytes) = 0;
+    // Whether `path` (UTF-8) names, in any spelling, one of the files this
+    // host system keeps for itself, which no file the program writes may
+    // be: the emulated host's host file, lock file, temporary file and
+    // request log. The real calls keep none.
+    virtual bool isOwnFile(const char* path) = 0;
 
     // --- System information ---
     // GetComputerNameExA with ComputerNameDnsFullyQualified or

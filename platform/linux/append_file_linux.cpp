@@ -1,6 +1,7 @@
 // Appending to a file on a POSIX system: O_APPEND makes every write land
 // whole at the file's end, whoever else writes it meanwhile.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,7 @@ uint32_t AppendErrorOf(int error) {
         case EPERM:
         case EISDIR:
         case EROFS:
+        case ELOOP:  // a link at an own file's name
             return kErrorAccessDenied;
         case ENXIO:  // a FIFO without a reader
         case EAGAIN:
@@ -32,14 +34,36 @@ uint32_t AppendErrorOf(int error) {
     }
 }
 
-}  // namespace
+// Whether the file open as `fd` is one only this name reaches: a regular
+// file with no other names, or a FIFO or device, which hold no text.
+bool HasOneName(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_nlink == 1);
+}
 
-AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
+// Takes back the `written` bytes a failed write left at the end of the
+// file, unless another writer has appended after them meanwhile.
+void TakeBackPartialWrite(int fd, std::size_t written) {
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    struct stat st {};
+    if (end >= static_cast<off_t>(written) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size == end)
+        (void)::ftruncate(fd, end - static_cast<off_t>(written));
+}
+
+AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile) {
     AppendOutcome outcome;
     // Not waiting for a FIFO's reader: it fails at once with ENXIO.
-    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                      (ownFile ? O_NOFOLLOW : 0);
+    const int fd = ::open(path, flags, 0666);
     if (fd < 0) {
         outcome.openError = AppendErrorOf(errno);
+        return outcome;
+    }
+    if (ownFile && !HasOneName(fd)) {
+        (void)::close(fd);
+        outcome.openError = kErrorAccessDenied;
         return outcome;
     }
     // One write call for the whole text; a regular file takes it all at
@@ -55,9 +79,21 @@ AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+    if (outcome.writeError != kErrorSuccess && done > 0)
+        TakeBackPartialWrite(fd, done);
     if (::close(fd) != 0 && outcome.writeError == kErrorSuccess)
         outcome.writeError = AppendErrorOf(errno);
     return outcome;
+}
+
+}  // namespace
+
+AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
+    return Append(path, bytes, false);
+}
+
+AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes) {
+    return Append(path, bytes, true);
 }
 
 }  // namespace platform

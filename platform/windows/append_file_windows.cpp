@@ -21,9 +21,54 @@ OVERLAPPED AppendLockAt() {
     return at;
 }
 
-}  // namespace
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
+// The last name of a path, after its last separator.
+std::wstring LastName(const std::wstring& path) {
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+// The last name of the file open as `file`, links followed; empty when the
+// system cannot tell.
+std::wstring FinalName(HANDLE file) {
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetFinalPathNameByHandleW(file, path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+    return length == 0 || length >= MAX_PATH * 4 ? std::wstring() : LastName(path);
+}
+
+// Whether the file open as `file` is one only the name `path` reaches: no
+// link or other reparse point opened itself, no file reached through a
+// link (the file's own name is another: wine follows the links of the
+// POSIX system), no file with other names.
+bool HasOneName(HANDLE file, const std::wstring& path) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        return true;  // a pipe or device holds no text
+    if (!GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks != 1)
+        return false;
+    const std::wstring name = FinalName(file);
+    return name.empty() ||
+           CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()), LastName(path).c_str(),
+                                static_cast<int>(LastName(path).size()), TRUE) == CSTR_EQUAL;
+}
+
+// Cuts the file back to `size`, what it held before a write that failed
+// part of the way; the caller holds the append lock, so no other line
+// followed. The append handle may not move the end: a second one may.
+void TakeBackPartialWrite(const std::wstring& path, LARGE_INTEGER size) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    FILE_END_OF_FILE_INFO end = {};
+    end.EndOfFile = size;
+    (void)SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
+    CloseHandle(file);
+}
+
+AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile) {
     AppendOutcome outcome;
     if (bytes.size() > MAXDWORD) {
         outcome.writeError = kErrorInvalidParameter;
@@ -32,15 +77,20 @@ AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
     // A passing reader that shares no writing holds the open back for a
     // moment.
     const std::wstring wide = SystemPath(path);
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (ownFile ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE file = INVALID_HANDLE_VALUE;
     (void)RetryPastHolders(wide, [&] {
-        file = CreateFileW(wide.c_str(), FILE_APPEND_DATA,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        file = CreateFileW(wide.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS, flags,
+                           nullptr);
         return file != INVALID_HANDLE_VALUE;
     });
     if (file == INVALID_HANDLE_VALUE) {
         outcome.openError = GetLastError();
+        return outcome;
+    }
+    if (ownFile && !HasOneName(file, wide)) {
+        CloseHandle(file);
+        outcome.openError = kErrorAccessDenied;
         return outcome;
     }
     // Each appender holds the file's append lock while it writes: a system
@@ -48,16 +98,30 @@ AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
     // two writes at the same end, the second over the first.
     OVERLAPPED at = AppendLockAt();
     const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
+    LARGE_INTEGER before = {};
+    const bool sized = locked && GetFileSizeEx(file, &before);
     const DWORD size = static_cast<DWORD>(bytes.size());
     DWORD written = 0;
     if (!WriteFile(file, bytes.data(), size, &written, nullptr))
         outcome.writeError = GetLastError();
     else if (written != size)
         outcome.writeError = kErrorIoDevice;
+    if (outcome.writeError != kErrorSuccess && written > 0 && sized)
+        TakeBackPartialWrite(wide, before);
     if (locked)
         UnlockFileEx(file, 0, 1, 0, &at);
     CloseHandle(file);
     return outcome;
+}
+
+}  // namespace
+
+AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
+    return Append(path, bytes, false);
+}
+
+AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes) {
+    return Append(path, bytes, true);
 }
 
 }  // namespace platform

@@ -588,6 +588,10 @@ int Win32Host::createDirectory(const char* path) {
     return LATE_BOUND(kShell32, SHCreateDirectory)(nullptr, wide.c_str());
 }
 
+bool Win32Host::isOwnFile(const char*) {
+    return false;  // the machine's files are all the user's
+}
+
 AppendOutcome Win32Host::appendToFile(const char* path, std::string_view bytes) {
     if (path == nullptr)
         return AppendOutcome{ERROR_INVALID_PARAMETER, ERROR_SUCCESS};

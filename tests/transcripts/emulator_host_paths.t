@@ -61,7 +61,8 @@ Windows names.
 Spellings that name a folder, or a file as a folder, are no host file: one
 line, status 1, and no host file or lock file made anywhere.
 
-  $ for spelled in elsewhere/ elsewhere/. elsewhere/deep/.. elsewhere/host.json/; do
+  $ for spelled in elsewhere/ elsewhere/. elsewhere/deep/.. elsewhere/host.json/ new.json/ \
+  >     a/b/c.json/; do
   >   KV_EMULATED_HOST="$spelled" "$KV_CLI" /c0 show > /dev/null 2> err.txt; echo "$spelled: status $?"
   >   sed 's|^[^ ]*: |<path>: |' err.txt
   > done
@@ -72,23 +73,35 @@ line, status 1, and no host file or lock file made anywhere.
   elsewhere/deep/..: status 1
   <path>: cannot read the emulated host file: not a regular file
   elsewhere/host.json/: status 1
-  <path>: cannot (read|lock) the emulated host file: .* (re)
+  <path>: cannot read the emulated host file: not a regular file
+  new.json/: status 1
+  <path>: cannot read the emulated host file: not a regular file
+  a/b/c.json/: status 1
+  <path>: cannot read the emulated host file: not a regular file
   $ find . -name 'host.json*' | sort
   ./elsewhere/host.json
   ./elsewhere/host.json.lock
+  $ test -e new.json -o -e a || echo "no folder made"
+  no folder made
 
 The paths inside the host file ("request_log", "common_app_data",
-"windows_directory") lie inside the host file's folder. An absolute path,
-a "..", or a path that names the host file or its lock file in any
-spelling (a link to either, a hard link) is refused in one line before
-anything is written; the host file and its lock file stay as they were.
+"windows_directory") lie inside the host file's folder. An absolute path
+or one with a drive (on either build: the host file means one machine),
+a "..", or a path that names the host file, its lock file or its
+temporary file in any spelling (a link to one, even one whose file is not
+there yet, a hard link) is refused in one line before anything is
+written; the host file and its lock file stay as they were.
 
   $ mkdir p && cd p && export KV_EMULATED_HOST="$PWD/host.json"
   $ "$KV_CLI" help > /dev/null && cp host.json good.json
   $ ln -s host.json alias.log && ln -s ./host.json.lock lock.log && mkdir sub
-  $ ln -s ../host.json sub/up.log
+  $ ln -s ../host.json sub/up.log && ln -s ../host.json.tmp sub/tmp.log && ln -s . here
   $ for case in 'request_log=alias.log' 'request_log=sub/up.log' 'request_log=lock.log' \
-  >     'request_log=/tmp/requests.jsonl' 'request_log=sub/../../requests.jsonl' \
+  >     'request_log=host.json.tmp' 'request_log=here/host.json.tmp' \
+  >     'machine.common_app_data=./host.json.tmp' \
+  >     'request_log=/tmp/requests.jsonl' 'request_log=C:\requests.jsonl' \
+  >     'machine.windows_directory=\\server\share' 'request_log=sub/../../requests.jsonl' \
+  >     'request_log=sub\..\..\requests.jsonl' \
   >     'machine.common_app_data=sub/../..' 'machine.windows_directory=alias.log'; do
   >   jq --arg v "${case#*=}" ".${case%%=*} = \$v" good.json > host.json
   >   cp host.json before.json && cp host.json.lock lock.before
@@ -102,16 +115,36 @@ anything is written; the host file and its lock file stay as they were.
   host.json: request_log: names the host file itself
   request_log=lock.log: status 1
   host.json: request_log: names the host file's lock file
+  request_log=host.json.tmp: status 1
+  host.json: request_log: names the host file's temporary file
+  request_log=here/host.json.tmp: status 1
+  host.json: request_log: names the host file's temporary file
+  machine.common_app_data=./host.json.tmp: status 1
+  host.json: machine.common_app_data: names the host file's temporary file
   request_log=/tmp/requests.jsonl: status 1
   host.json: request_log: expected a path relative to the host file's folder, not "/tmp/requests.jsonl"
+  request_log=C:\requests.jsonl: status 1
+  host.json: request_log: expected a path relative to the host file's folder, not "C:\requests.jsonl"
+  machine.windows_directory=\\server\share: status 1
+  host.json: machine.windows_directory: expected a path relative to the host file's folder, not "\\server\share"
   request_log=sub/../../requests.jsonl: status 1
   host.json: request_log: expected a path inside the host file's folder, without "..", not "sub/../../requests.jsonl"
+  request_log=sub\..\..\requests.jsonl: status 1
+  host.json: request_log: expected a path inside the host file's folder, without "..", not "sub\..\..\requests.jsonl"
   machine.common_app_data=sub/../..: status 1
   host.json: machine.common_app_data: expected a path inside the host file's folder, without "..", not "sub/../.."
   machine.windows_directory=alias.log: status 1
   host.json: machine.windows_directory: names the host file itself
-  $ test -e /tmp/requests.jsonl -o -e ../requests.jsonl || echo "no log outside"
+  $ test -e /tmp/requests.jsonl -o -e ../requests.jsonl -o -e host.json.tmp || echo "no log outside"
   no log outside
+
+A link that names the temporary file while that file is not there is
+refused too (the Windows calls see no such link: the Linux build only).
+
+  $ case "$KV_CLI" in *-wine) echo "host.json: request_log: names the host file's temporary file";;
+  > *) jq '.request_log = "sub/tmp.log"' good.json > host.json
+  >   "$KV_CLI" show 2>&1 > /dev/null | sed 's|^.*[/\\]host\.json:|host.json:|';; esac
+  host.json: request_log: names the host file's temporary file
 
 A hard link to the host file names it too (until a change replaces the
 file), and so does a name in another case where names are alike in any
@@ -137,6 +170,65 @@ subfolder, the data folder through "./".
   
   $ test -s sub/requests.jsonl && test -f Data/Orvo/kv_mgmt.log && echo "inside"
   inside
+
+The files the program writes itself are never the store's own either: an
+audit log or an event capture file that is a link to the host file or its
+lock file, or a second name of the host file, is not written through. A
+change is still made and says that its log line could not be written; the
+capture is refused. The host file stays whole and the lock file as it was.
+
+  $ jq '.machine.controllers[0].capture += {"segments": 3, "segment_size": 4096}' good.json > host.json
+  $ log=ProgramData/Orvo/kv_mgmt.log
+  $ for case in "$log -> host.json" "$log -> host.json.lock" "evtcapture_c0.dat -> host.json" \
+  >     "evtcapture_c0.dat = host.json"; do
+  >   set -- $case; rm -f "$1"
+  >   case $2 in "->") ln -s "$PWD/$3" "$1";; "=") ln "$3" "$1";; esac
+  >   case $1 in evt*) command="/c0 get capture";; *) command="/c0/u0 set name=abc";; esac
+  >   lock=$(wc -c < host.json.lock)
+  >   echo "$case:"; "$KV_CLI" $command > out.txt 2>&1; echo "status $?"
+  >   sed "s|file .*[/\\]Orvo[/\\]|file <log folder>/|" out.txt
+  >   jq -e .machine host.json > /dev/null && echo "host file whole"
+  >   [ "$(wc -c < host.json.lock)" = "$lock" ] && echo "lock file kept"
+  >   rm -f "$1"
+  > done
+  ProgramData/Orvo/kv_mgmt.log -> host.json:
+  status 0
+  Naming unit /c0/u0 to [abc] ... Error: Could not open file <log folder>/kv_mgmt.log
+  Done.
+  
+  host file whole
+  lock file kept
+  ProgramData/Orvo/kv_mgmt.log -> host.json.lock:
+  status 0
+  Naming unit /c0/u0 to [abc] ... Error: Could not open file <log folder>/kv_mgmt.log
+  Done.
+  
+  host file whole
+  lock file kept
+  evtcapture_c0.dat -> host.json:
+  status 1
+  Permission denied
+  
+  
+  host file whole
+  lock file kept
+  evtcapture_c0.dat = host.json:
+  status 1
+  Permission denied
+  
+  
+  host file whole
+  lock file kept
+
+A capture file that is a link to the temporary file, which is there only
+while a change is written, is refused as well (the Windows calls see no
+link to a file that is not there: the Linux build only).
+
+  $ case "$KV_CLI" in *-wine) echo "status 1: Permission denied";;
+  > *) ln -s host.json.tmp evtcapture_c0.dat
+  >   "$KV_CLI" /c0 get capture > out.txt 2>&1; echo "status $?: $(head -1 out.txt)"
+  >   test -e host.json.tmp && echo "temporary file made"; rm evtcapture_c0.dat;; esac
+  status 1: Permission denied
   $ cd .. && unset KV_EMULATED_HOST
 
 The audit log lies in the common application-data folder; when that
@@ -190,4 +282,14 @@ machine's own calls without KV_EMULATED_HOST.)
   No home folder to keep the emulated host file in (HOME is not an absolute path): set KV_EMULATED_HOST to the host file
   status 1
   No home folder to keep the emulated host file in (HOME is not an absolute path): set KV_EMULATED_HOST to the host file
+  status 1
+
+A relative host path while the folder the program runs in is gone: one
+line naming the path (the Linux build: Windows keeps a folder that a
+program runs in).
+
+  $ case "$KV_CLI" in *-wine) echo "host.json: cannot read the emulated host file: No such file or directory"; echo "status 1";;
+  > *) mkdir gone && cd gone && rmdir ../gone
+  >   KV_EMULATED_HOST=host.json "$KV_CLI" show; echo "status $?"; cd ..;; esac
+  host.json: cannot read the emulated host file: No such file or directory
   status 1

@@ -1,0 +1,77 @@
+// Appends to the files of the machine: a file of the caller's own takes no
+// text through a link or a second name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "platform/host_files.h"
+#include "test_folder.h"
+
+namespace host_files_append_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A file of the caller's own at the name of another: a symbolic link to
+// it, or a second name of it. Neither takes the line, and the other file
+// stays as it was; a plain file takes it, as AppendToFile does.
+TEST(HostFilesAppend, AnOwnFileIsNeverAnotherFile) {
+    const ScratchFolder folder("append");
+    const fs::path target = folder.path() / "host.json";
+    const fs::path log = folder.path() / "requests.jsonl";
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& target, const fs::path& log, std::error_code& error);
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a plain file", [](const fs::path&, const fs::path&, std::error_code&) {}, true},
+        {"a symbolic link",
+         [](const fs::path& t, const fs::path& l, std::error_code& e) {
+             fs::create_symlink(t.filename(), l, e);
+         },
+         false},
+        {"a hard link",
+         [](const fs::path& t, const fs::path& l, std::error_code& e) {
+             fs::create_hard_link(t, l, e);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        write(target, "{}\n");
+        fs::remove(log);
+        std::error_code error;
+        c.make(target, log, error);
+        if (error) {
+            // Links need rights that a Windows user may lack.
+            std::cout << c.name << ": not made here (" << error.message() << ")\n";
+            continue;
+        }
+        const platform::AppendOutcome outcome =
+            platform::AppendToOwnFile(log.string().c_str(), "line\n");
+        EXPECT_EQ(contents(target), "{}\n") << c.name;
+        if (c.taken) {
+            EXPECT_TRUE(outcome.ok()) << c.name;
+            EXPECT_EQ(contents(log), "line\n") << c.name;
+        } else {
+            EXPECT_EQ(outcome.openError, platform::kErrorAccessDenied) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace host_files_append_test
