@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -796,6 +797,10 @@ json parseHostFile(const std::string& text, const std::string& path) {
         throw platform::HostUnusable(path + ": not valid JSON at " +
                                      placeOf(text, placeOfQuoted(text, e.what())) +
                                      " (a number too large)");
+    } catch (const std::bad_alloc&) {
+        // A file too large for the memory the program may take.
+        throw platform::HostUnusable(path +
+                                     ": cannot read the emulated host file: not enough memory");
     }
     checkHostFields(state, path);
     return state;

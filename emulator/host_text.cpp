@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <vector>
 
 namespace emulator {
@@ -26,6 +29,9 @@ constexpr size_t kSpacesAtOnce = sizeof kItemBreak - 3;
 constexpr size_t kLeastSize = 4096;
 constexpr size_t kLeastLineSize = 256;  // a request-log line
 constexpr size_t kGrowthShare = 64;
+// The room an indented host file may take beyond twice the text it was
+// read from (or the first time, at all): a change adds a few lines.
+constexpr size_t kLeastIndentedRoom = 1u << 16;
 
 // Which bytes of a text are written as they are: all of ASCII but the
 // control characters, the quote and the backslash.
@@ -163,7 +169,8 @@ class TextOut {
     // previous text: the new one is mostly as long. Only the bytes added to
     // it are cleared, and none are copied when it must move. It starts with
     // room for `least` bytes at least.
-    TextOut(std::string room, size_t least) : text_(std::move(room)) {
+    TextOut(std::string room, size_t least, size_t most = SIZE_MAX)
+        : text_(std::move(room)), most_(most) {
         const size_t expected = text_.size() + text_.size() / kGrowthShare;
         if (text_.capacity() < expected)
             text_.clear();
@@ -206,15 +213,21 @@ class TextOut {
         return std::move(text_);
     }
 
+    // The text would grow past the most it may take.
+    struct TooLong {};
+
   private:
     void grow(size_t n) {
         const size_t used = static_cast<size_t>(at_ - text_.data());
-        text_.resize(std::max(text_.size() * 2, used + n));
+        if (used + n > most_)
+            throw TooLong{};
+        text_.resize(std::min(std::max(text_.size() * 2, used + n), most_));
         at_ = text_.data() + used;
         end_ = text_.data() + text_.size();
     }
 
     std::string text_;
+    size_t most_;
     char* at_ = nullptr;
     char* end_ = nullptr;
 };
@@ -227,13 +240,15 @@ enum class Layout { Indented, OneLine };
 // them where they are UTF-8, the others as stand-ins.
 class HostTextWriter {
   public:
-    HostTextWriter(std::string room, Layout layout)
-        : out_(std::move(room), layout == Layout::Indented ? kLeastSize : kLeastLineSize),
+    // `most`: the longest text it may write (TextOut::TooLong past it).
+    HostTextWriter(std::string room, Layout layout, size_t most = SIZE_MAX)
+        : out_(std::move(room), layout == Layout::Indented ? kLeastSize : kLeastLineSize, most),
           layout_(layout) {}
 
-    std::string text(const json& state) && {
+    // The text; a file's ends with a line end.
+    std::string text(const json& state, bool file) && {
         value(state, 0);
-        if (layout_ == Layout::Indented)
+        if (file)
             out_.put('\n');
         return out_.finish();
     }
@@ -470,16 +485,21 @@ class PlainReader {
         ++at_;
         if (next('}'))
             return true;
-        do {
-            std::string name;
-            skipSpace();
-            if (at_ == end_ || *at_ != '"' || !quoted(name) || !next(':'))
-                return false;
-            // Names come sorted from the writer: each goes at the end.
-            auto member = members.emplace_hint(members.end(), std::move(name), nullptr);
-            if (!value(member->second, depth + 1))
-                return false;
-        } while (next(','));
+        try {
+            do {
+                std::string name;
+                skipSpace();
+                if (at_ == end_ || *at_ != '"' || !quoted(name) || !next(':'))
+                    return false;
+                // Names come sorted from the writer: each goes at the end.
+                auto member = members.emplace_hint(members.end(), std::move(name), nullptr);
+                if (!value(member->second, depth + 1))
+                    return false;
+            } while (next(','));
+        } catch (const std::bad_alloc&) {
+            emptyWithoutMemory(members);
+            throw;
+        }
         return next('}');
     }
 
@@ -489,11 +509,30 @@ class PlainReader {
         ++at_;
         if (next(']'))
             return true;
-        do {
-            if (!value(items.emplace_back(), depth + 1))
-                return false;
-        } while (next(','));
+        try {
+            do {
+                if (!value(items.emplace_back(), depth + 1))
+                    return false;
+            } while (next(','));
+        } catch (const std::bad_alloc&) {
+            emptyWithoutMemory(items);
+            throw;
+        }
         return next(']');
+    }
+
+    // Memory ran out while a list or object was read: its items go one by
+    // one, last first (the ones being read were emptied the same way), so
+    // that it is empty when the library's destructor meets it. That
+    // destructor gathers a list's items in a list as long, and would ask
+    // for memory there is none of, in a destructor, which ends the program.
+    static void emptyWithoutMemory(json::array_t& items) noexcept {
+        while (!items.empty())
+            items.pop_back();
+    }
+    static void emptyWithoutMemory(json::object_t& members) noexcept {
+        while (!members.empty())
+            members.erase(std::prev(members.end()));
     }
 
     // A text in quotes, `at_` on the opening quote.
@@ -583,11 +622,19 @@ class PlainReader {
 }  // namespace
 
 std::string hostFileText(const json& state, std::string room) {
-    return HostTextWriter(std::move(room), Layout::Indented).text(state);
+    // Indented, a file holding a long list or a deep nesting would grow
+    // far beyond the text it was read from (two spaces a level on every
+    // item's line): past twice that, it is written on one line.
+    const size_t most = 2 * room.size() + kLeastIndentedRoom;
+    try {
+        return HostTextWriter(std::move(room), Layout::Indented, most).text(state, true);
+    } catch (const TextOut::TooLong&) {
+        return HostTextWriter(std::string(), Layout::OneLine).text(state, true);
+    }
 }
 
 std::string jsonLine(const json& value) {
-    return HostTextWriter(std::string(), Layout::OneLine).text(value);
+    return HostTextWriter(std::string(), Layout::OneLine).text(value, false);
 }
 
 void restoreTextBytes(json& state, std::string_view text) {

@@ -22,7 +22,10 @@ namespace emulator {
 // without the library's general serializer, whose cost counts when every
 // change of the machine writes the whole file. The text is written in the
 // storage of `room` (its contents are dropped): given the text the state
-// last had, it mostly needs no more.
+// last had, it mostly needs no more. A file stays in proportion to the
+// text it was read from, `room`: when the indented text would take more
+// than twice that and 64 KB, the state is written on one line instead
+// (as dump() spells it), whatever nests deep or lists long in it.
 std::string hostFileText(const nlohmann::json& state, std::string room = {});
 
 // A value on one line, as nlohmann::json::dump() spells it, texts of any

@@ -19,8 +19,9 @@ namespace {
 
 using nlohmann::json;
 
-void ExpectLibrarySpelling(const json& state) {
-    EXPECT_EQ(emulator::hostFileText(state), state.dump(2) + "\n") << state.dump();
+// `read`: the text the state was read from (see StaysInProportion...).
+void ExpectLibrarySpelling(const json& state, const std::string& read = std::string()) {
+    EXPECT_EQ(emulator::hostFileText(state, read), state.dump(2) + "\n") << state.dump();
     EXPECT_EQ(emulator::jsonLine(state), state.dump());
 }
 
@@ -106,12 +107,49 @@ TEST(EmulatorHostText, WritesOverTheTextItReplaces) {
         EXPECT_EQ(emulator::hostFileText(state, room), expected) << room.size();
 }
 
+// A file that nests deep or lists long stays in proportion to the text it
+// was read from: indented, each item would take a line and two spaces a
+// level (a list of a million zeros nested 60 deep, 2 MB on one line, took
+// 125 MB), so such a state is written on one line, as dump() spells it.
+// It reads back the same.
+TEST(EmulatorHostText, StaysInProportionToTheTextItWasReadFrom) {
+    json deep = json::array();
+    for (int i = 0; i < 20000; ++i)
+        deep.push_back(0);
+    json flat = deep;
+    for (int i = 0; i < 30000; ++i)
+        flat.push_back(0);
+    for (int level = 0; level < 60; ++level)
+        deep = json::array({deep});
+    json wide = json::array();
+    for (int i = 0; i < 60000; ++i)
+        wide.push_back(json::object());
+    const struct {
+        const char* name;
+        json future;
+    } cases[] = {{"60 lists deep", deep}, {"a long list", flat}, {"a long list of objects", wide}};
+    for (const auto& c : cases) {
+        json state = emulator::EmulatedHost::defaultHost();
+        state["future"] = c.future;
+        const std::string read = state.dump();
+        const std::string written = emulator::hostFileText(state, read);
+        EXPECT_LE(written.size(), 2 * read.size() + 65536) << c.name;
+        EXPECT_EQ(written, state.dump() + "\n") << c.name;
+        EXPECT_TRUE(SameJson(emulator::parseHostFile(written, "host.json"), json::parse(written)))
+            << c.name;
+    }
+    // A host file as the program writes it stays as it is.
+    const json state = emulator::EmulatedHost::defaultHost();
+    const std::string text = state.dump(2) + "\n";
+    EXPECT_EQ(emulator::hostFileText(state, text), text);
+}
+
 TEST(EmulatorHostText, SpellsTheDefaultHostAndEveryFixtureAsTheLibrary) {
     ExpectLibrarySpelling(emulator::EmulatedHost::defaultHost());
     for (const std::string& text : test_support::FixtureHostTexts()) {
         const json state = json::parse(text, nullptr, false);
         if (!state.is_discarded())
-            ExpectLibrarySpelling(state);
+            ExpectLibrarySpelling(state, text);
     }
 }
 
