@@ -95,33 +95,48 @@ std::string problemOf(const std::string& text, const std::string& folder, const 
 
 }  // namespace
 
-FileName::FileName(const std::string& path) {
-    std::error_code error;
-    absolute_ = fs::absolute(pathOf(path), error);
-    if (!error)
-        named_ = fileNamed(path);
-}
+namespace {
 
-bool FileName::names(const std::string& file) const {
-    if (named_.empty())
-        return false;
-    // The same file, links followed (a hard link, or another case of a
-    // name where names are alike in any case, is the same file too)...
-    std::error_code error;
-    if (fs::equivalent(absolute_, pathOf(file), error) && !error)
-        return true;
-        // ...or, for a file not there yet, the same name once the links on the
-        // way are followed.
+// Whether two names are one file's: names alike in any case are on Windows.
+bool sameName(const std::string& a, const std::string& b) {
 #ifdef _WIN32
-    // Names alike in any case name one file.
-    return named_.size() == file.size() &&
-           std::equal(named_.begin(), named_.end(), file.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
 #else
-    return named_ == file;
+    return a == b;
 #endif
+}
+
+}  // namespace
+
+FileName::FileName(const std::string& path) {
+    std::error_code error;
+    absolute_ = fs::absolute(pathOf(path), error);
+    if (error)
+        return;
+    known_ = true;
+    there_ = fs::exists(fs::status(absolute_, error));
+    link_ = fs::is_symlink(fs::symlink_status(absolute_, error));
+}
+
+bool FileName::names(const std::string& file) const {
+    if (!known_)
+        return false;
+    // A file that is there is the same file, links followed (a hard link,
+    // or another case of a name where names are alike in any case), or
+    // another.
+    std::error_code error;
+    if (there_)
+        return fs::equivalent(absolute_, pathOf(file), error) && !error;
+    // One that is not there yet names it once the links on the way are
+    // followed: a link, or a path with the same last name.
+    if (!link_ && !sameName(textOf(absolute_.filename()), textOf(pathOf(file).filename())))
+        return false;
+    if (named_.empty())
+        named_ = fileNamed(textOf(absolute_));
+    return sameName(named_, file);
 }
 
 void checkHostPaths(const json& state, const std::string& folder, const std::string& file,

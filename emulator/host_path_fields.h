@@ -22,7 +22,10 @@ class FileName {
 
   private:
     std::filesystem::path absolute_;
-    std::string named_;  // empty: the path cannot be made absolute
+    bool known_ = false;         // the path could be made absolute
+    bool there_ = false;         // a file is there (links followed)
+    bool link_ = false;          // the last name is a symbolic link
+    mutable std::string named_;  // fileNamed, found when first needed
 };
 
 // Checks each path field of `state`: a path relative to `folder` (no root,
