@@ -9,6 +9,7 @@
 #include "api/api_codes.h"
 #include "api/api_error.h"
 #include "api/bytes.h"
+#include "platform/console.h"
 #include "platform/host_files.h"
 #include "platform/host_system.h"
 
@@ -84,11 +85,15 @@ int AuditLog::Write(const char* message) {
     const platform::AppendOutcome outcome =
         platform::Host().appendToFile(path_.c_str(), platform::TextFileBytes(line));
     if (outcome.openError != platform::kErrorSuccess) {
-        std::cerr << "Error: Could not open file " << path_ << std::endl;
+        std::cerr << "Error: Could not open file ";
+        platform::PutUtf8(std::cerr, path_);
+        std::cerr << std::endl;
         return 1;
     }
     if (outcome.writeError != platform::kErrorSuccess) {
-        std::cerr << "Error: Could not write to file " << path_ << std::endl;
+        std::cerr << "Error: Could not write to file ";
+        platform::PutUtf8(std::cerr, path_);
+        std::cerr << std::endl;
         return 1;
     }
     return 0;

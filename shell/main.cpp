@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
         // come from inside a change whose progress line stands open.
         ProgressLineWatch::closeAsFailed();
         owner.reset();
-        std::cerr << error.what() << std::endl;
+        // A path and the system's reason: UTF-8.
+        platform::PutUtf8(std::cerr, error.what());
+        std::cerr << std::endl;
         return 1;
     } catch (const std::bad_alloc&) {
         // Out of memory, perhaps in the middle of a change: its progress

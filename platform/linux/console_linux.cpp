@@ -6,6 +6,10 @@ namespace platform {
 
 class ConsoleStreams::Writer {};
 
+void PutUtf8(std::ostream& stream, std::string_view text) {
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
 ConsoleStreams::ConsoleStreams() = default;
 ConsoleStreams::~ConsoleStreams() = default;
 

@@ -1,8 +1,8 @@
 // The console writer of the Windows build. The program keeps names and
-// messages in the ANSI code page and paths in UTF-8; a console reads its
-// own code page. WriteConsoleW takes the letters themselves, so the writer
-// turns the collected bytes into UTF-16 and the console shows them right
-// whatever its code page is. A pipe or a file gets no writer: its bytes
+// messages in the ANSI code page and paths in UTF-8 (which PutUtf8 writes);
+// a console reads its own code page. WriteConsoleW takes the letters
+// themselves, so the writer turns the collected bytes into UTF-16 and the
+// console shows them right whatever its code page is. A pipe or a file gets no writer: its bytes
 // stay the program's own, as on Linux.
 #include "platform/console.h"
 
@@ -14,43 +14,11 @@
 #include <iostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence of two to four bytes that
-// starts `text`, or 0 when none does; *cut tells that `text` ends inside
-// what its next bytes may still complete.
-size_t utf8SequenceLength(const unsigned char* text, size_t size, bool* cut) {
-    const unsigned char lead = text[0];
-    size_t length = 0;
-    unsigned char low = 0x80;  // the second byte's range
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : low;    // no overlong forms
-        high = lead == 0xED ? 0x9F : high;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high;  // nothing past U+10FFFF
-    } else {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if (i >= size) {
-            *cut = true;
-            return 0;
-        }
-        const unsigned char next = text[i];
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
-            return 0;
-    }
-    return length;
-}
 
 // Appends the UTF-16 of `size` bytes read in `codePage`.
 void appendLetters(std::wstring& letters, UINT codePage, const char* bytes, size_t size) {
@@ -65,40 +33,25 @@ void appendLetters(std::wstring& letters, UINT codePage, const char* bytes, size
     (void)MultiByteToWideChar(codePage, 0, bytes, length, &letters[start], count);
 }
 
-// The letters of the program's text: a well-formed UTF-8 sequence (a
-// path's) as UTF-8, every other byte, or pair of a double-byte code page,
-// as the ANSI code page reads it. A name in the ANSI code page is seldom
-// also well-formed UTF-8 (it takes two or more letters such as "Ã©" in a
-// row), and a path is never in the ANSI code page. Unless `whole`, bytes
-// that end inside a sequence stay for the next call: *used counts the
-// bytes taken.
+// The letters of the program's text, in the ANSI code page: each byte, or
+// pair of a double-byte code page. Unless `whole`, a lead byte that ends
+// the text stays for the next call: *used counts the bytes taken.
 std::wstring lettersOf(const char* text, size_t size, bool whole, size_t* used) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    std::wstring letters;
-    letters.reserve(size);
-    size_t ansiStart = 0;
-    size_t i = 0;
-    while (i < size) {
-        if (bytes[i] < 0x80) {
-            ++i;
-            continue;
+    size_t end = size;
+    if (!whole) {
+        // Whether the last byte leads a pair: count the lead bytes before
+        // it, which each take the byte after them.
+        for (size_t i = 0; i < size; ++i) {
+            if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) != 0) {
+                if (i + 1 == size)
+                    end = i;
+                ++i;
+            }
         }
-        bool cut = false;
-        const size_t sequence = utf8SequenceLength(bytes + i, size - i, &cut);
-        const bool ansiPair = sequence == 0 && IsDBCSLeadByte(bytes[i]) != 0;
-        if (!whole && (cut || (ansiPair && i + 1 == size)))
-            break;
-        if (sequence == 0) {
-            i += ansiPair && i + 1 < size ? 2 : 1;
-            continue;
-        }
-        appendLetters(letters, CP_ACP, text + ansiStart, i - ansiStart);
-        appendLetters(letters, CP_UTF8, text + i, sequence);
-        i += sequence;
-        ansiStart = i;
     }
-    appendLetters(letters, CP_ACP, text + ansiStart, i - ansiStart);
-    *used = i;
+    std::wstring letters;
+    appendLetters(letters, CP_ACP, text, end);
+    *used = end;
     return letters;
 }
 
@@ -158,6 +111,15 @@ class ConsoleStreams::Writer : public std::streambuf {
     }
     int sync() override { return writeOut(true) ? 0 : -1; }
 
+  public:
+    // Writes out what is collected, then `text` (UTF-8) as its letters.
+    void putUtf8(std::string_view text) {
+        (void)writeOut(true);
+        std::wstring letters;
+        appendLetters(letters, CP_UTF8, text.data(), text.size());
+        (void)writeConsole(console_, letters);
+    }
+
   private:
     // Writes out the collected bytes; unless `all`, the start of a sequence
     // that the next bytes complete stays in the buffer.
@@ -176,6 +138,13 @@ class ConsoleStreams::Writer : public std::streambuf {
     std::streambuf* replaced_;
     char buffer_[4096];
 };
+
+void PutUtf8(std::ostream& stream, std::string_view text) {
+    if (auto* writer = dynamic_cast<ConsoleStreams::Writer*>(stream.rdbuf()))
+        writer->putUtf8(text);
+    else
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 ConsoleStreams::ConsoleStreams() {
     if (HANDLE console = consoleOf(STD_OUTPUT_HANDLE))

@@ -1,7 +1,7 @@
 What kv_cli.exe writes to a console (a pseudo-terminal, of which wine
 makes a Windows console) shows the letters the program means, whatever
 the console's code page: names kept in the ANSI code page (1252 here) and
-paths kept in UTF-8 alike. To a pipe the bytes stay the program's own. The
+paths kept in UTF-8 (which the program writes as such) alike. To a pipe the bytes stay the program's own. The
 console gets whole lines and blocks, flushed before every prompt and
 before the program ends, so nothing is lost or drawn out of order.
 
@@ -22,6 +22,20 @@ the same name to a pipe is the ANSI code page's bytes:
   Naming unit /c0/u1 to [Café] ... Done.
   $ "$KV_CLI" /c0/u1 show name | LC_ALL=C grep -o 'Caf.' | od -An -tx1
    43 61 66 e9 0a
+
+A name is shown in the ANSI code page even where its bytes also happen
+to spell UTF-8 (É and – are C9 96 in code page 1252, which UTF-8 reads
+as one other letter):
+
+  $ for name in "CAFÉ–BAR" "NÂ°5" "ÉTÉ…"; do
+  >   console -- "/c0/u1 set name=$name" "/c0/u1 show name" | grep -e Naming -e 'name ='
+  > done
+  Naming unit /c0/u1 to [CAFÉ–BAR] ... Done.
+  /c0/u1 name = CAFÉ–BAR
+  Naming unit /c0/u1 to [NÂ°5] ... Done.
+  /c0/u1 name = NÂ°5
+  Naming unit /c0/u1 to [ÉTÉ…] ... Done.
+  /c0/u1 name = ÉTÉ…
 
 A path outside ASCII in an error shows as the folder is named (the
 console breaks the long line at 80 columns):
