@@ -9,6 +9,7 @@
 #include "api/audit_log.h"
 #include "base/shell_services.h"
 #include "controllers/controller_wescal.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -111,7 +112,10 @@ int ControllerWescal::updateFirmware(const std::string& fileName, uint8_t force,
             return 0;
     }
 
-    printProgress("Downloading the firmware from file " + fileName + " ... ");
+    // The name is a path, in UTF-8.
+    std::cout << "Downloading the firmware from file ";
+    platform::PutUtf8(std::cout, fileName);
+    printProgress(" ... ");
     char field[kFileNameFieldSize] = {};
     fileName.copy(field, sizeof field - 1);
     const int result = theAuditLog != nullptr ? theAuditLog->DownloadFirmware(objectId, field)

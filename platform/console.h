@@ -24,6 +24,9 @@ void PutUtf8(std::ostream& stream, std::string_view text);
 
 class ConsoleStreams {
   public:
+    // What stands behind a stream that is a console (the platform's own).
+    class Writer;
+
     // Puts a console writer behind std::cout and std::cerr where each is
     // a console; leaves them as they are otherwise (always on Linux).
     ConsoleStreams();
@@ -33,8 +36,6 @@ class ConsoleStreams {
     ConsoleStreams& operator=(const ConsoleStreams&) = delete;
 
   private:
-    class Writer;
-    friend void PutUtf8(std::ostream& stream, std::string_view text);
     std::unique_ptr<Writer> output_;
     std::unique_ptr<Writer> error_;
 };

@@ -7,6 +7,7 @@
 
 #include "base/kv_exception.h"
 #include "base/shell_words.h"
+#include "platform/console.h"
 #include "platform/host_files.h"
 #include "shell/shell.h"
 
@@ -48,6 +49,24 @@ platform::TextFault commandWord(const std::string& word, platform::TextForm form
 
 bool isBlank(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// Writes command text as it is kept: its words in the command text's form,
+// a path word in UTF-8 (see commandWord), each as it is.
+void putCommandText(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = at;
+        while (at < text.size() && !isBlank(text[at]))
+            ++at;
+        const std::string word = text.substr(start, at - start);
+        if (isPathWord(word))
+            platform::PutUtf8(std::cout, word);
+        else
+            std::cout << word;
+        for (; at < text.size() && isBlank(text[at]); ++at)
+            std::cout << text[at];
+    }
 }
 
 // The form and the text of a command file: a UTF-8 text after its byte
@@ -194,10 +213,18 @@ int Shell::runCommandFile(const char* fileName) {
         try {
             text = commandText(line, form);
         } catch (KV_Exception&) {
-            std::cout << getPrompt() << line << std::endl;
+            // Refused as it was written: characters, in UTF-8.
+            std::cout << getPrompt();
+            platform::PutUtf8(std::cout, line);
+            std::cout << std::endl;
             throw;
         }
-        std::cout << getPrompt() << (form == platform::TextForm::Bytes ? line : text) << std::endl;
+        std::cout << getPrompt();
+        if (form == platform::TextForm::Bytes)
+            std::cout << line;
+        else
+            putCommandText(text);
+        std::cout << std::endl;
         std::stringstream words(text);
         goOn = processCommand(words);
     }

@@ -139,20 +139,44 @@ class ConsoleStreams::Writer : public std::streambuf {
     char buffer_[4096];
 };
 
+namespace {
+
+// The console writers of std::cout and std::cerr while they are in place.
+// A stream may have a filter of its own in front of its writer (the
+// progress line's watch on std::cout).
+ConsoleStreams::Writer* outputWriter = nullptr;
+ConsoleStreams::Writer* errorWriter = nullptr;
+
+}  // namespace
+
 void PutUtf8(std::ostream& stream, std::string_view text) {
-    if (auto* writer = dynamic_cast<ConsoleStreams::Writer*>(stream.rdbuf()))
-        writer->putUtf8(text);
-    else
+    ConsoleStreams::Writer* writer = &stream == &std::cout   ? outputWriter
+                                     : &stream == &std::cerr ? errorWriter
+                                                             : nullptr;
+    if (writer == nullptr) {
         stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
+    }
+    // What the stream holds goes first, through whatever stands in front
+    // of the writer.
+    stream.flush();
+    writer->putUtf8(text);
 }
 
 ConsoleStreams::ConsoleStreams() {
-    if (HANDLE console = consoleOf(STD_OUTPUT_HANDLE))
+    if (HANDLE console = consoleOf(STD_OUTPUT_HANDLE)) {
         output_ = std::make_unique<Writer>(std::cout, console);
-    if (HANDLE console = consoleOf(STD_ERROR_HANDLE))
+        outputWriter = output_.get();
+    }
+    if (HANDLE console = consoleOf(STD_ERROR_HANDLE)) {
         error_ = std::make_unique<Writer>(std::cerr, console);
+        errorWriter = error_.get();
+    }
 }
 
-ConsoleStreams::~ConsoleStreams() = default;
+ConsoleStreams::~ConsoleStreams() {
+    outputWriter = nullptr;
+    errorWriter = nullptr;
+}
 
 }  // namespace platform

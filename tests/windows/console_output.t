@@ -46,6 +46,18 @@ console breaks the long line at 80 columns):
   $ tr -d '\n' < screen.txt | grep -o 'Dossier.*'
   Dossier é\host.json: not valid JSON at line 2, column 1
 
+So does a path in what the program writes: a firmware image's, in the
+download's line and in the echo of a command file saved as UTF-8 (a
+folder named in letters code page 1252 lacks; the console ends a line
+without its last blanks).
+
+  $ cp "$TESTDIR/../fixtures/firmware/host.json" fw.json && mkdir данные
+  $ perl "$TESTDIR/../fixtures/firmware/mkimage.pl" данные/good.img size=49999 srl=30 lowest=25 version="KF62 7.35.00.003"
+  $ printf '\357\273\277/c0 update fw=данные/good.img force\r\n' > update.txt
+  $ KV_EMULATED_HOST="$PWD/fw.json" console -f update.txt -- | grep -e update -e Downloading
+  //kvhost> /c0 update fw=данные/good.img  force
+  Downloading the firmware from file данные/good.img ... Done.
+
 Help in a console is help to a pipe, as the console lays it out (80
 columns, no blanks at a line's end):
 
