@@ -306,11 +306,27 @@ bool namesAFolder(const fs::path& path) {
     return name.empty() || name == "." || name == "..";
 }
 
+// A path as the file calls take it, made absolute. On Windows a path may
+// come with the long-path prefix ("\\?\", "\\?\UNC\"), which the
+// library's path does not know: it goes (the store's calls take long paths
+// without it, the program being long-path aware).
+fs::path absolutePath(const std::string& spelled, std::error_code& error) {
+#ifdef _WIN32
+    const std::string unc = "\\\\?\\UNC\\";
+    const std::string local = "\\\\?\\";
+    if (spelled.compare(0, unc.size(), unc) == 0)
+        return fs::absolute(pathOf("\\\\" + spelled.substr(unc.size())), error);
+    if (spelled.compare(0, local.size(), local) == 0)
+        return fs::absolute(pathOf(spelled.substr(local.size())), error);
+#endif
+    return fs::absolute(pathOf(spelled), error);
+}
+
 // The host path as spelled, made absolute; one spelling a folder is no
 // host file, and is refused before anything is made there.
 fs::path absoluteHostPath(const std::string& spelled) {
     std::error_code error;
-    const fs::path path = fs::absolute(pathOf(spelled), error);
+    const fs::path path = absolutePath(spelled, error);
     if (error)  // the current folder is gone, say
         cannotRead(spelled, error.message());
     if (namesAFolder(path))
@@ -360,7 +376,7 @@ std::string hostFilePath(const std::string& spelled) {
 
 std::string fileNamed(const std::string& path) {
     std::error_code error;
-    const fs::path absolute = fs::absolute(pathOf(path), error);
+    const fs::path absolute = absolutePath(path, error);
     if (error)
         return path;
     return hostFileTarget(textOf(inResolvedFolder(absolute.parent_path(), absolute.filename())));

@@ -35,3 +35,18 @@ well as its number.
   $ "$KV_CLI" /c0 set autorebuild=on 2>&1 | sed 's|^.*\\||'
   Setting Auto-Rebuild Policy on /c0 to on ... Failed.
   host.json.tmp: cannot write the emulated host file: Access (is )?denied. \(Windows error 5\) (re)
+
+A host path given with the long-path prefix ("\\?\", the usual spelling of
+a long path) names the same host file and takes the same lock file.
+
+  $ rmdir hé/host.json.tmp
+  $ long='\\?\Z:'$(echo "$PWD/hé/host.json" | tr / '\\')
+  $ KV_EMULATED_HOST="$long" "$KV_CLI" /c0 set autorebuild=on
+  Setting Auto-Rebuild Policy on /c0 to on ... Done.
+  
+  $ "$KV_CLI" /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = on
+  
+  $ ls hé | grep host.json
+  host.json
+  host.json.lock
