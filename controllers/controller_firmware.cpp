@@ -10,11 +10,16 @@
 #include "base/shell_services.h"
 #include "controllers/controller_wescal.h"
 #include "platform/console.h"
+#include "platform/text_input.h"
 
 namespace {
 
 // The download takes the file name as a terminated text of this field.
-constexpr std::size_t kFileNameFieldSize = 256;
+// The file name goes to the download as a zero-terminated text of 255
+// characters at most, the system's narrow text of 256 bytes. A path is
+// UTF-8 on Windows, where a letter takes up to four bytes.
+constexpr std::size_t kFileNameCharacters = 255;
+constexpr std::size_t kFileNameFieldSize = kFileNameCharacters * 4 + 1;
 
 // One verdict of the compatibility table: the library's (A) and the
 // driver's (D) answer, the two lines printed and whether to go on.
@@ -91,7 +96,7 @@ int ControllerWescal::showFirmwareCompatibility(const std::string& fileName) {
 int ControllerWescal::updateFirmware(const std::string& fileName, uint8_t force, uint8_t warning) {
     // The download takes the name as a text of 255 characters at most: a
     // longer name would download another file than the one examined.
-    if (fileName.size() >= kFileNameFieldSize)
+    if (platform::PathLength(fileName) > kFileNameCharacters)
         throwError(kInvalidImageFileName);
 
     if (force != 0) {

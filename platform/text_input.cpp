@@ -2,6 +2,8 @@
 // UTF-8 read by their rules.
 #include "platform/text_input.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -84,6 +86,17 @@ std::string Utf8OfUtf16(const std::string& bytes, bool bigEndian) {
     if (bytes.size() % 2 != 0)
         out += kBrokenByte;
     return out;
+}
+
+std::size_t PathLength(const std::string& path) {
+#ifdef _WIN32
+    // Every byte but a UTF-8 continuation byte starts a letter.
+    return static_cast<std::size_t>(std::count_if(path.begin(), path.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+#else
+    return path.size();
+#endif
 }
 
 bool IsUtf8(const std::string& text) {

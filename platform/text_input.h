@@ -59,6 +59,10 @@ std::string Utf8OfUtf16(const std::string& bytes, bool bigEndian);
 // Whether a text is whole UTF-8.
 bool IsUtf8(const std::string& text);
 
+// How many characters a path holds: on Windows the letters of its UTF-8
+// (each of one to four bytes), elsewhere its bytes, which are the path.
+std::size_t PathLength(const std::string& path);
+
 // When standard input is a console, std::cin reads it from now on as the
 // characters typed (ReadConsoleW on Windows), in UTF-8, and the answer is
 // Unicode; otherwise standard input stays as it is and the answer is Bytes.

@@ -75,6 +75,20 @@ UTF-16 command file.
   /c2 Firmware Version = KF62 7.35.00.003
   
 
+The image's name may hold 255 characters, whatever bytes its letters take
+in UTF-8: 150 letters (300 bytes) are taken, 256 are not.
+
+  $ ж() { printf 'ж%.0s' $(seq "$1"); }
+  $ seg=$(ж 70) && mkdir -p "$seg/$seg" && cp 数据/good.img "$seg/$seg/good.img"
+  $ "$KV_CLI" /c0 update "fw=$seg/$seg/good.img" force | grep Downloading | grep -c Done
+  1
+  $ seg=$(ж 120) && mkdir -p "$seg/$seg" && name=$seg/$seg/$(ж 10).img && cp 数据/good.img "$name"
+  $ "$KV_CLI" /c0 update "fw=$name" force; echo "status $?"
+  Error: (CLI:095) Invalid image filename or update command syntax.
+  
+  
+  status 1
+
 A path typed as bytes of the code page, at a prompt fed by a pipe, is the
 same path: é is byte 351 there.
 
