@@ -22,7 +22,6 @@
 #else
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,12 +159,25 @@ std::string lastSystemError() {
     return std::strerror(errno);
 }
 
-bool lockExclusively(int fd) {
-    while (::flock(fd, LOCK_EX) != 0) {
+// The lock of a lock file: its first byte, as a lock of the open file
+// (so that two hosts in one process take turns as two processes do) that
+// is also a record lock, the kind the Windows build takes under wine
+// (LockFileEx on the same byte): the two builds take turns too.
+bool lockByte(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    while (::fcntl(fd, type == F_UNLCK ? F_OFD_SETLK : F_OFD_SETLKW, &lock) != 0) {
         if (errno != EINTR)
             return false;
     }
     return true;
+}
+
+bool lockExclusively(int fd) {
+    return lockByte(fd, F_WRLCK);
 }
 
 // The write counts this process has mapped, each on a page of its own.
@@ -472,7 +484,7 @@ void LockFile::follow() {
 
 void LockFile::unlock() {
     if (handle_ >= 0)
-        ::flock(static_cast<int>(handle_), LOCK_UN);
+        (void)lockByte(static_cast<int>(handle_), F_UNLCK);
     locked_ = false;
 }
 

@@ -1,5 +1,7 @@
 // Appending to a file on a POSIX system: O_APPEND makes every write land
-// whole at the file's end, whoever else writes it meanwhile.
+// whole at the file's end, whoever else appends meanwhile with O_APPEND;
+// the Windows build under wine appends under a lock, which this build
+// takes too.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +43,21 @@ bool HasOneName(int fd) {
     return ::fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_nlink == 1);
 }
 
+// Holds the append lock that the Windows build takes under wine, one byte
+// far past any end a file reaches (append_file_windows.cpp): wine finds
+// the end and then writes, so a line appended in between would be
+// written over. The lock goes with the descriptor. A file that takes no
+// lock is written as it is.
+void HoldAppendLock(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(0x7fffffff00000000);
+    lock.l_len = 1;
+    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
+    }
+}
+
 // Takes back the `written` bytes a failed write left at the end of the
 // file, unless another writer has appended after them meanwhile.
 void TakeBackPartialWrite(int fd, std::size_t written) {
@@ -66,6 +83,7 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile) {
         outcome.openError = kErrorAccessDenied;
         return outcome;
     }
+    HoldAppendLock(fd);
     // One write call for the whole text; a regular file takes it all at
     // once, and only what an interrupted or short write left goes after it.
     std::size_t done = 0;
