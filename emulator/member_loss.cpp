@@ -7,6 +7,7 @@
 
 #include "emulator/faults.h"
 #include "emulator/fields.h"
+#include "emulator/prane_firmware.h"
 
 namespace emulator {
 
@@ -195,26 +196,28 @@ bool loseNestedOwn(json& unit, const std::string& type, size_t index) {
 }
 
 // The older family: the unit's one state names the member it concerns,
-// over the whole member list; the mirror that held the member decides.
+// over the whole member list. The mirror that held the member runs short
+// of it on a state of its own, the others keep theirs (a verify or an
+// initialisation of the unit ends on all of them), and the unit's one
+// state sums them up (emulator/prane_firmware.h).
 bool loseNestedShared(json& unit, size_t index) {
-    const json& members = unit["members"];
+    endCheck(unit);
+    if (auto given = unit.find("subunits"); given != unit.end() && given->is_array()) {
+        for (json& s : *given) {
+            if (s.is_object())
+                endCheck(s);
+        }
+    }
+    splitPraneMirrors(unit);
     const size_t first = index / 2 * 2;
     Element e;
-    e.states.push_back(&unit);
-    e.missing = missingOf(members, first, 2);
+    e.states.push_back(&unit["subunits"][index / 2]);
+    e.missing = missingOf(unit["members"], first, 2);
     e.lost = index - first;
     e.tolerance = tolerance("raid1", e.missing.size());
     e.offset = static_cast<int64_t>(first);
     const bool serves = loseElementMember(e);
-    auto subunits = unit.find("subunits");
-    if (subunits != unit.end() && subunits->is_array()) {
-        for (json& s : *subunits) {
-            if (s.is_object())
-                endCheck(s);
-        }
-        if (first / 2 < subunits->size())
-            (*subunits)[first / 2] = {{"state", serves ? "degraded" : "inoperable"}};
-    }
+    summarisePraneMirrors(unit);
     return serves;
 }
 

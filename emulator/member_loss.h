@@ -13,7 +13,8 @@ namespace emulator {
 // Where a nested unit (RAID-10, RAID-50) keeps the states of its
 // subunits: in "subunits", one state each (the newer family), or in the
 // unit's one state, which names the member it concerns (the older
-// family; "subunits", when given, follows it).
+// family; a RAID-10 whose mirrors need states of their own keeps them in
+// "subunits", and its one state sums them up: emulator/prane_firmware.h).
 enum class SubunitStates { Own, Shared };
 
 // Unit description `unit` loses every member on `port` (those members

@@ -95,3 +95,72 @@ The drives come back as free drives, and each unit rebuilds onto its own.
   
   u0    RAID-1    REBUILDING     0%      -      
   
+
+The sections below use hosts of two controllers with a drive on each of
+ports 0-7: c0 of family 8 and c1 of the older family.
+
+  $ mkhost() {
+  >   jq -n --argjson u "$1" '{format: 1, machine: {host_name: "kvhost", controllers: [
+  >     {device_type: 5, settings: {ports: 8, host_bus: 8704},
+  >      identity: {model: "KV-V820-8p", compat_level: 37, model_code: 8, features: 2}},
+  >     {device_type: 1, settings: {ports: 8}, identity: {model: "KV-P310-8HB"}}]
+  >   | map(. + {units: $u, drives: [range(0; 8) | {port: ., capacity: 976773168, serial: "S\(.)"}]})}}' > host.json
+  > }
+  $ rows() { "$KV_CLI" /$1 show | sed -n '4,/^$/p' | grep -v '^u[0-9]*/v' | cut -c1-53; }
+
+On the older family each mirror of a RAID-10 keeps a state of its own. A
+unit rebuilding mirror 0 (onto p0) that loses p2 of mirror 1 rebuilds on,
+short of p2.
+
+  $ mkhost '[{"number": 0, "type": "raid10", "members": [0, 1, 2, 3], "state": "rebuilding", "progress": 30, "member": 0}]'
+  $ "$KV_CLI" /c1/p2 remove quiet
+  Removing port /c1/p2 ... Done.
+  
+  
+  $ rows c1/u0
+  u0       RAID-10   DEGRADED       -       -       -  
+  u0-0     RAID-1    REBUILDING     30%     -       -  
+  u0-0-0   DISK      DEGRADED       -       -       p0 
+  u0-0-1   DISK      OK             -       -       p1 
+  u0-1     RAID-1    DEGRADED       -       -       -  
+  u0-1-0   DISK      DEGRADED       -       -       -  
+  u0-1-1   DISK      OK             -       -       p3 
+  
+
+Both mirrors short of a drive are degraded. Once the drives are back, a
+rebuild of one mirror is taken while the other stays degraded, and then
+the other's.
+
+  $ mkhost '[{"number": 0, "type": "raid10", "members": [0, 1, 2, 3]}]'
+  $ for p in p1 p3; do "$KV_CLI" /c1/$p remove quiet > /dev/null; done
+  $ rows c1/u0 | grep -v 'p[0-9] *$'
+  u0       RAID-10   DEGRADED       -       -       -  
+  u0-0     RAID-1    DEGRADED       -       -       -  
+  u0-0-1   DISK      DEGRADED       -       -       -  
+  u0-1     RAID-1    DEGRADED       -       -       -  
+  u0-1-1   DISK      DEGRADED       -       -       -  
+  
+  $ "$KV_CLI" /c1 rescan | grep 'drive(s)'
+  Found the following drive(s): [/c1/p1, /c1/p3].
+  $ "$KV_CLI" /c1/u0 start rebuild disk=1
+  Sending rebuild start request to /c1/u0 on 1 disk(s) [1] ... Done.
+  
+  
+  $ rows c1/u0
+  u0       RAID-10   DEGRADED       -       -       -  
+  u0-0     RAID-1    REBUILDING     0%      -       -  
+  u0-0-0   DISK      OK             -       -       p0 
+  u0-0-1   DISK      DEGRADED       -       -       p1 
+  u0-1     RAID-1    DEGRADED       -       -       -  
+  u0-1-0   DISK      OK             -       -       p2 
+  u0-1-1   DISK      DEGRADED       -       -       -  
+  
+  $ "$KV_CLI" /c1/u0 start rebuild disk=3
+  Sending rebuild start request to /c1/u0 on 1 disk(s) [3] ... Done.
+  
+  
+  $ rows c1/u0 | grep 'RAID'
+  u0       RAID-10   REBUILDING     0%      -       -  
+  u0-0     RAID-1    REBUILDING     0%      -       -  
+  u0-1     RAID-1    REBUILDING     0%      -       -  
+

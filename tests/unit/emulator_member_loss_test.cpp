@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "api/api.h"
 #include "controllers/controller.h"
@@ -98,12 +100,18 @@ class EmulatorMemberLoss : public ::testing::Test {
         return u0->getStatusOf(id);
     }
 
+    // The statuses of the subunits of u0 that `subs` names.
+    static void ExpectSubunits(const std::vector<std::pair<int, const char*>>& subs) {
+        for (const auto& [sub, status] : subs)
+            EXPECT_EQ(Status(sub), status) << "subunit " << sub;
+    }
+
   private:
     std::unique_ptr<Shell> shell_;
 };
 
-// Every state x both families x whether redundancy is left. "sub" names
-// the subunit (or migrating layout) whose status is read as well.
+// Every state x both families x whether redundancy is left. "subs" names
+// subunits (or migrating layouts) whose statuses are read as well.
 TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
     const json paused = {{"paused", true}, {"progress", 40}};
     struct Case {
@@ -113,8 +121,7 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
         uint8_t port;
         const char* before;
         const char* after;
-        int sub = -1;
-        const char* subAfter = "";
+        std::vector<std::pair<int, const char*>> subs = {};
         bool refused = false;
     };
     const json raid5 = {0, 1, 2};
@@ -123,8 +130,13 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
     const Case cases[] = {
         // The newer family, redundancy left: the unit runs degraded.
         {"ok RAID-5", kNewer, Unit("raid5", raid5, "ok"), 1, "OK", "DEGRADED"},
-        {"verifying RAID-10", kNewer, Unit("raid10", raid10, "verifying"), 0, "VERIFYING",
-         "DEGRADED", 1, "OK"},
+        {"verifying RAID-10",
+         kNewer,
+         Unit("raid10", raid10, "verifying"),
+         0,
+         "VERIFYING",
+         "DEGRADED",
+         {{1, "OK"}}},
         {"paused verify of a RAID-1", kNewer, Unit("raid1", {0, 1}, "verifying", paused), 1,
          "VERIFY-PAUSED", "DEGRADED"},
         {"initializing RAID-6", kNewer, Unit("raid6", raid6, "initializing"), 2, "INITIALIZING",
@@ -139,10 +151,14 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
         {"RAID-5 recovering the drive", kNewer, Unit("raid5", raid5, "recovery", {{"member", 1}}),
          1, "RECOVERY", "DEGRADED"},
         {"RAID-5 migrating", kNewer, Unit("raid5", raid5, "migrating"), 0, "MIGRATING", "DEGRADED"},
-        {"RAID-10 rebuilding the other mirror", kNewer,
+        {"RAID-10 rebuilding the other mirror",
+         kNewer,
          Unit("raid10", raid10, "ok",
               {{"subunits", {json::object(), {{"state", "rebuilding"}, {"member", 0}}}}}),
-         0, "REBUILDING", "DEGRADED", 1, "REBUILDING"},
+         0,
+         "REBUILDING",
+         "DEGRADED",
+         {{1, "REBUILDING"}}},
         {"degraded RAID-6 losing a second drive", kNewer,
          Unit("raid6", {0, 1, 2, 3, nullptr}, "degraded", {{"member", 4}}), 0, "DEGRADED",
          "DEGRADED"},
@@ -154,8 +170,7 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
          1,
          "MIGRATING",
          "MIGRATING",
-         0,
-         "DEGRADED"},
+         {{0, "DEGRADED"}}},
         // The newer family, no redundancy left: the unit goes down.
         {"ok RAID-0", kNewer, Unit("raid0", {0, 1}, "ok"), 1, "OK", "INOPERABLE"},
         {"initializing RAID-0", kNewer, Unit("raid0", {0, 1}, "initializing"), 0, "INITIALIZING",
@@ -172,10 +187,14 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
          Unit("raid6", raid6, "degraded",
               {{"member", 0}, {"extension", {{"state", "degraded"}, {"member", 1}}}}),
          2, "DEGRADED", "INOPERABLE"},
-        {"RAID-10 losing both drives of a mirror", kNewer,
+        {"RAID-10 losing both drives of a mirror",
+         kNewer,
          Unit("raid10", {nullptr, 1, 2, 3}, "ok",
               {{"subunits", {{{"state", "degraded"}, {"member", 0}}, json::object()}}}),
-         1, "DEGRADED", "INOPERABLE", 0, "INOPERABLE"},
+         1,
+         "DEGRADED",
+         "INOPERABLE",
+         {{0, "INOPERABLE"}}},
         {"RAID-0 migrating to a RAID-5",
          kNewer,
          {{"type", "migrating"},
@@ -197,8 +216,20 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
         {"older: paused rebuild of a RAID-1 onto the drive", kOlder,
          Unit("raid1", {0, 1}, "rebuilding", {{"member", 1}, {"paused", true}}), 1, "REBUILDING",
          "DEGRADED"},
-        {"older: degraded RAID-10 losing a drive of the other mirror", kOlder,
-         Unit("raid10", {nullptr, 1, 2, 3}, "degraded"), 3, "DEGRADED", "DEGRADED"},
+        {"older: degraded RAID-10 losing a drive of the other mirror",
+         kOlder,
+         Unit("raid10", {nullptr, 1, 2, 3}, "degraded"),
+         3,
+         "DEGRADED",
+         "DEGRADED",
+         {{0, "DEGRADED"}, {1, "DEGRADED"}}},
+        {"older: RAID-10 rebuilding one mirror, losing a drive of the other",
+         kOlder,
+         Unit("raid10", raid10, "rebuilding", {{"member", 0}, {"progress", 30}}),
+         2,
+         "REBUILDING",
+         "DEGRADED",
+         {{0, "REBUILDING"}, {1, "DEGRADED"}}},
         // The older family, no redundancy left: a state the library does not
         // determine; a RAID-0 keeps its drives.
         {"older: degraded RAID-5 losing a second drive", kOlder,
@@ -207,7 +238,7 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
          Unit("raid5", raid5, "rebuilding", {{"member", 2}}), 1, "REBUILDING", "UNKNOWN"},
         {"older: RAID-10 losing both drives of a mirror", kOlder,
          Unit("raid10", {nullptr, 1, 2, 3}, "degraded"), 1, "DEGRADED", "UNKNOWN"},
-        {"older: ok RAID-0", kOlder, Unit("raid0", {0, 1}, "ok"), 0, "OK", "OK", -1, "", true},
+        {"older: ok RAID-0", kOlder, Unit("raid0", {0, 1}, "ok"), 0, "OK", "OK", {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,9 +248,7 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
         ASSERT_NE(sendTo(host, 0, remove), 0xFFFFFFFFu);
         EXPECT_EQ(Answer(c.family, remove) != 0, c.refused);
         EXPECT_EQ(Status(), c.after);
-        if (c.sub >= 0) {
-            EXPECT_EQ(Status(c.sub), c.subAfter);
-        }
+        ExpectSubunits(c.subs);
     }
 }
 
