@@ -164,3 +164,59 @@ the other's.
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-1     RAID-1    REBUILDING     0%      -       -  
 
+On family 8 a RAID-6 and a RAID-10 that lost p1 and p2 take back one
+drive at a time: only the element whose member has its drive again
+rebuilds, the other stays degraded and takes the second drive, in a
+request of its own or in the same one.
+
+  $ lose() {
+  >   mkhost "[{\"number\": 0, \"type\": \"$1\", \"members\": $2}]"
+  >   jq '.machine.controllers[1].units = []' host.json > h.json && mv h.json host.json
+  >   for p in p1 p2; do "$KV_CLI" /c0/$p remove quiet > /dev/null; done
+  >   "$KV_CLI" /c0 rescan > /dev/null
+  > }
+  $ lose raid6 '[0, 1, 2, 3, 4]'
+  $ "$KV_CLI" /c0/u0 start rebuild disk=1 | grep Sending
+  Sending rebuild start request to /c0/u0 on 1 disk(s) [1] ... Done.
+  $ rows c0/u0 | sed -n '1,4p'
+  u0       RAID-6    DEGRADED-RBLD* 0%(A)   -       -  
+  u0-0     DISK      OK             -       -       p0 
+  u0-1     DISK      DEGRADED       -       -       p1 
+  u0-2     DISK      DEGRADED       -       -       -  
+  $ "$KV_CLI" /c0/u0 start rebuild disk=2 | grep Sending
+  Sending rebuild start request to /c0/u0 on 1 disk(s) [2] ... Done.
+  $ rows c0/u0 | sed -n '1,4p'
+  u0       RAID-6    REBUILDING*    0%(A)   -       -  
+  u0-0     DISK      OK             -       -       p0 
+  u0-1     DISK      DEGRADED       -       -       p1 
+  u0-2     DISK      DEGRADED       -       -       p2 
+  $ lose raid10 '[0, 1, 2, 3]'
+  $ "$KV_CLI" /c0/u0 start rebuild disk=1 | grep Sending
+  Sending rebuild start request to /c0/u0 on 1 disk(s) [1] ... Done.
+  $ rows c0/u0 | grep RAID
+  u0       RAID-10   DEGRADED*      -       -       -  
+  u0-0     RAID-1    REBUILDING     0%      -       -  
+  u0-1     RAID-1    DEGRADED       -       -       -  
+  $ "$KV_CLI" /c0/u0 start rebuild disk=2 | grep Sending
+  Sending rebuild start request to /c0/u0 on 1 disk(s) [2] ... Done.
+  $ rows c0/u0 | grep RAID
+  u0       RAID-10   REBUILDING*    0%      -       -  
+  u0-0     RAID-1    REBUILDING     0%      -       -  
+  u0-1     RAID-1    REBUILDING     0%      -       -  
+  $ for t in raid6 raid10; do
+  >   lose $t "$([ $t = raid6 ] && echo '[0, 1, 2, 3, 4]' || echo '[0, 1, 2, 3]')"
+  >   "$KV_CLI" /c0/u0 start rebuild disk=1:2 | grep Sending
+  >   rows c0/u0 | grep -v '^u0-[0-9-]* *DISK *OK'
+  > done
+  Sending rebuild start request to /c0/u0 on 2 disk(s) [1, 2] ... Done.
+  u0       RAID-6    REBUILDING*    0%(A)   -       -  
+  u0-1     DISK      DEGRADED       -       -       p1 
+  u0-2     DISK      DEGRADED       -       -       p2 
+  
+  Sending rebuild start request to /c0/u0 on 2 disk(s) [1, 2] ... Done.
+  u0       RAID-10   REBUILDING*    0%      -       -  
+  u0-0     RAID-1    REBUILDING     0%      -       -  
+  u0-0-1   DISK      DEGRADED       -       -       p1 
+  u0-1     RAID-1    REBUILDING     0%      -       -  
+  u0-1-0   DISK      DEGRADED       -       -       p2 
+  
