@@ -46,7 +46,6 @@ constexpr uint8_t kRebuildStart = 0x80;
 constexpr uint8_t kModeDelete = 0x80;
 constexpr uint8_t kModeExport = 0x40;
 constexpr uint8_t kModeRelease = 0;
-constexpr uint8_t kPresentBit = 0x80;
 constexpr int64_t kUnitNumbers = 32;
 constexpr size_t kUpdateAction = 10;
 
@@ -84,10 +83,7 @@ std::string stateOf(const json& node) {
 // The present drive object on `port`; null when the port is empty.
 json* driveOn(json& ctl, int64_t port) {
     json* drive = driveOnPort(ctl, port);
-    if (drive == nullptr || (numberField(*drive, "status", 255) & kPresentBit) == 0 ||
-        !flagField(*drive, "present", true))
-        return nullptr;
-    return drive;
+    return drive != nullptr && driveFound(*drive) ? drive : nullptr;
 }
 
 // Sets a unit's task state; a state without a task loses its progress.

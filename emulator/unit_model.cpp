@@ -183,7 +183,7 @@ constexpr uint8_t kMissingPort = 255;
 
 const json* driveAt(const ControllerModel& ctl, uint64_t port) {
     const json* drive = ctl.drive(static_cast<int64_t>(port));
-    return drive != nullptr && flagField(*drive, "present", true) ? drive : nullptr;
+    return drive != nullptr && driveFound(*drive) ? drive : nullptr;
 }
 
 uint64_t driveCapacity(const ControllerModel& ctl, uint8_t port) {
@@ -494,6 +494,12 @@ Bytes unitDescriptors(const json& ctl, const json& unit) {
 
 uint64_t unitCapacity(const json& ctl, const json& unit) {
     return unitCapacity(ControllerModel(ctl), unit);
+}
+
+bool driveFound(const json& drive) {
+    constexpr int64_t kPresentBit = 0x80;
+    return flagField(drive, "present", true) &&
+           (numberField(drive, "status", 255) & kPresentBit) != 0;
 }
 
 const json* driveOnPort(const json& ctl, int64_t port) {

@@ -108,6 +108,37 @@ ports 0-7: c0 of family 8 and c1 of the older family.
   > }
   $ rows() { "$KV_CLI" /$1 show | sed -n '4,/^$/p' | grep -v '^u[0-9]*/v' | cut -c1-53; }
 
+A member whose drive is gone when the host file is read is lost, as if
+the drive had been removed. Each controller holds a RAID-5 on p0-p2: c0
+finds no drive on p1, c1's drive of p1 is not present. Both units are
+short of it; the file keeps its text until the next change, and each
+unit takes a free drive in its place.
+
+  $ mkhost '[{"number": 0, "type": "raid5", "members": [0, 1, 2]}]'
+  $ jq 'del(.machine.controllers[0].drives[1]) | .machine.controllers[1].drives[1].present = false' host.json > h.json && mv h.json host.json
+  $ rows c0/u0; rows c1/u0
+  u0       RAID-5    DEGRADED*      -       -       -  
+  u0-0     DISK      OK             -       -       p0 
+  u0-1     DISK      DEGRADED       -       -       -  
+  u0-2     DISK      OK             -       -       p2 
+  
+  u0       RAID-5    DEGRADED       -       -       -  
+  u0-0     DISK      OK             -       -       p0 
+  u0-1     DISK      DEGRADED       -       -       -  
+  u0-2     DISK      OK             -       -       p2 
+  
+  $ jq -c '[.machine.controllers[].units[0].members]' host.json
+  [[0,1,2],[0,1,2]]
+  $ "$KV_CLI" maint rebuild c0 u0 p3; "$KV_CLI" maint rebuild c1 u0 p3
+  Sending rebuild start request to /c0/u0 on 1 disk(s) [3] ... Done.
+  
+  
+  Sending rebuild start request to /c1/u0 on 1 disk(s) [3] ... Done.
+  
+  
+  $ jq -c '[.machine.controllers[].units[0] | [.members, .state]]' host.json
+  [[[0,3,2],"rebuilding"],[[0,3,2],"rebuilding"]]
+
 On the older family each mirror of a RAID-10 keeps a state of its own. A
 unit rebuilding mirror 0 (onto p0) that loses p2 of mirror 1 rebuilds on,
 short of p2.

@@ -252,5 +252,106 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
     }
 }
 
+// A member whose drive the controller does not find when the host file is
+// read (no drive on its port, a drive that is not "present", or one whose
+// status byte lacks the present bit) is lost as if the drive had been
+// removed, whatever the unit was doing, on both families.
+TEST_F(EmulatorMemberLoss, AMemberWhoseDriveIsGoneWhenTheHostIsReadIsLost) {
+    enum class Gone { NoDrive, NotPresent, StatusOff };
+    struct Case {
+        const char* what;
+        int family;
+        json unit;
+        std::vector<std::pair<int, Gone>> gone;
+        const char* status;
+        std::vector<std::pair<int, const char*>> subs = {};
+    };
+    const json raid5 = {0, 1, 2};
+    const json raid10 = {0, 1, 2, 3};
+    const json migrating = {{"type", "migrating"},
+                            {"source", {{"type", "raid1"}, {"members", {0, 1}}}},
+                            {"destination", {{"type", "raid5"}, {"members", raid5}}}};
+    const Case cases[] = {
+        {"RAID-5 without a drive on p1",
+         kNewer,
+         Unit("raid5", raid5, "ok"),
+         {{1, Gone::NoDrive}},
+         "DEGRADED"},
+        {"RAID-5 short of two",
+         kNewer,
+         Unit("raid5", raid5, "ok"),
+         {{1, Gone::NoDrive}, {2, Gone::NotPresent}},
+         "INOPERABLE"},
+        {"verifying RAID-1, a drive without its present bit",
+         kNewer,
+         Unit("raid1", {0, 1}, "verifying", {{"progress", 20}}),
+         {{1, Gone::StatusOff}},
+         "DEGRADED"},
+        {"initializing RAID-10",
+         kNewer,
+         Unit("raid10", raid10, "initializing"),
+         {{0, Gone::NotPresent}},
+         "DEGRADED",
+         {{0, "DEGRADED"}, {1, "OK"}}},
+        {"RAID-6 rebuilding onto a drive that is gone",
+         kNewer,
+         Unit("raid6", {0, 1, 2, 3, 4}, "rebuilding", {{"member", 3}}),
+         {{3, Gone::NoDrive}},
+         "DEGRADED"},
+        {"RAID-1 migrating to a RAID-5",
+         kNewer,
+         migrating,
+         {{1, Gone::NoDrive}},
+         "MIGRATING",
+         {{0, "DEGRADED"}, {1, "DEGRADED"}}},
+        {"older: RAID-5 whose drive is not present",
+         kOlder,
+         Unit("raid5", raid5, "ok"),
+         {{1, Gone::NotPresent}},
+         "DEGRADED"},
+        {"older: RAID-5 short of two",
+         kOlder,
+         Unit("raid5", raid5, "ok"),
+         {{0, Gone::NoDrive}, {2, Gone::NoDrive}},
+         "UNKNOWN"},
+        {"older: verifying RAID-1, a drive without its present bit",
+         kOlder,
+         Unit("raid1", {0, 1}, "verifying"),
+         {{0, Gone::StatusOff}},
+         "DEGRADED"},
+        {"older: initializing RAID-10",
+         kOlder,
+         Unit("raid10", raid10, "initializing"),
+         {{3, Gone::NotPresent}},
+         "DEGRADED",
+         {{0, "OK"}, {1, "DEGRADED"}}},
+        {"older: RAID-0", kOlder, Unit("raid0", {0, 1}, "ok"), {{1, Gone::NoDrive}}, "UNKNOWN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json host = Host(c.family, c.unit);
+        json& drives = host["machine"]["controllers"][0]["drives"];
+        json kept = json::array();
+        for (json& drive : drives) {
+            bool there = true;
+            for (const auto& [port, how] : c.gone) {
+                if (drive["port"] != port)
+                    continue;
+                there = how != Gone::NoDrive;
+                if (how == Gone::NotPresent)
+                    drive["present"] = false;
+                else if (how == Gone::StatusOff)
+                    drive["status"] = 0x7F;
+            }
+            if (there)
+                kept.push_back(drive);
+        }
+        drives = kept;
+        test_support::InstallEmulatedHost(host);
+        EXPECT_EQ(Status(), c.status);
+        ExpectSubunits(c.subs);
+    }
+}
+
 }  // namespace
 }  // namespace emulator_member_loss_test
