@@ -124,9 +124,9 @@ std::vector<bool> missingOf(const json& members, size_t first, size_t count) {
 }
 
 // The indexes of the members on the ports that `lost` names, which become
-// null.
+// null; with `missing`, the members that are null already as well.
 template <typename Lost>
-std::vector<size_t> takeMembers(json& unit, Lost lost) {
+std::vector<size_t> takeMembers(json& unit, Lost lost, bool missing) {
     std::vector<size_t> taken;
     auto members = unit.find("members");
     if (members == unit.end() || !members->is_array())
@@ -135,6 +135,8 @@ std::vector<size_t> takeMembers(json& unit, Lost lost) {
         json& m = (*members)[i];
         if (m.is_number_integer() && lost(m.get<int64_t>())) {
             m = nullptr;
+            taken.push_back(i);
+        } else if (missing && m.is_null()) {
             taken.push_back(i);
         }
     }
@@ -290,23 +292,24 @@ bool notFound(const DriveFound& found, int64_t port) {
 
 }  // namespace
 
-void loseMember(json& unit, size_t index, SubunitStates subunits) {
-    if (unit.is_object())
-        loseIndex(unit, index, subunits);
-}
-
 bool loseMemberOnPort(json& unit, uint64_t port, SubunitStates subunits) {
     auto onPort = [&](int64_t member) {
         return member >= 0 && static_cast<uint64_t>(member) == port;
     };
     return loseTaken(
-        unit, [&](json& layout) { return takeMembers(layout, onPort); }, subunits);
+        unit, [&](json& layout) { return takeMembers(layout, onPort, false); }, subunits);
 }
 
 bool loseMembersNotFound(json& unit, const DriveFound& found, SubunitStates subunits) {
     auto gone = [&](int64_t member) { return notFound(found, member); };
     return loseTaken(
-        unit, [&](json& layout) { return takeMembers(layout, gone); }, subunits);
+        unit, [&](json& layout) { return takeMembers(layout, gone, false); }, subunits);
+}
+
+void loseMissingMembers(json& unit, const DriveFound& found, SubunitStates subunits) {
+    auto gone = [&](int64_t member) { return notFound(found, member); };
+    loseTaken(
+        unit, [&](json& layout) { return takeMembers(layout, gone, true); }, subunits);
 }
 
 bool loseMembersOfGoneDrives(json& state) {

@@ -23,16 +23,17 @@ enum class SubunitStates { Own, Shared };
 // unit had such a member.
 bool loseMemberOnPort(nlohmann::json& unit, uint64_t port, SubunitStates subunits);
 
-// Unit description `unit` (not a migrating one) has lost member `index`
-// of its "members", which is null already.
-void loseMember(nlohmann::json& unit, size_t index, SubunitStates subunits);
-
 // Whether the controller finds a drive on `port` that a member can use.
 using DriveFound = std::function<bool(uint64_t port)>;
 
 // Unit description `unit` loses, as above, every member on a port where
 // `found` finds no drive; answers whether it had such a member.
 bool loseMembersNotFound(nlohmann::json& unit, const DriveFound& found, SubunitStates subunits);
+
+// A unit that comes to the controller (an import) loses, as above, every
+// member on a port where `found` finds no drive, and every member that is
+// missing (null) already: it arrives short of them.
+void loseMissingMembers(nlohmann::json& unit, const DriveFound& found, SubunitStates subunits);
 
 // When the host file is read: every unit of every controller of `state`
 // loses the members whose drives the controller does not find (no drive

@@ -651,21 +651,22 @@ FirmwareResult scanPorts(json& ctl, const Bytes& packet, bool import) {
         }
         if (!unit.contains("members"))
             unit["members"] = json::array({port});
-        // A member whose drive has since gone into another unit is missing
-        // from the unit that comes back: a redundant unit runs degraded
-        // without it, one missing more than that does not run.
-        const std::vector<uint8_t> members = portsOf(unit);
-        for (size_t i = 0; i < members.size(); ++i) {
-            if (members[i] == kNoPort || members[i] == port ||
-                unitOfPort(ctl, members[i]) == kNoUnit) {
-                continue;
-            }
-            unit["members"][i] = nullptr;
-            loseMember(unit, i, SubunitStates::Shared);
-        }
+        const std::vector<uint8_t> carriers = portsOf(unit);
+        // A member without a drive (null, a drive the controller does not
+        // find, one that has since gone into another unit) is lost to the
+        // unit that comes back: a redundant unit runs degraded without it,
+        // one missing more than that does not run.
+        loseMissingMembers(
+            unit,
+            [&](uint64_t p) {
+                const json* d = driveOnPort(ctl, static_cast<int64_t>(p));
+                return p == port ||
+                       (d != nullptr && driveFound(*d) && unitOfPort(ctl, p) == kNoUnit);
+            },
+            SubunitStates::Shared);
         unit["number"] = number;
         // The other members' drives carry the same unit: it is here now.
-        forgetCarried(ctl, portsOf(unit));
+        forgetCarried(ctl, carriers);
         if (!ctl["units"].is_array())
             ctl["units"] = json::array();
         ctl["units"].push_back(unit);

@@ -450,18 +450,16 @@ FirmwareResult unitUpdate(json& ctl, ConstByteSpan command) {
 
 }  // namespace
 
-bool carriesExportedUnit(const json& ctl, uint64_t port) {
-    auto exported = ctl.find("exported_units");
-    if (exported == ctl.end() || !exported->is_array())
-        return false;
-    for (const json& unit : *exported) {
-        auto members = unit.find("members");
-        if (members == unit.end() || !members->is_array())
+bool carriesUnitOffController(const json& ctl, uint64_t port) {
+    for (const char* list : {"exported_units", "foreign_units"}) {
+        auto units = ctl.find(list);
+        if (units == ctl.end() || !units->is_array())
             continue;
-        for (const json& m : *members) {
-            if (m.is_number_integer() && m.get<int64_t>() >= 0 &&
-                static_cast<uint64_t>(m.get<int64_t>()) == port)
-                return true;
+        for (const json& unit : *units) {
+            for (uint8_t member : unitMemberPorts(unit)) {
+                if (member == port)
+                    return true;
+            }
         }
     }
     return false;

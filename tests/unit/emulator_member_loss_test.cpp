@@ -5,6 +5,7 @@
 // commands print it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,19 +86,20 @@ class EmulatorMemberLoss : public ::testing::Test {
         theShell = nullptr;
     }
 
-    // The status the unit commands print for u0 (and, at `sub` 0 or
-    // more, for that subunit of it), on a fresh discovery.
-    static std::string Status(int sub = -1) {
+    // The status the unit commands print for unit `number` (and, at `sub`
+    // 0 or more, for that subunit of it), on a fresh discovery.
+    static std::string Status(int sub = -1, uint8_t number = 0) {
         ControllerMgr mgr;
         Controller* c0 = mgr.getController("c0");
-        LogicalDisk* u0 = c0 == nullptr ? nullptr : c0->getUnit("u0");
-        if (u0 == nullptr)
-            return "no u0";
+        const std::string name = "u" + std::to_string(number);
+        if (c0 == nullptr || c0->getUnits().count(name) == 0)
+            return "no " + name;
+        LogicalDisk* unit = c0->getUnit(name);
         if (sub < 0)
-            return u0->getStatus();
+            return unit->getStatus();
         ObjectId id = ObjectId::Blank();
-        EXPECT_EQ(Api::MakeUnitId(0, 0xFF, 0, static_cast<uint8_t>(sub), 0xFF, &id), 0);
-        return u0->getStatusOf(id);
+        EXPECT_EQ(Api::MakeUnitId(0, 0xFF, number, static_cast<uint8_t>(sub), 0xFF, &id), 0);
+        return unit->getStatusOf(id);
     }
 
     // The statuses of the subunits of u0 that `subs` names.
@@ -350,6 +352,85 @@ TEST_F(EmulatorMemberLoss, AMemberWhoseDriveIsGoneWhenTheHostIsReadIsLost) {
         test_support::InstallEmulatedHost(host);
         EXPECT_EQ(Status(), c.status);
         ExpectSubunits(c.subs);
+    }
+}
+
+// A unit that comes to the controller through a rescan: a foreign unit
+// (newer family), whose drives carry its configuration and so are not
+// free, or one that a drive taken off its port carries (older family). It
+// arrives short of the members it is missing, null ones and those whose
+// drives the controller does not find, and runs degraded without them.
+TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
+    struct Case {
+        const char* what;
+        int family;
+        json members;
+        std::vector<int> gone;  // ports whose drive is not there
+        const char* status;     // of the imported unit
+    };
+    const Case cases[] = {
+        {"every drive there", kNewer, {2, 3, 4}, {}, "OK"},
+        {"a null member", kNewer, {2, 3, nullptr}, {}, "DEGRADED"},
+        {"a member without a drive", kNewer, {2, 3, 4}, {4}, "DEGRADED"},
+        {"short of two", kNewer, {2, nullptr, 4}, {4}, "INOPERABLE"},
+        {"older: a null member", kOlder, {2, nullptr}, {}, "DEGRADED"},
+        {"older: a member without a drive", kOlder, {2, 3}, {3}, "DEGRADED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const json carried = {{"type", c.members.size() == 2 ? "raid1" : "raid5"},
+                              {"members", c.members}};
+        json host = Host(c.family, Unit("raid1", {0, 1}, "ok"));
+        json& ctl = host["machine"]["controllers"][0];
+        json drives = json::array();
+        for (json& drive : ctl["drives"]) {
+            const int port = drive["port"].get<int>();
+            if (std::find(c.gone.begin(), c.gone.end(), port) != c.gone.end())
+                continue;
+            // The older family's drive on p2 was taken off its port
+            // carrying the unit; the rescan finds it again.
+            if (c.family == kOlder && port == 2) {
+                drive["import"] = carried;
+                ctl["removed_drives"] = json::array({drive});
+            } else {
+                drives.push_back(drive);
+            }
+        }
+        ctl["drives"] = drives;
+        uint8_t number = 0;
+        if (c.family == kNewer) {
+            json foreign = carried;
+            foreign["number"] = 0;
+            ctl["foreign_units"] = json::array({foreign});
+            number = 1;  // u0 is taken
+        } else {
+            ctl["units"] = json::array();
+        }
+        test_support::InstallEmulatedHost(host);
+        ObjectIdList16 controllers;
+        ASSERT_EQ(Api::GetControllerIdList(&controllers), 0);
+        ASSERT_EQ(controllers.count, 1u);
+        const ObjectId controller = controllers.ids[0];
+        ObjectIdList128 units;
+        ASSERT_EQ(Api::GetUnitIdList(controller, &units), 0);
+        EXPECT_EQ(units.size(), number) << "the unit is not the controller's yet";
+        if (c.family == kNewer) {
+            for (const json& port : c.members) {
+                if (!port.is_number() || std::count(c.gone.begin(), c.gone.end(), port) > 0)
+                    continue;
+                ObjectId drive = ObjectId::Blank();
+                ASSERT_EQ(Api::MakeDriveId(0, port.get<uint8_t>(), &drive), 0);
+                uint8_t flags = 0;
+                ASSERT_EQ(Api::GetDriveUnitFlags(drive, &flags), 0);
+                EXPECT_EQ(flags & 1, 1) << "p" << port << " carries the foreign unit";
+            }
+        }
+        ObjectIdList128 found;
+        units.clear();
+        found.clear();
+        ASSERT_EQ(Api::RescanController(controller, 0, &units, &found), 0);
+        EXPECT_EQ(units.size(), 1u);
+        EXPECT_EQ(Status(-1, number), c.status);
     }
 }
 
