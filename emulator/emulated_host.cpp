@@ -15,6 +15,7 @@
 #include "emulator/host_store.h"
 #include "emulator/host_text.h"
 #include "emulator/machine_names.h"
+#include "emulator/member_loss.h"
 #include "emulator/unit_model.h"
 
 namespace emulator {
@@ -100,8 +101,10 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromJson(const json& state, const st
 void EmulatedHost::adopt(json state) {
     state_ = std::move(state);
     forgetModels();
-    // Windows finds a disk for each unit; the disks join the host file
-    // with its next change.
+    // A controller that does not find a member's drive treats the member
+    // as lost, and Windows finds a disk for each unit; both join the host
+    // file with its next change.
+    (void)loseMembersOfGoneDrives(state_);
     (void)attachUnitDisks(state_);
 }
 

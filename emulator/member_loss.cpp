@@ -1,12 +1,15 @@
 #include "emulator/member_loss.h"
 
 #include <algorithm>
+#include <bitset>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "emulator/faults.h"
 #include "emulator/fields.h"
+#include "emulator/prane_firmware.h"
+#include "emulator/unit_model.h"
 
 namespace emulator {
 
@@ -120,17 +123,20 @@ std::vector<bool> missingOf(const json& members, size_t first, size_t count) {
     return missing;
 }
 
-// The indexes of the members on `port`, which become null.
-std::vector<size_t> takeMembers(json& unit, uint64_t port) {
+// The indexes of the members on the ports that `lost` names, which become
+// null; with `missing`, the members that are null already as well.
+template <typename Lost>
+std::vector<size_t> takeMembers(json& unit, Lost lost, bool missing) {
     std::vector<size_t> taken;
     auto members = unit.find("members");
     if (members == unit.end() || !members->is_array())
         return taken;
     for (size_t i = 0; i < members->size(); ++i) {
         json& m = (*members)[i];
-        if (m.is_number_integer() && m.get<int64_t>() >= 0 &&
-            static_cast<uint64_t>(m.get<int64_t>()) == port) {
+        if (m.is_number_integer() && lost(m.get<int64_t>())) {
             m = nullptr;
+            taken.push_back(i);
+        } else if (missing && m.is_null()) {
             taken.push_back(i);
         }
     }
@@ -195,26 +201,28 @@ bool loseNestedOwn(json& unit, const std::string& type, size_t index) {
 }
 
 // The older family: the unit's one state names the member it concerns,
-// over the whole member list; the mirror that held the member decides.
+// over the whole member list. The mirror that held the member runs short
+// of it on a state of its own, the others keep theirs (a verify or an
+// initialisation of the unit ends on all of them), and the unit's one
+// state sums them up (emulator/prane_firmware.h).
 bool loseNestedShared(json& unit, size_t index) {
-    const json& members = unit["members"];
+    endCheck(unit);
+    if (auto given = unit.find("subunits"); given != unit.end() && given->is_array()) {
+        for (json& s : *given) {
+            if (s.is_object())
+                endCheck(s);
+        }
+    }
+    splitPraneMirrors(unit);
     const size_t first = index / 2 * 2;
     Element e;
-    e.states.push_back(&unit);
-    e.missing = missingOf(members, first, 2);
+    e.states.push_back(&unit["subunits"][index / 2]);
+    e.missing = missingOf(unit["members"], first, 2);
     e.lost = index - first;
     e.tolerance = tolerance("raid1", e.missing.size());
     e.offset = static_cast<int64_t>(first);
     const bool serves = loseElementMember(e);
-    auto subunits = unit.find("subunits");
-    if (subunits != unit.end() && subunits->is_array()) {
-        for (json& s : *subunits) {
-            if (s.is_object())
-                endCheck(s);
-        }
-        if (first / 2 < subunits->size())
-            (*subunits)[first / 2] = {{"state", serves ? "degraded" : "inoperable"}};
-    }
+    summarisePraneMirrors(unit);
     return serves;
 }
 
@@ -244,12 +252,13 @@ std::vector<json*> layoutsOf(json& unit) {
 
 // A migration goes on over layouts that run degraded; a layout that
 // cannot serve its data any more takes the unit down.
-bool loseMigrating(json& unit, uint64_t port, SubunitStates subunits, bool* held) {
+template <typename Take>
+bool loseMigrating(json& unit, Take take, SubunitStates subunits, bool* held) {
     bool serves = true;
     for (json* layout : layoutsOf(unit)) {
         if (!layout->is_object())
             continue;
-        for (size_t index : takeMembers(*layout, port)) {
+        for (size_t index : take(*layout)) {
             *held = true;
             serves = loseIndex(*layout, index, subunits) && serves;
         }
@@ -259,26 +268,88 @@ bool loseMigrating(json& unit, uint64_t port, SubunitStates subunits, bool* held
     return serves;
 }
 
-}  // namespace
-
-void loseMember(json& unit, size_t index, SubunitStates subunits) {
-    if (unit.is_object())
-        loseIndex(unit, index, subunits);
-}
-
-bool loseMemberOnPort(json& unit, uint64_t port, SubunitStates subunits) {
+// The unit (every layout of a migrating one) loses the members that
+// `take` names and makes null; answers whether there were any.
+template <typename Take>
+bool loseTaken(json& unit, Take take, SubunitStates subunits) {
     if (!unit.is_object())
         return false;
     bool held = false;
     if (textField(unit, "type", "single") == "migrating") {
-        loseMigrating(unit, port, subunits, &held);
+        loseMigrating(unit, take, subunits, &held);
         return held;
     }
-    for (size_t index : takeMembers(unit, port)) {
+    for (size_t index : take(unit)) {
         held = true;
         loseIndex(unit, index, subunits);
     }
     return held;
+}
+
+bool notFound(const DriveFound& found, int64_t port) {
+    return port < 0 || !found(static_cast<uint64_t>(port));
+}
+
+}  // namespace
+
+bool loseMemberOnPort(json& unit, uint64_t port, SubunitStates subunits) {
+    auto onPort = [&](int64_t member) {
+        return member >= 0 && static_cast<uint64_t>(member) == port;
+    };
+    return loseTaken(
+        unit, [&](json& layout) { return takeMembers(layout, onPort, false); }, subunits);
+}
+
+bool loseMembersNotFound(json& unit, const DriveFound& found, SubunitStates subunits) {
+    auto gone = [&](int64_t member) { return notFound(found, member); };
+    return loseTaken(
+        unit, [&](json& layout) { return takeMembers(layout, gone, false); }, subunits);
+}
+
+void loseMissingMembers(json& unit, const DriveFound& found, SubunitStates subunits) {
+    auto gone = [&](int64_t member) { return notFound(found, member); };
+    loseTaken(
+        unit, [&](json& layout) { return takeMembers(layout, gone, true); }, subunits);
+}
+
+bool loseMembersOfGoneDrives(json& state) {
+    auto machine = state.find("machine");
+    if (machine == state.end() || !machine->is_object())
+        return false;
+    auto controllers = machine->find("controllers");
+    if (controllers == machine->end() || !controllers->is_array())
+        return false;
+    constexpr size_t kPorts = 128;
+    bool changed = false;
+    for (json& ctl : *controllers) {
+        if (!ctl.is_object())
+            continue;
+        auto units = ctl.find("units");
+        if (units == ctl.end() || !units->is_array() || units->empty())
+            continue;
+        // The first description of a port is its drive, as the firmware
+        // reads it.
+        std::bitset<kPorts> described;
+        std::bitset<kPorts> found;
+        if (auto drives = ctl.find("drives"); drives != ctl.end() && drives->is_array()) {
+            for (const json& drive : *drives) {
+                const int64_t port = numberField(drive, "port", -1);
+                if (port < 0 || port >= static_cast<int64_t>(kPorts))
+                    continue;
+                const size_t at = static_cast<size_t>(port);
+                if (described[at])
+                    continue;
+                described[at] = true;
+                found[at] = driveFound(drive);
+            }
+        }
+        const SubunitStates subunits =
+            numberField(ctl, "device_type", 2) == 1 ? SubunitStates::Shared : SubunitStates::Own;
+        const DriveFound onPort = [&](uint64_t port) { return port < kPorts && found[port]; };
+        for (json& unit : *units)
+            changed = loseMembersNotFound(unit, onPort, subunits) || changed;
+    }
+    return changed;
 }
 
 }  // namespace emulator

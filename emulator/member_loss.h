@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 namespace emulator {
@@ -13,7 +14,8 @@ namespace emulator {
 // Where a nested unit (RAID-10, RAID-50) keeps the states of its
 // subunits: in "subunits", one state each (the newer family), or in the
 // unit's one state, which names the member it concerns (the older
-// family; "subunits", when given, follows it).
+// family; a RAID-10 whose mirrors need states of their own keeps them in
+// "subunits", and its one state sums them up: emulator/prane_firmware.h).
 enum class SubunitStates { Own, Shared };
 
 // Unit description `unit` loses every member on `port` (those members
@@ -21,8 +23,24 @@ enum class SubunitStates { Own, Shared };
 // unit had such a member.
 bool loseMemberOnPort(nlohmann::json& unit, uint64_t port, SubunitStates subunits);
 
-// Unit description `unit` (not a migrating one) has lost member `index`
-// of its "members", which is null already.
-void loseMember(nlohmann::json& unit, size_t index, SubunitStates subunits);
+// Whether the controller finds a drive on `port` that a member can use.
+using DriveFound = std::function<bool(uint64_t port)>;
+
+// Unit description `unit` loses, as above, every member on a port where
+// `found` finds no drive; answers whether it had such a member.
+bool loseMembersNotFound(nlohmann::json& unit, const DriveFound& found, SubunitStates subunits);
+
+// A unit that comes to the controller (an import) loses, as above, every
+// member on a port where `found` finds no drive, and every member that is
+// missing (null) already: it arrives short of them.
+void loseMissingMembers(nlohmann::json& unit, const DriveFound& found, SubunitStates subunits);
+
+// When the host file is read: every unit of every controller of `state`
+// loses the members whose drives the controller does not find (no drive
+// on the port, or one it does not find there: emulator/unit_model.h
+// driveFound), as if the drives had been removed. A member that is null
+// already was lost before and stays as the file describes it. Answers
+// whether a unit changed.
+bool loseMembersOfGoneDrives(nlohmann::json& state);
 
 }  // namespace emulator

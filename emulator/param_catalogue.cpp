@@ -272,7 +272,8 @@ void deriveDriveUnit(const ControllerModel& model, const json* drive, Bytes& out
 // The drive's unit flags. Bit 0: the drive carries a unit's configuration,
 // that of a unit holding it (a hot spare or a single-drive CBOD unit
 // carries none: such a drive can take part in a new unit or a rebuild) or
-// that of an exported unit; the drive's own "unit_flags" when given.
+// that of a unit that is not the controller's (exported, released, or
+// another controller's: foreign); the drive's own "unit_flags" when given.
 void deriveDriveUnitFlags(const ControllerModel& model, const json* drive, Bytes& out) {
     const json& ctl = model.json();
     const json& d = objectOf(drive);
@@ -284,7 +285,8 @@ void deriveDriveUnitFlags(const ControllerModel& model, const json* drive, Bytes
         held = type == "spare" || type == "cbod" ? 0 : 1;
     }
     put8(out, 0,
-         (numberOr(findModel(d, "unit_flags"), held) | (carriesExportedUnit(ctl, port) ? 1 : 0)) &
+         (numberOr(findModel(d, "unit_flags"), held) |
+          (carriesUnitOffController(ctl, port) ? 1 : 0)) &
              0xFF);
 }
 

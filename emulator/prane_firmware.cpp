@@ -132,15 +132,18 @@ uint8_t rawState(const json& unit) {
     return raw;
 }
 
-// The member index that a degraded or rebuilding state concerns: the
-// first missing member, else "member".
+// The member index that a degraded or rebuilding state concerns: its
+// "member", else the first missing member, else 0.
 int64_t concernedMember(const json& unit) {
+    const int64_t named = numberField(unit, "member", -1);
+    if (named >= 0)
+        return named;
     const std::vector<uint8_t> ports = portsOf(unit);
     for (size_t i = 0; i < ports.size(); ++i) {
         if (ports[i] == kNoPort)
             return static_cast<int64_t>(i);
     }
-    return numberField(unit, "member", 0);
+    return 0;
 }
 
 bool concernsMember(const json& unit) {
@@ -148,7 +151,29 @@ bool concernsMember(const json& unit) {
     return state == "degraded" || state == "rebuilding";
 }
 
-// The degraded-member bitmap over the flat member list.
+bool isTask(const std::string& state) {
+    return state == "verifying" || state == "initializing" || state == "rebuilding";
+}
+
+// The unit's state and those its mirrors keep of their own.
+template <typename Visit>
+void forEachState(json& unit, Visit visit) {
+    visit(unit);
+    auto subunits = unit.find("subunits");
+    if (subunits == unit.end() || !subunits->is_array())
+        return;
+    for (json& s : *subunits) {
+        if (s.is_object())
+            visit(s);
+    }
+}
+
+size_t mirrorCount(const json& unit) {
+    return (portsOf(unit).size() + 1) / 2;
+}
+
+// The degraded-member bitmap over the flat member list: the missing
+// members and those the unit's states concern (a RAID-10's, each mirror's).
 uint16_t degradedBits(const json& unit) {
     uint16_t bits = 0;
     const std::vector<uint8_t> ports = portsOf(unit);
@@ -156,9 +181,19 @@ uint16_t degradedBits(const json& unit) {
         if (ports[i] == kNoPort)
             bits |= static_cast<uint16_t>(1u << i);
     }
-    const int64_t member = concernedMember(unit);
-    if (concernsMember(unit) && member >= 0 && member < 16)
-        bits |= static_cast<uint16_t>(1u << member);
+    auto mark = [&](int64_t member) {
+        if (member >= 0 && member < 16)
+            bits |= static_cast<uint16_t>(1u << member);
+    };
+    if (typeCode(unit) == 6) {
+        for (size_t i = 0; i < mirrorCount(unit); ++i) {
+            const json mirror = praneMirrorState(unit, i);
+            if (concernsMember(mirror))
+                mark(numberField(mirror, "member", -1));
+        }
+    } else if (concernsMember(unit)) {
+        mark(concernedMember(unit));
+    }
     return bits;
 }
 
@@ -220,27 +255,6 @@ Sizes sizesOf(const json& ctl, const json& unit) {
     return s;
 }
 
-// The state of RAID-10 subunit i: its own when "subunits" gives it, else
-// the task of the unit, or the degraded state for the subunit that holds
-// the concerned member.
-json subunitState(const json& unit, size_t i) {
-    auto it = unit.find("subunits");
-    if (it != unit.end() && it->is_array() && i < it->size())
-        return (*it)[i];
-    const std::string state = stateOf(unit);
-    json sub = {{"state", "ok"}, {"progress", 0}, {"paused", paused(unit)}};
-    if (concernsMember(unit)) {
-        if (static_cast<size_t>(concernedMember(unit)) / 2 == i) {
-            sub["state"] = state;
-            sub["progress"] = numberField(unit, "progress", 0);
-        }
-    } else {
-        sub["state"] = state;
-        sub["progress"] = numberField(unit, "progress", 0);
-    }
-    return sub;
-}
-
 void putMember(Bytes& d, size_t at, uint8_t port, uint8_t index, uint64_t capacity) {
     put8(d, at + 1, 12);
     put8(d, at + 2, port);
@@ -277,7 +291,7 @@ Bytes descriptorOf(const json& ctl, const json& unit) {
         for (size_t at = kSubunitStatus; at < kSubunits; ++at)
             put8(d, at, 0xFF);
         for (size_t i = 0; i < h; ++i) {
-            const json sub = subunitState(unit, i);
+            const json sub = praneMirrorState(unit, i);
             uint8_t raw = stateBase(textField(sub, "state", "ok")) | 1;
             if (!flagField(sub, "paused", false))
                 raw |= 2;
@@ -420,19 +434,61 @@ FirmwareResult verify(json& ctl, const Bytes& packet) {
     }
     const uint8_t mode = get8(packet, 7);
     const std::string state = stateOf(*unit);
+    // The verify runs on the unit and on every mirror with a state of its
+    // own.
     if (mode == 1 && state == "ok") {
-        (*unit)["state"] = "verifying";
-        (*unit)["progress"] = 0;
+        forEachState(*unit, [](json& node) {
+            if (stateOf(node) != "ok")
+                return;
+            node["state"] = "verifying";
+            node["progress"] = 0;
+        });
     } else if (mode == 0x80 && state == "verifying") {
-        (*unit)["state"] = "ok";
-        unit->erase("progress");
-        unit->erase("paused");
+        forEachState(*unit, [](json& node) {
+            if (stateOf(node) != "verifying")
+                return;
+            node["state"] = "ok";
+            node.erase("progress");
+            node.erase("paused");
+        });
     } else {
         r.code = kUnsupported;
         return r;
     }
     r.changed = true;
     return r;
+}
+
+// Starts the rebuild of a degraded unit onto the member its state
+// concerns, whose drive must be attached; of a RAID-10, the rebuild of
+// mirror `mirror` (packet byte 7), while the other mirrors keep their
+// states. Answers the refusal's code, 0 when the rebuild runs.
+uint16_t startRebuild(json& unit, uint8_t mirror) {
+    const std::vector<uint8_t> ports = portsOf(unit);
+    auto start = [](json& node) {
+        node["state"] = "rebuilding";
+        node["progress"] = 0;
+        node["paused"] = false;
+    };
+    if (typeCode(unit) == 6) {
+        if (mirror >= mirrorCount(unit) || stateOf(praneMirrorState(unit, mirror)) != "degraded")
+            return kUnsupported;
+        for (size_t i = 2 * size_t{mirror}; i < 2 * size_t{mirror} + 2 && i < ports.size(); ++i) {
+            if (ports[i] == kNoPort)
+                return kNoDrive;
+        }
+        splitPraneMirrors(unit);
+        start(unit["subunits"][mirror]);
+        summarisePraneMirrors(unit);
+        return 0;
+    }
+    const int64_t member = concernedMember(unit);
+    if (member < 0 || static_cast<size_t>(member) >= ports.size() ||
+        ports[static_cast<size_t>(member)] == kNoPort) {
+        return kNoDrive;
+    }
+    start(unit);
+    return 0;
 }
 
 // 0x17: pause (2) or start and resume (4) of a unit's task.
@@ -445,19 +501,21 @@ FirmwareResult unitTask(json& ctl, const Bytes& packet) {
     }
     const uint8_t action = get8(packet, 6) & 0x3F;
     const std::string state = stateOf(*unit);
+    // A pause or resume holds for the unit's task and its mirrors'.
+    auto pause = [&](bool on) {
+        forEachState(*unit, [&](json& node) {
+            if (&node == unit || isTask(stateOf(node)))
+                node["paused"] = on;
+        });
+    };
     if (action == 2 && (state == "rebuilding" || state == "verifying")) {
-        (*unit)["paused"] = true;
+        pause(true);
     } else if (action == 4 && paused(*unit)) {
-        (*unit)["paused"] = false;
+        pause(false);
     } else if (action == 4 && state == "degraded") {
-        const std::vector<uint8_t> ports = portsOf(*unit);
-        if (std::find(ports.begin(), ports.end(), kNoPort) != ports.end()) {
-            r.code = kNoDrive;
+        r.code = startRebuild(*unit, get8(packet, 7));
+        if (r.code != 0)
             return r;
-        }
-        (*unit)["state"] = "rebuilding";
-        (*unit)["progress"] = 0;
-        (*unit)["paused"] = false;
     } else if (action == 4 && (state == "verifying" || state == "rebuilding")) {
         // Already running.
     } else {
@@ -486,11 +544,21 @@ FirmwareResult attachReplacement(json& ctl, const Bytes& packet) {
         return r;
     }
     const uint8_t port = singlePorts[0];
-    json& members = (*unit)["members"];
-    members[index] = port;
-    (*unit)["member"] = index;
-    if (stateOf(*unit) != "rebuilding")
-        (*unit)["state"] = "degraded";
+    if (typeCode(*unit) == 6) {
+        // The mirror that holds the member waits for its rebuild; the
+        // others keep their states.
+        splitPraneMirrors(*unit);
+        (*unit)["members"][index] = port;
+        json& mirror = (*unit)["subunits"][index / 2];
+        if (stateOf(mirror) != "rebuilding")
+            mirror = {{"state", "degraded"}, {"member", index}};
+        summarisePraneMirrors(*unit);
+    } else {
+        (*unit)["members"][index] = port;
+        (*unit)["member"] = index;
+        if (stateOf(*unit) != "rebuilding")
+            (*unit)["state"] = "degraded";
+    }
     eraseUnit(ctl, get8(packet, 6));
     r.changed = true;
     return r;
@@ -583,21 +651,22 @@ FirmwareResult scanPorts(json& ctl, const Bytes& packet, bool import) {
         }
         if (!unit.contains("members"))
             unit["members"] = json::array({port});
-        // A member whose drive has since gone into another unit is missing
-        // from the unit that comes back: a redundant unit runs degraded
-        // without it, one missing more than that does not run.
-        const std::vector<uint8_t> members = portsOf(unit);
-        for (size_t i = 0; i < members.size(); ++i) {
-            if (members[i] == kNoPort || members[i] == port ||
-                unitOfPort(ctl, members[i]) == kNoUnit) {
-                continue;
-            }
-            unit["members"][i] = nullptr;
-            loseMember(unit, i, SubunitStates::Shared);
-        }
+        const std::vector<uint8_t> carriers = portsOf(unit);
+        // A member without a drive (null, a drive the controller does not
+        // find, one that has since gone into another unit) is lost to the
+        // unit that comes back: a redundant unit runs degraded without it,
+        // one missing more than that does not run.
+        loseMissingMembers(
+            unit,
+            [&](uint64_t p) {
+                const json* d = driveOnPort(ctl, static_cast<int64_t>(p));
+                return p == port ||
+                       (d != nullptr && driveFound(*d) && unitOfPort(ctl, p) == kNoUnit);
+            },
+            SubunitStates::Shared);
         unit["number"] = number;
         // The other members' drives carry the same unit: it is here now.
-        forgetCarried(ctl, portsOf(unit));
+        forgetCarried(ctl, carriers);
         if (!ctl["units"].is_array())
             ctl["units"] = json::array();
         ctl["units"].push_back(unit);
@@ -728,10 +797,78 @@ bool answerPraneProgress(const json& ctl, const Bytes& packet, Bytes& data,
     for (size_t i = 0; i < 8; ++i) {
         uint64_t each = progress;
         if (typeCode(*unit) == 6)
-            each = static_cast<uint64_t>(numberField(subunitState(*unit, i), "progress", 0));
+            each = static_cast<uint64_t>(numberField(praneMirrorState(*unit, i), "progress", 0));
         put16(data, kHeader + 2 * i, std::min<uint64_t>(each, 100) * 10);
     }
     return true;
+}
+
+json praneMirrorState(const json& unit, size_t mirror) {
+    const std::vector<uint8_t> ports = portsOf(unit);
+    const size_t first = 2 * mirror;
+    const size_t end = std::min(first + 2, ports.size());
+    int64_t firstMissing = -1;
+    size_t missing = 0;
+    for (size_t i = first; i < end; ++i) {
+        if (ports[i] != kNoPort)
+            continue;
+        firstMissing = firstMissing < 0 ? static_cast<int64_t>(i) : firstMissing;
+        ++missing;
+    }
+    auto given = unit.find("subunits");
+    if (given != unit.end() && given->is_array() && mirror < given->size() &&
+        (*given)[mirror].is_object()) {
+        json s = (*given)[mirror];
+        if (concernsMember(s) && !s.contains("member"))
+            s["member"] = firstMissing >= 0 ? firstMissing : static_cast<int64_t>(first);
+        return s;
+    }
+    const std::string state = stateOf(unit);
+    json s = json::object();
+    const bool concerns = concernsMember(unit);
+    if (concerns && static_cast<uint64_t>(concernedMember(unit)) / 2 == mirror) {
+        s = {{"state", state}, {"member", concernedMember(unit)}};
+    } else if (missing > 0) {
+        s = {{"state", missing == end - first ? "inoperable" : "degraded"},
+             {"member", firstMissing}};
+    } else {
+        s["state"] = concerns ? "ok" : state;
+    }
+    if (isTask(textField(s, "state", "ok")) && unit.contains("progress"))
+        s["progress"] = unit["progress"];
+    if (paused(unit))
+        s["paused"] = true;
+    return s;
+}
+
+void splitPraneMirrors(json& unit) {
+    json subunits = json::array();
+    for (size_t i = 0; i < mirrorCount(unit); ++i)
+        subunits.push_back(praneMirrorState(unit, i));
+    unit["subunits"] = std::move(subunits);
+}
+
+void summarisePraneMirrors(json& unit) {
+    auto subunits = unit.find("subunits");
+    if (subunits == unit.end() || !subunits->is_array())
+        return;
+    json pick = json::object();
+    int rank = 0;
+    for (const json& s : *subunits) {
+        const std::string state = stateOf(s);
+        const int r = state == "inoperable" ? 3 : state == "degraded" ? 2 : state != "ok" ? 1 : 0;
+        if (r > rank) {
+            pick = s;
+            rank = r;
+        }
+    }
+    unit["state"] = stateOf(pick);
+    for (const char* key : {"member", "progress", "paused"}) {
+        if (pick.is_object() && pick.contains(key))
+            unit[key] = pick[key];
+        else
+            unit.erase(key);
+    }
 }
 
 FirmwareResult executePraneTask(json& ctl, Bytes& packet, Bytes& data) {

@@ -35,4 +35,28 @@ bool answerPraneProgress(const nlohmann::json& ctl, const Bytes& packet, Bytes& 
 // the status byte from the result's code.
 FirmwareResult executePraneTask(nlohmann::json& ctl, Bytes& packet, Bytes& data);
 
+// --- The mirrors of a RAID-10 ---
+// A unit's one state names the member it concerns (its "member", an index
+// over the whole member list). A RAID-10 whose mirrors need states of
+// their own (one rebuilds while another is short of a member, two are
+// degraded) keeps them in "subunits", one entry per mirror with the same
+// fields, and its one state then sums them up.
+
+// The state of mirror `mirror` of a RAID-10: its "subunits" entry when it
+// has one; else the unit's state for the mirror that holds the member the
+// state concerns, "degraded" (or "inoperable") for a mirror short of a
+// member the state does not name, "ok" for the others while the state
+// concerns a member, else the unit's task, which runs on every mirror. A
+// state that concerns a member carries it in "member".
+[[nodiscard]] nlohmann::json praneMirrorState(const nlohmann::json& unit, size_t mirror);
+
+// Gives every mirror of a RAID-10 the state it reads as an entry of its own
+// in "subunits", where it has none yet.
+void splitPraneMirrors(nlohmann::json& unit);
+
+// Sets a RAID-10's one state from its mirrors': "inoperable" when a mirror
+// is, else "degraded" while a mirror is, else the first mirror's task (with
+// its member, progress and pause), else "ok".
+void summarisePraneMirrors(nlohmann::json& unit);
+
 }  // namespace emulator

@@ -4,6 +4,7 @@
 
 #include "emulator/controller_codes.h"
 #include "emulator/faults.h"
+#include "emulator/member_loss.h"
 #include "emulator/unit_model.h"
 
 namespace emulator {
@@ -61,14 +62,21 @@ FirmwareResult importScan(json& controller, ConstByteSpan command) {
         for (const json& u : *units)
             taken.insert(numberField(u, "number", -1));
     }
+    // A member's drive is there when the controller finds it and no unit of
+    // the controller holds it; a foreign unit comes without the others.
+    const DriveFound found = [&](uint64_t port) {
+        const json* drive = driveOnPort(controller, static_cast<int64_t>(port));
+        return drive != nullptr && driveFound(*drive) && unitOfPort(controller, port) == kNoUnit;
+    };
     json kept = json::array();
     for (json& unit : *foreign) {
         bool all = true;
-        for (const json& member : unit.value("members", json::array())) {
-            if (member.is_null())
+        bool any = false;
+        for (uint8_t port : unitMemberPorts(unit)) {
+            if (!found(port))
                 continue;
-            const int64_t port = member.is_number() ? member.get<int64_t>() : -1;
-            all = all && inMask(command, port) && driveOnPort(controller, port) != nullptr;
+            any = true;
+            all = all && inMask(command, port);
         }
         int64_t number = numberField(unit, "number", -1);
         if (number < 0 || number >= kUnits || taken.count(number) != 0) {
@@ -78,10 +86,13 @@ FirmwareResult importScan(json& controller, ConstByteSpan command) {
                     number = n;
             }
         }
-        if (!all || number < 0) {
+        if (!all || !any || number < 0) {
             kept.push_back(unit);
             continue;
         }
+        // It arrives short of the members it is missing, and runs degraded
+        // (or not at all) without them.
+        loseMissingMembers(unit, found, SubunitStates::Own);
         unit["number"] = number;
         taken.insert(number);
         writeUnitOntoDrives(controller, unit);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "emulator/faults.h"
 #include "emulator/fields.h"
@@ -44,7 +46,6 @@ constexpr uint8_t kRebuildStart = 0x80;
 constexpr uint8_t kModeDelete = 0x80;
 constexpr uint8_t kModeExport = 0x40;
 constexpr uint8_t kModeRelease = 0;
-constexpr uint8_t kPresentBit = 0x80;
 constexpr int64_t kUnitNumbers = 32;
 constexpr size_t kUpdateAction = 10;
 
@@ -82,10 +83,7 @@ std::string stateOf(const json& node) {
 // The present drive object on `port`; null when the port is empty.
 json* driveOn(json& ctl, int64_t port) {
     json* drive = driveOnPort(ctl, port);
-    if (drive == nullptr || (numberField(*drive, "status", 255) & kPresentBit) == 0 ||
-        !flagField(*drive, "present", true))
-        return nullptr;
-    return drive;
+    return drive != nullptr && driveFound(*drive) ? drive : nullptr;
 }
 
 // Sets a unit's task state; a state without a task loses its progress.
@@ -183,26 +181,78 @@ FirmwareResult verify(json& ctl, ConstByteSpan command) {
     return refuse(kFwInvalidFieldCode);
 }
 
-// The index of the member a replacement takes: the unit's "member" when it
-// names a missing one, else the first member without a drive; -1 when
-// every member has its drive.
+// One state of a unit and the members it covers: the unit's own and a
+// RAID-6 unit's extensions cover them all and name a member by its index in
+// the list; a subunit of a nested unit covers its group and names a member
+// by its index in the group. A state that names none concerns the first
+// member it covers without a drive, else the first it covers (an
+// extension: the unit's first member), as the descriptors report it.
+struct ElementState {
+    json* node;
+    size_t first;
+    size_t count;
+    bool firstMissing;
+};
+
+size_t groupOf(const json& unit) {
+    return static_cast<size_t>(
+        std::max<int64_t>(numberField(unit, "group", typeOf(unit) == "raid10" ? 2 : 3), 1));
+}
+
+template <typename Visit>
+void forEachElementState(json& unit, size_t members, Visit visit) {
+    visit(ElementState{&unit, 0, members, true});
+    auto extensions = unit.find("extensions");
+    if (extensions != unit.end() && extensions->is_array()) {
+        for (json& e : *extensions)
+            visit(ElementState{&e, 0, members, false});
+    } else if (auto extension = unit.find("extension"); extension != unit.end()) {
+        visit(ElementState{&*extension, 0, members, false});
+    }
+    if (json* subunits = ownSubunits(unit)) {
+        const size_t group = groupOf(unit);
+        for (size_t i = 0; i < subunits->size() && i * group < members; ++i)
+            visit(ElementState{&(*subunits)[i], i * group, std::min(group, members - i * group),
+                               true});
+    }
+}
+
+bool memberMissing(json& ctl, const json& members, size_t i) {
+    return !members[i].is_number_integer() || driveOn(ctl, members[i].get<int64_t>()) == nullptr;
+}
+
+// The index in the unit's member list of the member state `e` concerns.
+size_t concernedMember(json& ctl, const json& members, const ElementState& e) {
+    const int64_t named = numberField(*e.node, "member", -1);
+    if (named >= 0)
+        return e.first + static_cast<size_t>(named);
+    for (size_t i = e.first; e.firstMissing && i < e.first + e.count; ++i) {
+        if (memberMissing(ctl, members, i))
+            return i;
+    }
+    return e.first;
+}
+
+// The index of the member a replacement takes: the missing member that a
+// degraded state of the unit concerns, else the first member without a
+// drive; -1 when every member has its drive.
 int64_t missingMember(json& ctl, json& unit) {
     json& members = unit["members"];
     if (!members.is_array())
         return -1;
-    auto missing = [&](size_t i) {
-        return !members[i].is_number_integer() ||
-               driveOn(ctl, members[i].get<int64_t>()) == nullptr;
-    };
-    const int64_t named = numberField(unit, "member", -1);
-    if (named >= 0 && static_cast<size_t>(named) < members.size() &&
-        missing(static_cast<size_t>(named)))
-        return named;
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (missing(i))
-            return static_cast<int64_t>(i);
+    int64_t chosen = -1;
+    forEachElementState(unit, members.size(), [&](const ElementState& e) {
+        if (chosen >= 0 || stateOf(*e.node) != "degraded")
+            return;
+        const size_t i = concernedMember(ctl, members, e);
+        if (i < members.size() && memberMissing(ctl, members, i))
+            chosen = static_cast<int64_t>(i);
+    });
+    for (size_t i = 0; chosen < 0 && i < members.size(); ++i) {
+        if (memberMissing(ctl, members, i))
+            chosen = static_cast<int64_t>(i);
     }
-    return -1;
+    return chosen;
 }
 
 uint64_t capacityOn(json& ctl, int64_t port) {
@@ -243,9 +293,15 @@ FirmwareResult attach(json& ctl, ConstByteSpan command) {
     if (capacityOn(ctl, port) < smallestMember(ctl, *unit))
         return refuse(kFwDriveTooSmall);
     writeUnitOntoDrives(ctl, *replacement);
-    (*unit)["members"][static_cast<size_t>(index)] = port;
-    (*unit)["member"] = index;
-    (*unit)["attached"] = true;  // the rebuild start takes it
+    // The degraded state that concerns the member names it: the rebuild
+    // start takes the drive there.
+    json& members = (*unit)["members"];
+    const size_t at = static_cast<size_t>(index);
+    forEachElementState(*unit, members.size(), [&](const ElementState& e) {
+        if (stateOf(*e.node) == "degraded" && concernedMember(ctl, members, e) == at)
+            (*e.node)["member"] = at - e.first;
+    });
+    members[at] = port;
     json& units = listOf(ctl, "units");
     units.erase(std::remove_if(units.begin(), units.end(),
                                [&](const json& u) {
@@ -255,7 +311,9 @@ FirmwareResult attach(json& ctl, ConstByteSpan command) {
     return done();
 }
 
-// Starts the rebuild of a degraded unit onto its attached replacement.
+// Starts the rebuild of each degraded state of the unit (its own, a RAID-6
+// extension's, a subunit's) whose member has a drive again (an attached
+// replacement); a state whose member is still missing stays degraded.
 FirmwareResult startRebuild(json& ctl, ConstByteSpan command) {
     json* unit = unitNumbered(ctl, packetByte(command, kUnitByte));
     if (unit == nullptr)
@@ -264,15 +322,23 @@ FirmwareResult startRebuild(json& ctl, ConstByteSpan command) {
         return refuse(kFwInvalidFieldCode);
     if (!anyState(*unit, "degraded"))
         return refuse(kFwDriveNotDegraded);
-    // A replacement must have been attached (a RAID-6 unit may still miss
-    // another member).
-    if (!flagField(*unit, "attached", false) && missingMember(ctl, *unit) >= 0)
+    json& members = (*unit)["members"];
+    if (!members.is_array())
         return refuse(kFwInvalidMembers);
-    unit->erase("attached");
-    forEachState(*unit, [&](json& node) {
-        if (stateOf(node) == "degraded")
-            setState(node, "rebuilding");
+    std::vector<std::pair<json*, size_t>> starts;
+    forEachElementState(*unit, members.size(), [&](const ElementState& e) {
+        if (stateOf(*e.node) != "degraded")
+            return;
+        const size_t i = concernedMember(ctl, members, e);
+        if (i < members.size() && !memberMissing(ctl, members, i))
+            starts.emplace_back(e.node, i - e.first);
     });
+    if (starts.empty())
+        return refuse(kFwInvalidMembers);  // nothing attached while a member is missing
+    for (const auto& [node, member] : starts) {
+        setState(*node, "rebuilding");
+        (*node)["member"] = member;
+    }
     return done();
 }
 
@@ -384,18 +450,16 @@ FirmwareResult unitUpdate(json& ctl, ConstByteSpan command) {
 
 }  // namespace
 
-bool carriesExportedUnit(const json& ctl, uint64_t port) {
-    auto exported = ctl.find("exported_units");
-    if (exported == ctl.end() || !exported->is_array())
-        return false;
-    for (const json& unit : *exported) {
-        auto members = unit.find("members");
-        if (members == unit.end() || !members->is_array())
+bool carriesUnitOffController(const json& ctl, uint64_t port) {
+    for (const char* list : {"exported_units", "foreign_units"}) {
+        auto units = ctl.find(list);
+        if (units == ctl.end() || !units->is_array())
             continue;
-        for (const json& m : *members) {
-            if (m.is_number_integer() && m.get<int64_t>() >= 0 &&
-                static_cast<uint64_t>(m.get<int64_t>()) == port)
-                return true;
+        for (const json& unit : *units) {
+            for (uint8_t member : unitMemberPorts(unit)) {
+                if (member == port)
+                    return true;
+            }
         }
     }
     return false;

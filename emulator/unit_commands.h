@@ -25,8 +25,9 @@ constexpr uint8_t kSplitMirrorAction = 2;
 FirmwareResult executeUnitCommand(nlohmann::json& ctl, uint8_t opcode, ByteSpan command,
                                   ConstByteSpan data);
 
-// True when the drive on `port` belongs to a unit that was exported or
-// released: the drive still carries that unit's configuration.
-[[nodiscard]] bool carriesExportedUnit(const nlohmann::json& ctl, uint64_t port);
+// True when the drive on `port` carries the configuration of a unit that
+// is not the controller's: one it exported or released ("exported_units")
+// or one of another controller ("foreign_units").
+[[nodiscard]] bool carriesUnitOffController(const nlohmann::json& ctl, uint64_t port);
 
 }  // namespace emulator

@@ -183,7 +183,7 @@ constexpr uint8_t kMissingPort = 255;
 
 const json* driveAt(const ControllerModel& ctl, uint64_t port) {
     const json* drive = ctl.drive(static_cast<int64_t>(port));
-    return drive != nullptr && flagField(*drive, "present", true) ? drive : nullptr;
+    return drive != nullptr && driveFound(*drive) ? drive : nullptr;
 }
 
 uint64_t driveCapacity(const ControllerModel& ctl, uint8_t port) {
@@ -319,6 +319,20 @@ std::vector<const json*> layoutsOf(const json& unit) {
     return layouts;
 }
 
+// What a nested unit whose subunits keep their own states reads from
+// them: an inoperable subunit takes it down, one short of a member leaves
+// it degraded while another rebuilds or verifies, else the first subunit
+// not in normal state gives its state.
+int topRank(uint8_t status) {
+    constexpr uint8_t kStatusDegraded = 239;
+    constexpr uint8_t kStatusInoperable = 0;
+    if (status == kStatusInoperable)
+        return 3;
+    if (status == kStatusDegraded)
+        return 2;
+    return status != kStatusOk ? 1 : 0;
+}
+
 UnitLayout buildUnit(const ControllerModel& ctl, const json& unit) {
     UnitLayout built;
     const TypeRule& rule = ruleOfUnit(unit);
@@ -358,7 +372,7 @@ UnitLayout buildUnit(const ControllerModel& ctl, const json& unit) {
                     s = readState(count < subunits->size() ? (*subunits)[count] : none,
                                   ElementState{});
                 }
-                if (topStatus == kStatusOk)
+                if (topRank(s.status) > topRank(topStatus))
                     topStatus = s.status;
                 built.capacity += appendArray(ctl, child, part, stripeOf(unit), s, {}, children);
             }
@@ -480,6 +494,12 @@ Bytes unitDescriptors(const json& ctl, const json& unit) {
 
 uint64_t unitCapacity(const json& ctl, const json& unit) {
     return unitCapacity(ControllerModel(ctl), unit);
+}
+
+bool driveFound(const json& drive) {
+    constexpr int64_t kPresentBit = 0x80;
+    return flagField(drive, "present", true) &&
+           (numberField(drive, "status", 255) & kPresentBit) != 0;
 }
 
 const json* driveOnPort(const json& ctl, int64_t port) {

@@ -60,6 +60,12 @@ struct UnitLayout;
 // the controller.
 void writeUnitOntoDrives(nlohmann::json& ctl, const nlohmann::json& unit);
 
+// Whether the controller finds the drive `drive` describes on its port: it
+// is "present" (the default) and its status byte has the present bit 0x80
+// (the default status 255 has it). A drive it does not find is gone: a unit
+// member on its port is missing.
+[[nodiscard]] bool driveFound(const nlohmann::json& drive);
+
 // The description in the controller's "drives" of the drive on `port`,
 // present or not; null when there is none.
 [[nodiscard]] const nlohmann::json* driveOnPort(const nlohmann::json& ctl, int64_t port);

@@ -539,7 +539,7 @@ does not shows WARNING; a member without a drive shows "-" as its port
 and keeps its own status. A unit whose flags cannot be read shows no
 "*" after its status.
 
-  $ jq '.faults = [] | .machine.controllers[0].drives[10].status = 4 | .machine.controllers[0].units[2] += {"members": [9, 10, 11, null], "state": "degraded", "member": 3}' "$FIXTURES/unitcmd/units.json" > host.json
+  $ jq '.faults = [] | .machine.controllers[0].drives[10].status = 245 | .machine.controllers[0].units[2] += {"members": [9, 10, 11, null], "state": "degraded", "member": 3}' "$FIXTURES/unitcmd/units.json" > host.json
   $ "$KV_CLI" /c0/u2 show
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  VPort Stripe  Size(GB)

@@ -5,8 +5,11 @@
 // commands print it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "api/api.h"
 #include "controllers/controller.h"
@@ -83,27 +86,34 @@ class EmulatorMemberLoss : public ::testing::Test {
         theShell = nullptr;
     }
 
-    // The status the unit commands print for u0 (and, at `sub` 0 or
-    // more, for that subunit of it), on a fresh discovery.
-    static std::string Status(int sub = -1) {
+    // The status the unit commands print for unit `number` (and, at `sub`
+    // 0 or more, for that subunit of it), on a fresh discovery.
+    static std::string Status(int sub = -1, uint8_t number = 0) {
         ControllerMgr mgr;
         Controller* c0 = mgr.getController("c0");
-        LogicalDisk* u0 = c0 == nullptr ? nullptr : c0->getUnit("u0");
-        if (u0 == nullptr)
-            return "no u0";
+        const std::string name = "u" + std::to_string(number);
+        if (c0 == nullptr || c0->getUnits().count(name) == 0)
+            return "no " + name;
+        LogicalDisk* unit = c0->getUnit(name);
         if (sub < 0)
-            return u0->getStatus();
+            return unit->getStatus();
         ObjectId id = ObjectId::Blank();
-        EXPECT_EQ(Api::MakeUnitId(0, 0xFF, 0, static_cast<uint8_t>(sub), 0xFF, &id), 0);
-        return u0->getStatusOf(id);
+        EXPECT_EQ(Api::MakeUnitId(0, 0xFF, number, static_cast<uint8_t>(sub), 0xFF, &id), 0);
+        return unit->getStatusOf(id);
+    }
+
+    // The statuses of the subunits of u0 that `subs` names.
+    static void ExpectSubunits(const std::vector<std::pair<int, const char*>>& subs) {
+        for (const auto& [sub, status] : subs)
+            EXPECT_EQ(Status(sub), status) << "subunit " << sub;
     }
 
   private:
     std::unique_ptr<Shell> shell_;
 };
 
-// Every state x both families x whether redundancy is left. "sub" names
-// the subunit (or migrating layout) whose status is read as well.
+// Every state x both families x whether redundancy is left. "subs" names
+// subunits (or migrating layouts) whose statuses are read as well.
 TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
     const json paused = {{"paused", true}, {"progress", 40}};
     struct Case {
@@ -113,8 +123,7 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
         uint8_t port;
         const char* before;
         const char* after;
-        int sub = -1;
-        const char* subAfter = "";
+        std::vector<std::pair<int, const char*>> subs = {};
         bool refused = false;
     };
     const json raid5 = {0, 1, 2};
@@ -123,8 +132,13 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
     const Case cases[] = {
         // The newer family, redundancy left: the unit runs degraded.
         {"ok RAID-5", kNewer, Unit("raid5", raid5, "ok"), 1, "OK", "DEGRADED"},
-        {"verifying RAID-10", kNewer, Unit("raid10", raid10, "verifying"), 0, "VERIFYING",
-         "DEGRADED", 1, "OK"},
+        {"verifying RAID-10",
+         kNewer,
+         Unit("raid10", raid10, "verifying"),
+         0,
+         "VERIFYING",
+         "DEGRADED",
+         {{1, "OK"}}},
         {"paused verify of a RAID-1", kNewer, Unit("raid1", {0, 1}, "verifying", paused), 1,
          "VERIFY-PAUSED", "DEGRADED"},
         {"initializing RAID-6", kNewer, Unit("raid6", raid6, "initializing"), 2, "INITIALIZING",
@@ -139,10 +153,14 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
         {"RAID-5 recovering the drive", kNewer, Unit("raid5", raid5, "recovery", {{"member", 1}}),
          1, "RECOVERY", "DEGRADED"},
         {"RAID-5 migrating", kNewer, Unit("raid5", raid5, "migrating"), 0, "MIGRATING", "DEGRADED"},
-        {"RAID-10 rebuilding the other mirror", kNewer,
+        {"RAID-10 rebuilding the other mirror",
+         kNewer,
          Unit("raid10", raid10, "ok",
               {{"subunits", {json::object(), {{"state", "rebuilding"}, {"member", 0}}}}}),
-         0, "REBUILDING", "DEGRADED", 1, "REBUILDING"},
+         0,
+         "REBUILDING",
+         "DEGRADED",
+         {{1, "REBUILDING"}}},
         {"degraded RAID-6 losing a second drive", kNewer,
          Unit("raid6", {0, 1, 2, 3, nullptr}, "degraded", {{"member", 4}}), 0, "DEGRADED",
          "DEGRADED"},
@@ -154,8 +172,7 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
          1,
          "MIGRATING",
          "MIGRATING",
-         0,
-         "DEGRADED"},
+         {{0, "DEGRADED"}}},
         // The newer family, no redundancy left: the unit goes down.
         {"ok RAID-0", kNewer, Unit("raid0", {0, 1}, "ok"), 1, "OK", "INOPERABLE"},
         {"initializing RAID-0", kNewer, Unit("raid0", {0, 1}, "initializing"), 0, "INITIALIZING",
@@ -172,10 +189,14 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
          Unit("raid6", raid6, "degraded",
               {{"member", 0}, {"extension", {{"state", "degraded"}, {"member", 1}}}}),
          2, "DEGRADED", "INOPERABLE"},
-        {"RAID-10 losing both drives of a mirror", kNewer,
+        {"RAID-10 losing both drives of a mirror",
+         kNewer,
          Unit("raid10", {nullptr, 1, 2, 3}, "ok",
               {{"subunits", {{{"state", "degraded"}, {"member", 0}}, json::object()}}}),
-         1, "DEGRADED", "INOPERABLE", 0, "INOPERABLE"},
+         1,
+         "DEGRADED",
+         "INOPERABLE",
+         {{0, "INOPERABLE"}}},
         {"RAID-0 migrating to a RAID-5",
          kNewer,
          {{"type", "migrating"},
@@ -197,8 +218,20 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
         {"older: paused rebuild of a RAID-1 onto the drive", kOlder,
          Unit("raid1", {0, 1}, "rebuilding", {{"member", 1}, {"paused", true}}), 1, "REBUILDING",
          "DEGRADED"},
-        {"older: degraded RAID-10 losing a drive of the other mirror", kOlder,
-         Unit("raid10", {nullptr, 1, 2, 3}, "degraded"), 3, "DEGRADED", "DEGRADED"},
+        {"older: degraded RAID-10 losing a drive of the other mirror",
+         kOlder,
+         Unit("raid10", {nullptr, 1, 2, 3}, "degraded"),
+         3,
+         "DEGRADED",
+         "DEGRADED",
+         {{0, "DEGRADED"}, {1, "DEGRADED"}}},
+        {"older: RAID-10 rebuilding one mirror, losing a drive of the other",
+         kOlder,
+         Unit("raid10", raid10, "rebuilding", {{"member", 0}, {"progress", 30}}),
+         2,
+         "REBUILDING",
+         "DEGRADED",
+         {{0, "REBUILDING"}, {1, "DEGRADED"}}},
         // The older family, no redundancy left: a state the library does not
         // determine; a RAID-0 keeps its drives.
         {"older: degraded RAID-5 losing a second drive", kOlder,
@@ -207,7 +240,7 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
          Unit("raid5", raid5, "rebuilding", {{"member", 2}}), 1, "REBUILDING", "UNKNOWN"},
         {"older: RAID-10 losing both drives of a mirror", kOlder,
          Unit("raid10", {nullptr, 1, 2, 3}, "degraded"), 1, "DEGRADED", "UNKNOWN"},
-        {"older: ok RAID-0", kOlder, Unit("raid0", {0, 1}, "ok"), 0, "OK", "OK", -1, "", true},
+        {"older: ok RAID-0", kOlder, Unit("raid0", {0, 1}, "ok"), 0, "OK", "OK", {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,9 +250,187 @@ TEST_F(EmulatorMemberLoss, AMemberLostInEveryStateDegradesOrTakesTheUnitDown) {
         ASSERT_NE(sendTo(host, 0, remove), 0xFFFFFFFFu);
         EXPECT_EQ(Answer(c.family, remove) != 0, c.refused);
         EXPECT_EQ(Status(), c.after);
-        if (c.sub >= 0) {
-            EXPECT_EQ(Status(c.sub), c.subAfter);
+        ExpectSubunits(c.subs);
+    }
+}
+
+// A member whose drive the controller does not find when the host file is
+// read (no drive on its port, a drive that is not "present", or one whose
+// status byte lacks the present bit) is lost as if the drive had been
+// removed, whatever the unit was doing, on both families.
+TEST_F(EmulatorMemberLoss, AMemberWhoseDriveIsGoneWhenTheHostIsReadIsLost) {
+    enum class Gone { NoDrive, NotPresent, StatusOff };
+    struct Case {
+        const char* what;
+        int family;
+        json unit;
+        std::vector<std::pair<int, Gone>> gone;
+        const char* status;
+        std::vector<std::pair<int, const char*>> subs = {};
+    };
+    const json raid5 = {0, 1, 2};
+    const json raid10 = {0, 1, 2, 3};
+    const json migrating = {{"type", "migrating"},
+                            {"source", {{"type", "raid1"}, {"members", {0, 1}}}},
+                            {"destination", {{"type", "raid5"}, {"members", raid5}}}};
+    const Case cases[] = {
+        {"RAID-5 without a drive on p1",
+         kNewer,
+         Unit("raid5", raid5, "ok"),
+         {{1, Gone::NoDrive}},
+         "DEGRADED"},
+        {"RAID-5 short of two",
+         kNewer,
+         Unit("raid5", raid5, "ok"),
+         {{1, Gone::NoDrive}, {2, Gone::NotPresent}},
+         "INOPERABLE"},
+        {"verifying RAID-1, a drive without its present bit",
+         kNewer,
+         Unit("raid1", {0, 1}, "verifying", {{"progress", 20}}),
+         {{1, Gone::StatusOff}},
+         "DEGRADED"},
+        {"initializing RAID-10",
+         kNewer,
+         Unit("raid10", raid10, "initializing"),
+         {{0, Gone::NotPresent}},
+         "DEGRADED",
+         {{0, "DEGRADED"}, {1, "OK"}}},
+        {"RAID-6 rebuilding onto a drive that is gone",
+         kNewer,
+         Unit("raid6", {0, 1, 2, 3, 4}, "rebuilding", {{"member", 3}}),
+         {{3, Gone::NoDrive}},
+         "DEGRADED"},
+        {"RAID-1 migrating to a RAID-5",
+         kNewer,
+         migrating,
+         {{1, Gone::NoDrive}},
+         "MIGRATING",
+         {{0, "DEGRADED"}, {1, "DEGRADED"}}},
+        {"older: RAID-5 whose drive is not present",
+         kOlder,
+         Unit("raid5", raid5, "ok"),
+         {{1, Gone::NotPresent}},
+         "DEGRADED"},
+        {"older: RAID-5 short of two",
+         kOlder,
+         Unit("raid5", raid5, "ok"),
+         {{0, Gone::NoDrive}, {2, Gone::NoDrive}},
+         "UNKNOWN"},
+        {"older: verifying RAID-1, a drive without its present bit",
+         kOlder,
+         Unit("raid1", {0, 1}, "verifying"),
+         {{0, Gone::StatusOff}},
+         "DEGRADED"},
+        {"older: initializing RAID-10",
+         kOlder,
+         Unit("raid10", raid10, "initializing"),
+         {{3, Gone::NotPresent}},
+         "DEGRADED",
+         {{0, "OK"}, {1, "DEGRADED"}}},
+        {"older: RAID-0", kOlder, Unit("raid0", {0, 1}, "ok"), {{1, Gone::NoDrive}}, "UNKNOWN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json host = Host(c.family, c.unit);
+        json& drives = host["machine"]["controllers"][0]["drives"];
+        json kept = json::array();
+        for (json& drive : drives) {
+            bool there = true;
+            for (const auto& [port, how] : c.gone) {
+                if (drive["port"] != port)
+                    continue;
+                there = how != Gone::NoDrive;
+                if (how == Gone::NotPresent)
+                    drive["present"] = false;
+                else if (how == Gone::StatusOff)
+                    drive["status"] = 0x7F;
+            }
+            if (there)
+                kept.push_back(drive);
         }
+        drives = kept;
+        test_support::InstallEmulatedHost(host);
+        EXPECT_EQ(Status(), c.status);
+        ExpectSubunits(c.subs);
+    }
+}
+
+// A unit that comes to the controller through a rescan: a foreign unit
+// (newer family), whose drives carry its configuration and so are not
+// free, or one that a drive taken off its port carries (older family). It
+// arrives short of the members it is missing, null ones and those whose
+// drives the controller does not find, and runs degraded without them.
+TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
+    struct Case {
+        const char* what;
+        int family;
+        json members;
+        std::vector<int> gone;  // ports whose drive is not there
+        const char* status;     // of the imported unit
+    };
+    const Case cases[] = {
+        {"every drive there", kNewer, {2, 3, 4}, {}, "OK"},
+        {"a null member", kNewer, {2, 3, nullptr}, {}, "DEGRADED"},
+        {"a member without a drive", kNewer, {2, 3, 4}, {4}, "DEGRADED"},
+        {"short of two", kNewer, {2, nullptr, 4}, {4}, "INOPERABLE"},
+        {"older: a null member", kOlder, {2, nullptr}, {}, "DEGRADED"},
+        {"older: a member without a drive", kOlder, {2, 3}, {3}, "DEGRADED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const json carried = {{"type", c.members.size() == 2 ? "raid1" : "raid5"},
+                              {"members", c.members}};
+        json host = Host(c.family, Unit("raid1", {0, 1}, "ok"));
+        json& ctl = host["machine"]["controllers"][0];
+        json drives = json::array();
+        for (json& drive : ctl["drives"]) {
+            const int port = drive["port"].get<int>();
+            if (std::find(c.gone.begin(), c.gone.end(), port) != c.gone.end())
+                continue;
+            // The older family's drive on p2 was taken off its port
+            // carrying the unit; the rescan finds it again.
+            if (c.family == kOlder && port == 2) {
+                drive["import"] = carried;
+                ctl["removed_drives"] = json::array({drive});
+            } else {
+                drives.push_back(drive);
+            }
+        }
+        ctl["drives"] = drives;
+        uint8_t number = 0;
+        if (c.family == kNewer) {
+            json foreign = carried;
+            foreign["number"] = 0;
+            ctl["foreign_units"] = json::array({foreign});
+            number = 1;  // u0 is taken
+        } else {
+            ctl["units"] = json::array();
+        }
+        test_support::InstallEmulatedHost(host);
+        ObjectIdList16 controllers;
+        ASSERT_EQ(Api::GetControllerIdList(&controllers), 0);
+        ASSERT_EQ(controllers.count, 1u);
+        const ObjectId controller = controllers.ids[0];
+        ObjectIdList128 units;
+        ASSERT_EQ(Api::GetUnitIdList(controller, &units), 0);
+        EXPECT_EQ(units.size(), number) << "the unit is not the controller's yet";
+        if (c.family == kNewer) {
+            for (const json& port : c.members) {
+                if (!port.is_number() || std::count(c.gone.begin(), c.gone.end(), port) > 0)
+                    continue;
+                ObjectId drive = ObjectId::Blank();
+                ASSERT_EQ(Api::MakeDriveId(0, port.get<uint8_t>(), &drive), 0);
+                uint8_t flags = 0;
+                ASSERT_EQ(Api::GetDriveUnitFlags(drive, &flags), 0);
+                EXPECT_EQ(flags & 1, 1) << "p" << port << " carries the foreign unit";
+            }
+        }
+        ObjectIdList128 found;
+        units.clear();
+        found.clear();
+        ASSERT_EQ(Api::RescanController(controller, 0, &units, &found), 0);
+        EXPECT_EQ(units.size(), 1u);
+        EXPECT_EQ(Status(-1, number), c.status);
     }
 }
 
