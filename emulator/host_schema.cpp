@@ -329,7 +329,6 @@ const FieldRule kFields[] = {
     {Shape::Unit, "member", kNumber, 0, kU8},
     {Shape::Unit, "paused", kBool, 0, 0},
     {Shape::Unit, "initialized", kBool, 0, 0},
-    {Shape::Unit, "attached", kBool, 0, 0},
     {Shape::Unit, "extension", kObject, 0, 0, Shape::Subunit},
     {Shape::Unit, "extensions", kList, 0, 0, Shape::Subunit, kObject},
     {Shape::Unit, "subunits", kList, 0, 0, Shape::Subunit, kObject},
