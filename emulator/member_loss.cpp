@@ -286,6 +286,22 @@ bool loseTaken(json& unit, Take take, SubunitStates subunits) {
     return held;
 }
 
+// Whether every member a unit names has its drive: most units of a host
+// file, which then need nothing more (a migrating unit's members are in
+// its layouts: it is looked at whole).
+template <size_t kPorts>
+bool allMembersFound(const json& unit, const std::bitset<kPorts>& found) {
+    auto members = unit.find("members");
+    if (members == unit.end() || !members->is_array())
+        return false;
+    return std::all_of(members->begin(), members->end(), [&](const json& member) {
+        if (!member.is_number_integer())
+            return true;  // a null member: lost already
+        const int64_t port = member.get<int64_t>();
+        return port >= 0 && port < static_cast<int64_t>(kPorts) && found[static_cast<size_t>(port)];
+    });
+}
+
 bool notFound(const DriveFound& found, int64_t port) {
     return port < 0 || !found(static_cast<uint64_t>(port));
 }
@@ -346,8 +362,10 @@ bool loseMembersOfGoneDrives(json& state) {
         const SubunitStates subunits =
             numberField(ctl, "device_type", 2) == 1 ? SubunitStates::Shared : SubunitStates::Own;
         const DriveFound onPort = [&](uint64_t port) { return port < kPorts && found[port]; };
-        for (json& unit : *units)
-            changed = loseMembersNotFound(unit, onPort, subunits) || changed;
+        for (json& unit : *units) {
+            if (!allMembersFound(unit, found))
+                changed = loseMembersNotFound(unit, onPort, subunits) || changed;
+        }
     }
     return changed;
 }

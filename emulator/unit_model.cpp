@@ -544,6 +544,23 @@ uint8_t unitOfPort(const json& ctl, uint64_t port) {
     return ControllerModel(ctl).unitOfPort(port);
 }
 
+namespace {
+
+// A disk Windows finds for a unit. Made member by member, in the order the
+// object keeps them: the JSON library's initializer lists cost more than
+// the rest of the search for the disks of a large host.
+json unitDisk(size_t controller, int64_t target, int64_t number) {
+    json disk = json::object();
+    auto& fields = *disk.get_ptr<json::object_t*>();
+    fields.emplace_hint(fields.end(), "controller", controller);
+    fields.emplace_hint(fields.end(), "disk_number", number);
+    fields.emplace_hint(fields.end(), "target", target);
+    fields.emplace_hint(fields.end(), "unit_disk", true);
+    return disk;
+}
+
+}  // namespace
+
 bool attachUnitDisks(json& state) {
     auto machine = state.find("machine");
     if (machine == state.end() || !machine->is_object())
@@ -580,10 +597,7 @@ bool attachUnitDisks(json& state) {
             seenUnits.insert(place);
             const size_t volumes = unitVolumeCount(unit);
             for (size_t& have = disksOf[place]; have < volumes; ++have) {
-                disks.push_back({{"controller", c},
-                                 {"target", place.second},
-                                 {"disk_number", nextNumber++},
-                                 {"unit_disk", true}});
+                disks.push_back(unitDisk(c, place.second, nextNumber++));
                 changed = true;
             }
         }
