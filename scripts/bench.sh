@@ -108,11 +108,14 @@ for host in default large; do
 done
 
 # kv_cli.exe under wine, when the Windows build is there (scripts/test-windows.sh
-# makes it): the wall time of a command whose output goes to a console (a
+# makes it): the wall time of a run whose output goes to a console (a
 # pseudo-terminal, of which wine makes a Windows console) against the same
-# command to a pipe, run alternately; "x pipe" is the median of the pairs'
-# ratios. Console output is written in whole lines and blocks, so it costs
-# about what a pipe does.
+# run to a pipe, run alternately, medians. Wine makes a console for each
+# run that has one, which costs the same whatever the run writes: a run of
+# an empty command file shows that cost, and "output" is what a run takes
+# beyond it, to a console and to a pipe; "x pipe" is the ratio of the two.
+# Console output is written in whole blocks, so it costs about what a pipe
+# does.
 windows_build=${KV_BENCH_WINDOWS_BUILD:-build-windows}
 if [ -x "$windows_build/kv_cli-wine" ] && [ -f "$windows_build/kv_cli.exe" ]; then
     echo "== kv_cli.exe under wine, default host: console against pipe"
@@ -125,18 +128,17 @@ if [ -x "$windows_build/kv_cli-wine" ] && [ -f "$windows_build/kv_cli.exe" ]; th
     "$wine" cmd /c exit >/dev/null 2>&1 || true
     "$wineserver" -p
     trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-    printf '%-18s %10s %10s %10s\n' command "pipe ms" "console ms" "x pipe"
-    for command in "help" "/c0 show all"; do
-        read -r -a words <<<"$command"
-        KV_EMULATED_HOST=$work/default/host.json python3 - "$runs" "$command" \
-            "$windows_build/kv_cli-wine" "${words[@]}" <<'PY'
+    : > "$work/empty.txt"
+    for _ in $(seq 20); do echo "/c0 show all"; done > "$work/show20.txt"
+    KV_EMULATED_HOST=$work/default/host.json python3 - "$runs" "$windows_build/kv_cli-wine" \
+        "$work/empty.txt" "$work/show20.txt" <<'PY'
 import os, pty, statistics, subprocess, sys, time
-runs, label, command = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
-def pipe():
+runs, program, empty, show20 = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+def pipe(command):
     started = time.monotonic()
     subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
     return time.monotonic() - started
-def console():
+def console(command):
     started = time.monotonic()
     pid, fd = pty.fork()
     if pid == 0:
@@ -150,11 +152,22 @@ def console():
     os.waitpid(pid, 0)
     os.close(fd)
     return time.monotonic() - started
-pipe(); console()  # warm-up
-pairs = [(pipe(), console()) for _ in range(runs)]
-print("%-18s %10.0f %10.0f %10.2f" % (label, statistics.median(p for p, _ in pairs) * 1000,
-      statistics.median(c for _, c in pairs) * 1000,
-      statistics.median(c / p for p, c in pairs)))
+def medians(args):
+    command = [program] + args
+    pipe(command); console(command)  # warm-up
+    pairs = [(pipe(command), console(command)) for _ in range(runs)]
+    return (statistics.median(p for p, _ in pairs) * 1000,
+            statistics.median(c for _, c in pairs) * 1000)
+print("%-22s %9s %11s %11s %14s %7s" % ("run", "pipe ms", "console ms", "output ms",
+                                        "output ms", "x pipe"))
+print("%-22s %9s %11s %11s %14s %7s" % ("", "", "", "(pipe)", "(console)", ""))
+base_pipe, base_console = medians(["-f", empty])
+print("%-22s %9.0f %11.0f %11s %14s %7s" % ("empty command file", base_pipe, base_console,
+                                            "-", "-", "-"))
+for label, args in (("help", ["help"]), ("20 x /c0 show all", ["-f", show20])):
+    p, c = medians(args)
+    po, co = max(p - base_pipe, 0.5), max(c - base_console, 0.0)
+    print("%-22s %9.0f %11.0f %11.0f %14.0f %7.2f" % (label, p, c, p - base_pipe,
+                                                      c - base_console, co / po))
 PY
-    done
 fi
