@@ -39,13 +39,6 @@ std::string hexText(const char* pattern, uint32_t value) {
     throw KV_Exception(std::string(std::strerror(errno)));
 }
 
-// The file is one the host system keeps for itself: the system's text for
-// a file that may not be written.
-[[noreturn]] void throwOwnFile() {
-    errno = EACCES;
-    throwSystemError();
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -258,16 +251,14 @@ int Controller::saveCapture() {
         throw KV_Exception(std::string("No events have been captured"));
     std::vector<uint8_t> segment(size);
     const std::string fileName = "evtcapture_" + name + ".dat";
-    // The name may be one of the host system's own files (a link to the
-    // emulated host file, say): writing it would destroy that file. Asked
-    // again once the file is there, for a link to a file that was not.
-    if (platform::Host().isOwnFile(fileName.c_str()))
-        throwOwnFile();
-    std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(fileName.c_str(), "wb"));
+    // The name may lead to one of the host system's own files (a link to
+    // the emulated host file, say): writing it would destroy that file. The
+    // file opened is asked about before anything in it is cut.
+    std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFileAnew(
+        fileName.c_str(),
+        [](const platform::FileIdentity& opened) { return platform::Host().isOwnFile(opened); }));
     if (!file)
         throwSystemError();
-    if (platform::Host().isOwnFile(fileName.c_str()))
-        throwOwnFile();
     std::cout << "Saving event capture data to " << fileName << " ..." << std::flush;
     for (uint32_t index = 0; index < count; ++index) {
         if (Api::GetEventCaptureSegment(objectId, index, segment.data(), size) != 0)

@@ -17,6 +17,7 @@
 #include "emulator/machine_names.h"
 #include "emulator/member_loss.h"
 #include "emulator/unit_model.h"
+#include "platform/host_files.h"
 
 namespace emulator {
 
@@ -155,9 +156,21 @@ void EmulatedHost::gatherFacts() const {
         anyLiveFault(state_), requestDataBound(state_)};
 }
 
+std::string EmulatedHost::requestLogPath() const {
+    auto log = state_.find("request_log");
+    if (log == state_.end() || !log->is_string() || log->get_ref<const std::string&>().empty())
+        return std::string();
+    return resolve(log->get<std::string>());
+}
+
 void EmulatedHost::logRecord(const json& record) {
-    if (logging())
-        appendLine(resolve(state_["request_log"].get<std::string>()), jsonLine(record));
+    // Whole, as platform::AppendToOwnFile writes it, never into the store's
+    // own files; a line that cannot be written is left out.
+    if (logging()) {
+        (void)platform::AppendToOwnFile(
+            requestLogPath().c_str(), jsonLine(record) + '\n',
+            [this](const platform::FileIdentity& file) { return isStoreFile(file); });
+    }
 }
 
 uint32_t EmulatedHost::takeOsFault(std::string_view kind, int64_t controller, int64_t code) {

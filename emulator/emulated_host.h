@@ -78,7 +78,7 @@ class EmulatedHost : public platform::HostSystem {
     bool pathAppend(char* path, const char* more) override;
     int createDirectory(const char* path) override;
     platform::AppendOutcome appendToFile(const char* path, std::string_view bytes) override;
-    bool isOwnFile(const char* path) override;
+    bool isOwnFile(const platform::FileIdentity& file) override;
 
     bool getComputerNameEx(bool fullyQualified, char* name, uint32_t* size) override;
     bool getVersionEx(platform::OsVersionInfo* info) override;
@@ -190,6 +190,10 @@ class EmulatedHost : public platform::HostSystem {
 
     // A path of the host file resolved against the host file's folder.
     std::string resolve(const std::string& path) const;
+    // The request log's path; empty without one.
+    std::string requestLogPath() const;
+    // Whether `file` is the host file, its lock file or its temporary file.
+    [[nodiscard]] bool isStoreFile(const platform::FileIdentity& file) const;
     const nlohmann::json& machine() const;
     // The machine's list of devices of `kind`, made an empty list when it
     // is missing; found once per version of the state (no call removes a

@@ -8,7 +8,6 @@
 
 #include "emulator/emulated_host.h"
 #include "emulator/emulated_host_calls.h"
-#include "emulator/host_path_fields.h"
 #include "emulator/host_paths.h"
 #include "emulator/host_store.h"
 #include "platform/host_files.h"
@@ -91,26 +90,33 @@ int EmulatedHost::createDirectory(const char* path) {
     return 0;
 }
 
-bool EmulatedHost::isOwnFile(const char* path) {
-    if (path == nullptr || file_.empty())
+bool EmulatedHost::isStoreFile(const platform::FileIdentity& file) const {
+    if (file_.empty())
         return false;
-    const FileName named(path);
     for (const std::string& own : {file_, file_ + ".lock", file_ + ".tmp"}) {
-        if (named.names(own))
+        platform::FileIdentity identity;
+        if (platform::IdentityOf(own.c_str(), &identity) && identity == file)
             return true;
     }
-    auto log = state_.find("request_log");
-    return log != state_.end() && log->is_string() &&
-           named.names(fileNamed(resolve(log->get<std::string>())));
+    return false;
+}
+
+bool EmulatedHost::isOwnFile(const platform::FileIdentity& file) {
+    if (isStoreFile(file))
+        return true;
+    const std::string log = requestLogPath();
+    platform::FileIdentity identity;
+    return !log.empty() && platform::IdentityOf(log.c_str(), &identity) && identity == file;
 }
 
 platform::AppendOutcome EmulatedHost::appendToFile(const char* path, std::string_view bytes) {
     if (path == nullptr)
         return platform::AppendOutcome{platform::kErrorInvalidParameter, platform::kErrorSuccess};
     // The machine's files lie in the host folder beside the host file: none
-    // is written through a link or a second name, which could be the host
-    // file's.
-    return platform::AppendToOwnFile(path, bytes);
+    // is written through a link or a second name, nor into the store's own
+    // files, whatever the path leads to.
+    return platform::AppendToOwnFile(
+        path, bytes, [this](const platform::FileIdentity& file) { return isStoreFile(file); });
 }
 
 }  // namespace emulator

@@ -951,8 +951,4 @@ std::string localHostName() {
     return text.substr(0, text.find('.'));
 }
 
-void appendLine(const std::string& path, const std::string& line) {
-    (void)platform::AppendToOwnFile(path.c_str(), line + '\n');
-}
-
 }  // namespace emulator

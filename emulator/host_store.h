@@ -4,9 +4,8 @@
 // its checks (no link, no second name, no FIFO, folder or device) and its
 // mapped write count (LockFile, HostFileLock); the stamp that tells one
 // version from another (FileStamp); and the read and the atomic replace
-// (HostFileCopy). Besides these, the machine's host name (localHostName)
-// and the request log's append (appendLine). Its paths are converted by
-// host_paths.h.
+// (HostFileCopy). Besides these, the machine's host name (localHostName).
+// Its paths are converted by host_paths.h.
 #pragma once
 
 #include <chrono>
@@ -207,9 +206,5 @@ class HostFileCopy {
 
 // The name of the machine the emulator runs on, without its domain.
 std::string localHostName();
-
-// Appends one line to a file (the request log), whole, as
-// platform::AppendToFile does; failures are ignored.
-void appendLine(const std::string& path, const std::string& line);
 
 }  // namespace emulator

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,12 +38,29 @@ namespace platform {
 // behind, so that the next line does not run on from half of this one.
 [[nodiscard]] AppendOutcome AppendToFile(const char* path, std::string_view bytes);
 
+// Whether a file, open by its identity, must not be written: a file that
+// the caller keeps apart (the emulated host's own files).
+using RefusedFile = std::function<bool(const FileIdentity&)>;
+
 // The same for a file that is the caller's own (the emulated host's logs):
 // never through a symbolic link at its name (or on Windows any reparse
-// point), never to a file with other names (hard links), so that the text
-// cannot land in another file, such as the host file. Such a file fails to
-// open with kErrorAccessDenied.
-[[nodiscard]] AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes);
+// point), never to a file with other names (hard links), nor to a file
+// that `refused` names when it is given (the file that was opened: a
+// folder on the way replaced by a link cannot lead elsewhere), so that the
+// text cannot land in another file, such as the host file. Such a file
+// fails to open with kErrorAccessDenied.
+[[nodiscard]] AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes,
+                                            const RefusedFile& refused = nullptr);
+
+// The identity of the file `path` names, links followed; false when there
+// is none.
+[[nodiscard]] bool IdentityOf(const char* path, FileIdentity* identity);
+
+// Opens `path` to be written anew (as fopen's "wb"), unless the file it
+// names is one `refused` names: that file is not cut, the answer is null
+// and errno EACCES. Whatever the name leads to, the check is made on the
+// file that was opened, before anything is cut.
+[[nodiscard]] std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused);
 
 // The size of file `path` in *size, or a Windows error code.
 [[nodiscard]] uint32_t GetFileSize(const char* path, int64_t* size);

@@ -94,6 +94,18 @@ struct AppendOutcome {
     }
 };
 
+// What tells one file from another, whatever names it has: its volume and
+// its number there (st_dev and st_ino; on Windows the volume's serial
+// number and the file index).
+struct FileIdentity {
+    uint64_t volume = 0;
+    uint64_t file = 0;
+
+    [[nodiscard]] bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && file == other.file;
+    }
+};
+
 // The device interface classes the OS layer enumerates.
 enum class InterfaceClass { StoragePort, Disk, Volume };
 
@@ -188,11 +200,11 @@ class HostSystem {
     // platform/host_files.h), so that runs appending at once never
     // overwrite each other's lines.
     virtual AppendOutcome appendToFile(const char* path, std::string_view bytes) = 0;
-    // Whether `path` (UTF-8) names, in any spelling, one of the files this
-    // host system keeps for itself, which no file the program writes may
-    // be: the emulated host's host file, lock file, temporary file and
-    // request log. The real calls keep none.
-    virtual bool isOwnFile(const char* path) = 0;
+    // Whether `file` is one of the files this host system keeps for
+    // itself, which no file the program writes may be: the emulated host's
+    // host file, lock file, temporary file and request log. The real calls
+    // keep none.
+    virtual bool isOwnFile(const FileIdentity& file) = 0;
 
     // --- System information ---
     // GetComputerNameExA with ComputerNameDnsFullyQualified or

@@ -36,11 +36,15 @@ uint32_t AppendErrorOf(int error) {
     }
 }
 
-// Whether the file open as `fd` is one only this name reaches: a regular
-// file with no other names, or a FIFO or device, which hold no text.
-bool HasOneName(int fd) {
+// Whether the file open as `fd` is one only this name reaches (a regular
+// file with no other names, or a FIFO or device, which hold no text) and
+// none that `refused` names.
+bool MayTake(int fd, const RefusedFile& refused) {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_nlink == 1);
+    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_nlink != 1))
+        return false;
+    const FileIdentity identity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return !refused || !refused(identity);
 }
 
 // Holds the append lock that the Windows build takes under wine, one byte
@@ -68,7 +72,8 @@ void TakeBackPartialWrite(int fd, std::size_t written) {
         (void)::ftruncate(fd, end - static_cast<off_t>(written));
 }
 
-AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile) {
+AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
+                     const RefusedFile& refused) {
     AppendOutcome outcome;
     // Not waiting for a FIFO's reader: it fails at once with ENXIO.
     const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
@@ -78,7 +83,7 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile) {
         outcome.openError = AppendErrorOf(errno);
         return outcome;
     }
-    if (ownFile && !HasOneName(fd)) {
+    if (ownFile && !MayTake(fd, refused)) {
         (void)::close(fd);
         outcome.openError = kErrorAccessDenied;
         return outcome;
@@ -107,11 +112,12 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile) {
 }  // namespace
 
 AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
-    return Append(path, bytes, false);
+    return Append(path, bytes, false, nullptr);
 }
 
-AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes) {
-    return Append(path, bytes, true);
+AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes,
+                              const RefusedFile& refused) {
+    return Append(path, bytes, true, refused);
 }
 
 }  // namespace platform

@@ -45,6 +45,40 @@ std::FILE* OpenFile(const char* path, const char* mode) {
     return std::fopen(path, mode);
 }
 
+bool IdentityOf(const char* path, FileIdentity* identity) {
+    struct stat st {};
+    if (::stat(path, &st) != 0)
+        return false;
+    *identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
+std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused) {
+    // Opened without cutting it; cut once it is known to be no refused file.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    const int error = errno;
+    if (!known || (refused && refused(FileIdentity{static_cast<uint64_t>(st.st_dev),
+                                                   static_cast<uint64_t>(st.st_ino)}))) {
+        (void)::close(fd);
+        errno = known ? EACCES : error;
+        return nullptr;
+    }
+    if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+        const int failed = errno;
+        (void)::close(fd);
+        errno = failed;
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr)
+        (void)::close(fd);
+    return file;
+}
+
 uint32_t GetFileSize(const char* path, int64_t* size) {
     struct stat status {};
     if (stat(path, &status) != 0)

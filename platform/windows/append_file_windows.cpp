@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/host_files.h"
+#include "platform/windows/file_identity.h"
 #include "platform/windows/passing_holders.h"
 #include "platform/windows/wide_text.h"
 
@@ -37,16 +38,18 @@ std::wstring FinalName(HANDLE file) {
     return length == 0 || length >= MAX_PATH * 4 ? std::wstring() : LastName(path);
 }
 
-// Whether the file open as `file` is one only the name `path` reaches: no
+// Whether the file open as `file` is one only the name `path` reaches (no
 // link or other reparse point opened itself, no file reached through a
-// link (the file's own name is another: wine follows the links of the
-// POSIX system), no file with other names.
-bool HasOneName(HANDLE file, const std::wstring& path) {
+// link: the file's own name is another, as wine follows the links of the
+// POSIX system; no file with other names) and none that `refused` names.
+bool MayTake(HANDLE file, const std::wstring& path, const RefusedFile& refused) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(file) != FILE_TYPE_DISK)
         return true;  // a pipe or device holds no text
     if (!GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks != 1)
+        return false;
+    if (refused && refused(IdentityOfInfo(info)))
         return false;
     const std::wstring name = FinalName(file);
     return name.empty() ||
@@ -68,7 +71,8 @@ void TakeBackPartialWrite(const std::wstring& path, LARGE_INTEGER size) {
     CloseHandle(file);
 }
 
-AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile) {
+AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
+                     const RefusedFile& refused) {
     AppendOutcome outcome;
     if (bytes.size() > MAXDWORD) {
         outcome.writeError = kErrorInvalidParameter;
@@ -88,7 +92,7 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile) {
         outcome.openError = GetLastError();
         return outcome;
     }
-    if (ownFile && !HasOneName(file, wide)) {
+    if (ownFile && !MayTake(file, wide, refused)) {
         CloseHandle(file);
         outcome.openError = kErrorAccessDenied;
         return outcome;
@@ -117,11 +121,12 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile) {
 }  // namespace
 
 AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
-    return Append(path, bytes, false);
+    return Append(path, bytes, false, nullptr);
 }
 
-AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes) {
-    return Append(path, bytes, true);
+AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes,
+                              const RefusedFile& refused) {
+    return Append(path, bytes, true, refused);
 }
 
 }  // namespace platform

@@ -1,11 +1,15 @@
 // The files of the machine on Windows: the wide-character calls, with the
 // system's own error codes.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/host_files.h"
+#include "platform/windows/file_identity.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform {
@@ -19,6 +23,46 @@ constexpr DWORD kMaxReadChunk = 1u << 30;
 
 std::FILE* OpenFile(const char* path, const char* mode) {
     return _wfopen(SystemPath(path).c_str(), WideOfUtf8(mode).c_str());
+}
+
+bool IdentityOf(const char* path, FileIdentity* identity) {
+    HANDLE file = CreateFileW(SystemPath(path).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(file, &info) != FALSE;
+    CloseHandle(file);
+    if (known)
+        *identity = IdentityOfInfo(info);
+    return known;
+}
+
+std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused) {
+    // Opened without cutting it; cut once it is known to be no refused file.
+    HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info) || (refused && refused(IdentityOfInfo(info))) ||
+        !SetEndOfFile(file)) {
+        CloseHandle(file);
+        errno = EACCES;
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    std::FILE* opened = _fdopen(fd, "wb");
+    if (opened == nullptr)
+        _close(fd);
+    return opened;
 }
 
 uint32_t GetFileSize(const char* path, int64_t* size) {

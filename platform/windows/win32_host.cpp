@@ -588,7 +588,7 @@ int Win32Host::createDirectory(const char* path) {
     return LATE_BOUND(kShell32, SHCreateDirectory)(nullptr, wide.c_str());
 }
 
-bool Win32Host::isOwnFile(const char*) {
+bool Win32Host::isOwnFile(const FileIdentity&) {
     return false;  // the machine's files are all the user's
 }
 

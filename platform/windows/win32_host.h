@@ -56,7 +56,7 @@ class Win32Host : public HostSystem {
     bool pathAppend(char* path, const char* more) override;
     int createDirectory(const char* path) override;
     AppendOutcome appendToFile(const char* path, std::string_view bytes) override;
-    bool isOwnFile(const char* path) override;
+    bool isOwnFile(const FileIdentity& file) override;
 
     bool getComputerNameEx(bool fullyQualified, char* name, uint32_t* size) override;
     bool getVersionEx(OsVersionInfo* info) override;

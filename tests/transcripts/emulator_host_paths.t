@@ -221,13 +221,15 @@ capture is refused. The host file stays whole and the lock file as it was.
   lock file kept
 
 A capture file that is a link to the temporary file, which is there only
-while a change is written, is refused as well (the Windows calls see no
-link to a file that is not there: the Linux build only).
+while a change is written, is refused as well: the file opened is asked
+about, whatever the name led to (the empty file the link made goes with
+the next change). The Windows calls see no link to a file that is not
+there: the Linux build only.
 
   $ case "$KV_CLI" in *-wine) echo "status 1: Permission denied";;
-  > *) ln -s host.json.tmp evtcapture_c0.dat
+  > *) ln -s host.json.tmp evtcapture_c0.dat && cp host.json before.json
   >   "$KV_CLI" /c0 get capture > out.txt 2>&1; echo "status $?: $(head -1 out.txt)"
-  >   test -e host.json.tmp && echo "temporary file made"; rm evtcapture_c0.dat;; esac
+  >   cmp -s host.json before.json || echo "host file changed"; rm evtcapture_c0.dat;; esac
   status 1: Permission denied
   $ cd .. && unset KV_EMULATED_HOST
 
@@ -255,6 +257,23 @@ written under the folder the program runs in.
   Done.
   
   300: status 0
+
+Where that root is the host file's own folder (a host folder of 244 bytes
+leaves room for "ProgramData" but not for its "Orvo": the log lies at the
+root itself), a host file named kv_mgmt.log would take the audit line: it
+does not, the change says the log cannot be written, and the host file
+stays whole.
+
+  $ base=$(cd .. && pwd); n=$((244 - ${#base} - 2))
+  $ first=$(printf "%0$((n / 2))d" 0); rest=$(printf "%0$((n - n / 2))d" 0)
+  $ folder=$base/$first/$rest && mkdir -p "$folder"
+  $ KV_EMULATED_HOST=$folder/kv_mgmt.log "$KV_CLI" /c0 set autorebuild=off 2>&1 | sed 's|file .*kv_mgmt.log|file <host file>|'
+  Setting Auto-Rebuild Policy on /c0 to off ... Error: Could not open file <host file>
+  Done.
+  
+  $ jq -e .machine "$folder/kv_mgmt.log" > /dev/null && echo "host file whole"
+  host file whole
+  $ rm -rf "../$first"
   $ ls -A
   $ cd ..
 

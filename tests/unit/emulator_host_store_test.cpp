@@ -165,6 +165,35 @@ TEST(EmulatorHostStore, AChangeKeepsTheFilesPermissions) {
 }
 #endif
 
+// A request log whose path comes to lead to one of the store's own files
+// while the host runs (a folder on the way replaced by a link to the host
+// file's folder) takes no line there: the file opened is asked about, not
+// its name alone.
+TEST(EmulatorHostStore, ALogThatComesToLeadToTheStoresFilesTakesNoLine) {
+    for (const char* name : {"host.json", "host.json.lock"}) {
+        const ScratchFolder folder("host_store");
+        const fs::path file = folder.path() / "host.json";
+        const fs::path sub = folder.path() / "sub";
+        (void)EmulatedHost::fromFile(file.string());
+        nlohmann::json state = readJson(file);
+        state["request_log"] = std::string("sub/") + name;
+        std::ofstream(file) << state.dump(2);
+        fs::create_directory(sub);
+        auto host = EmulatedHost::fromFile(file.string());
+        fs::remove_all(sub);
+        std::error_code error;
+        fs::create_directory_symlink(".", sub, error);
+        if (error) {
+            std::cout << "no link made here (" << error.message() << ")\n";
+            return;
+        }
+        const auto lockSize = fs::file_size(file.string() + ".lock");
+        (void)host->createFile("\\\\?\\nothing", 0, 0);  // logged as an open
+        EXPECT_NO_THROW((void)readJson(file)) << name;
+        EXPECT_EQ(fs::file_size(file.string() + ".lock"), lockSize) << name;
+    }
+}
+
 // The lock file's place is taken by a folder: it cannot be opened.
 TEST(EmulatorHostStore, LockThatCannotBeOpenedStopsTheCall) {
     const ScratchFolder scratch("host_store");

@@ -175,7 +175,7 @@ class FakeHost : public platform::HostSystem {
     bool pathAppend(char* path, const char* more) override;
     int createDirectory(const char* path) override;
     platform::AppendOutcome appendToFile(const char* path, std::string_view bytes) override;
-    bool isOwnFile(const char*) override { return false; }
+    bool isOwnFile(const platform::FileIdentity&) override { return false; }
 
     bool getComputerNameEx(bool fullyQualified, char* name, uint32_t* size) override;
     bool getVersionEx(platform::OsVersionInfo* info) override;

@@ -94,7 +94,7 @@ class ForwardingHost : public platform::HostSystem {
     platform::AppendOutcome appendToFile(const char* path, std::string_view bytes) override {
         return inner_->appendToFile(path, bytes);
     }
-    bool isOwnFile(const char* path) override { return inner_->isOwnFile(path); }
+    bool isOwnFile(const platform::FileIdentity& file) override { return inner_->isOwnFile(file); }
     bool getComputerNameEx(bool fullyQualified, char* name, uint32_t* size) override {
         return inner_->getComputerNameEx(fullyQualified, name, size);
     }

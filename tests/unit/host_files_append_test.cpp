@@ -2,6 +2,8 @@
 // text through a link or a second name.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -71,6 +73,38 @@ TEST(HostFilesAppend, AnOwnFileIsNeverAnotherFile) {
             EXPECT_EQ(outcome.openError, platform::kErrorAccessDenied) << c.name;
         }
     }
+}
+
+// A file to be written anew (an event capture) is asked about once it is
+// open, before anything in it is cut: whatever its name leads to (here a
+// link, which another process could put there after any look at the name),
+// a refused file keeps its text.
+TEST(HostFilesAppend, AFileOpenedAnewIsAskedAboutBeforeItIsCut) {
+    const ScratchFolder folder("append");
+    const fs::path kept = folder.path() / "host.json";
+    const fs::path name = folder.path() / "evtcapture_c0.dat";
+    write(kept, "{}\n");
+    platform::FileIdentity refused;
+    ASSERT_TRUE(platform::IdentityOf(kept.string().c_str(), &refused));
+    const auto isRefused = [&](const platform::FileIdentity& file) { return file == refused; };
+    std::error_code error;
+    fs::create_symlink(kept.filename(), name, error);
+    if (error) {
+        std::cout << "no link made here (" << error.message() << ")\n";
+        return;
+    }
+    errno = 0;
+    EXPECT_EQ(platform::OpenFileAnew(name.string().c_str(), isRefused), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(contents(kept), "{}\n");
+    // Another file is cut and written.
+    fs::remove(name);
+    write(name, "old capture");
+    std::FILE* file = platform::OpenFileAnew(name.string().c_str(), isRefused);
+    ASSERT_NE(file, nullptr);
+    std::fputs("new", file);
+    std::fclose(file);
+    EXPECT_EQ(contents(name), "new");
 }
 
 }  // namespace
