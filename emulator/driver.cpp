@@ -66,7 +66,7 @@ class FaultRules {
             return json();
         bool moved = false;
         json action = takeFault(state_, q, &moved);
-        out.changed = out.changed || moved;
+        out.faultsMoved = out.faultsMoved || moved;
         return action;
     }
 

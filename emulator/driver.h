@@ -35,11 +35,12 @@ void noteInRecord(nlohmann::json& record, const char* key, Value&& value) {
 }
 
 struct DriverOutcome {
-    bool ok = true;          // DeviceIoControl succeeded
-    uint32_t osError = 0;    // its error when it did not
-    bool delivered = false;  // a failed call that still returns its buffer
-    uint32_t returned = 0;   // bytes returned
-    bool changed = false;    // the machine's state changed
+    bool ok = true;            // DeviceIoControl succeeded
+    uint32_t osError = 0;      // its error when it did not
+    bool delivered = false;    // a failed call that still returns its buffer
+    uint32_t returned = 0;     // bytes returned
+    bool changed = false;      // the machine's state changed
+    bool faultsMoved = false;  // a fault rule's skip or count moved
     // Only enclosure elements changed (an identify, a fan's speed): what
     // was gathered of the rest of the state still holds.
     bool elementsChanged = false;

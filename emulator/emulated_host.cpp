@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "emulator/controller_model.h"
 #include "emulator/driver.h"
@@ -134,7 +135,10 @@ void EmulatedHost::settle() {
         forgetModels();
     else if (changed_ == Change::EnclosureElements)
         models_.forgetEnclosureAnswers();
+    if (faultsMoved_)
+        facts_.reset();  // a rule may be spent
     changed_ = Change::None;
+    faultsMoved_ = false;
 }
 
 void EmulatedHost::saveUnforeseenChange() {
@@ -146,7 +150,19 @@ void EmulatedHost::saveUnforeseenChange() {
     if (!copy_.current(file_))
         throw std::logic_error("emulated host: a change to " + file_ +
                                " was not foreseen and met a newer version");
-    saveToFile();
+    saveChanges();
+}
+
+void EmulatedHost::saveChanges() {
+    if (file_.empty())
+        return;
+    if (changed_ != Change::None || (faultsMoved_ && copy_.writable(file_)))
+        saveToFile();
+}
+
+void EmulatedHost::reportDeferredFailure() {
+    if (deferredFailure_)
+        std::rethrow_exception(std::exchange(deferredFailure_, nullptr));
 }
 
 void EmulatedHost::gatherFacts() const {
@@ -182,7 +198,7 @@ uint32_t EmulatedHost::takeOsFault(std::string_view kind, int64_t controller, in
     bool moved = false;
     json action = takeFault(state_, q, &moved);
     if (moved)
-        markChanged();
+        markFaultsMoved();
     if (action.is_null())
         return 0;
     return static_cast<uint32_t>(numberField(action, "os_error", platform::kErrorGenFailure));

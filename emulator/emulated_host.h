@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -136,6 +137,16 @@ class EmulatedHost : public platform::HostSystem {
     // enclosures answered).
     enum class Change { None, EnclosureElements, State };
     void markChanged() { changed_ = Change::State; }
+    // A fault rule's skip or count moved: the machine is as it was.
+    void markFaultsMoved() { faultsMoved_ = true; }
+    // CloseHandle, which may throw (see closeHandle).
+    bool closeHandleCall(platform::Handle h);
+    // Throws a failure a close deferred, once.
+    void reportDeferredFailure();
+    // Saves what a call changed: the state, or a fault rule's count alone,
+    // which a host file that may not be changed (read-only) keeps in
+    // memory for this run instead.
+    void saveChanges();
     void markElementsChanged() {
         if (changed_ == Change::None)
             changed_ = Change::EnclosureElements;
@@ -236,6 +247,10 @@ class EmulatedHost : public platform::HostSystem {
     std::string file_;    // the host file; empty for a host held in memory
     HostFileCopy copy_;   // the host file as last read or written
     Change changed_ = Change::None;
+    bool faultsMoved_ = false;
+    // A failure to save what a handle's close changed, which a close (run
+    // from the OS layer's destructors) cannot throw: the next call does.
+    std::exception_ptr deferredFailure_;
     uint32_t lastError_ = 0;
     // The open handles in the order they were opened (a few at a time).
     using OpenHandles = std::vector<std::pair<platform::Handle, OpenHandle>>;
@@ -256,11 +271,13 @@ class EmulatedHost : public platform::HostSystem {
 // that answer each group of calls.
 template <typename Result, typename MayChange, typename Operation>
 Result EmulatedHost::transact(const MayChange& mayChange, const Operation& operation) {
+    reportDeferredFailure();
     changed_ = Change::None;
+    faultsMoved_ = false;
     followFile();
     if (file_.empty() || !mayChange()) {
         Result result = operation();
-        if (changed_ != Change::None)
+        if (changed_ != Change::None || faultsMoved_)
             saveUnforeseenChange();
         settle();
         return result;
@@ -268,8 +285,7 @@ Result EmulatedHost::transact(const MayChange& mayChange, const Operation& opera
     HostFileLock lock = copy_.lock();
     followLatest();
     Result result = operation();
-    if (changed_ != Change::None)
-        saveToFile();
+    saveChanges();
     settle();
     return result;
 }

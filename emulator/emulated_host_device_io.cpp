@@ -108,6 +108,21 @@ EmulatedHost::OpenHandles::iterator EmulatedHost::findHandle(platform::Handle h)
 }
 
 bool EmulatedHost::closeHandle(platform::Handle h) {
+    // The OS layer closes its handles in destructors, which must not
+    // throw: a failure to save what the close changed (a fault rule's
+    // count) is reported by the next call, and the handle goes all the
+    // same.
+    try {
+        return closeHandleCall(h);
+    } catch (const platform::HostUnusable&) {
+        deferredFailure_ = std::current_exception();
+        if (auto it = findHandle(h); it != handles_.end())
+            handles_.erase(it);
+        return true;
+    }
+}
+
+bool EmulatedHost::closeHandleCall(platform::Handle h) {
     return handleCall<bool>([&]() {
         json record = openRecord([&] { return json{{"op", "close"}, {"handle", h}}; });
         auto it = findHandle(h);
@@ -209,6 +224,8 @@ bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, u
         markChanged();
     else if (outcome.elementsChanged)
         markElementsChanged();
+    if (outcome.faultsMoved)
+        markFaultsMoved();
     if (record.is_object()) {
         record.update(outcome.record);
         if (dataBound > 0)

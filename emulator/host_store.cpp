@@ -654,12 +654,14 @@ void writeNewVersion(const std::string& path, const std::string& text) {
         refuse(path, "replace", failure);
     }
 }
-// A host file marked read-only is never replaced (the system would refuse
-// the rename on some machines and not on others).
-void refuseUnlessWritable(const std::string& path, const FileStamp&) {
+// Why a host file may not be changed, or "": one marked read-only is never
+// replaced (the system would refuse the rename on some machines and not on
+// others).
+std::string whyNotWritable(const std::string& path, const FileStamp&) {
     const DWORD attributes = GetFileAttributesW(wideText(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        refuse(path, "change", kReadOnly);
+    const bool readOnly =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return readOnly ? kReadOnly : std::string();
 }
 
 void refuseUnlessFileOrNothing(const std::string& path) {
@@ -737,17 +739,18 @@ int createTemporary(const std::string& temporary, mode_t mode) {
     return fd;
 }
 
-// A host file marked read-only (no write permission for anyone: root
-// could write it all the same), or one this process may not write, is
-// never replaced: a rename would change it all the same, and make it this
-// user's.
-void refuseUnlessWritable(const std::string& path, const FileStamp& replaced) {
+// Why a host file may not be changed, or "": one marked read-only (no
+// write permission for anyone: root could write it all the same), or one
+// this process may not write, is never replaced, as a rename would change
+// it all the same, and make it this user's.
+std::string whyNotWritable(const std::string& path, const FileStamp& replaced) {
     if (!replaced.exists)
-        return;
+        return std::string();
     if ((replaced.mode & 0222) == 0)
-        refuse(path, "change", kReadOnly);
+        return kReadOnly;
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-        refuse(path, "change", lastSystemError());
+        return lastSystemError();
+    return std::string();
 }
 
 // Gives the new version the owner and group of the one it replaces, where
@@ -884,7 +887,9 @@ bool HostFileCopy::read(const std::string& path) {
 void HostFileCopy::write(const std::string& path, std::string text) {
     // Until the new version is there, the copy does not vouch for the file.
     stale_ = true;
-    refuseUnlessWritable(path, stamp_);
+    const std::string why = whyNotWritable(path, stamp_);
+    if (!why.empty())
+        refuse(path, "change", why);
 #ifdef _WIN32
     writeNewVersion(path, text);
     // Windows cannot rename over a file held open: the stamp alone.
@@ -899,6 +904,10 @@ void HostFileCopy::write(const std::string& path, std::string text) {
     // Under the lock this copy was the latest version, and now is again.
     lockFile_.countWrite();
     writesSeen_ = lockFile_.writes();
+}
+
+bool HostFileCopy::writable(const std::string& path) const {
+    return whyNotWritable(path, stamp_).empty();
 }
 
 bool HostFileCopy::current(const std::string& path) const {

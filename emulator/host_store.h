@@ -174,6 +174,9 @@ class HostFileCopy {
     // and leaves the copy stale: the next call reads the file again instead
     // of trusting a change that was never written.
     void write(const std::string& path, std::string text);
+    // Whether write() would change the file at `path` rather than refuse
+    // (a host file marked read-only, or one the process may not write).
+    [[nodiscard]] bool writable(const std::string& path) const;
     // True while the file at `path` is the version this copy holds: its
     // stamp says so.
     [[nodiscard]] bool current(const std::string& path) const;

@@ -27,3 +27,32 @@ A rule that has fired its count is spent and stays in the file with count 0.
   "count": 0
   $ grep '"op":"open"' requests.jsonl | grep '"error":5' | grep -c '"result":"os_error"'
   1
+
+A rule that counts down on every close (run as a change while it may
+fire). A host file marked read-only keeps its count in memory for the
+run: a show works, a change is refused, and the file is as it was. When
+the count cannot be written (a folder at the temporary file's name), the
+close reports nothing itself (the OS layer closes in destructors): the
+next call ends the run with one line, and the program does not abort.
+
+  $ cp "$FIXTURES/integration/newer_pair.json" host.json && rm -f requests.jsonl
+  $ jq '.faults = [{"match": {"layer": "os", "kind": "close"}, "action": {}, "skip": 100000, "count": "always"}]' host.json > h.json && mv h.json host.json
+  $ cp host.json before.json && chmod 0444 host.json
+  $ run() { "$KV_CLI" "$@" > out.txt 2> err.txt; echo "status $?"; sed 's|^.*[/\\]host\.json|host.json|' err.txt; }
+  $ run /c0 show autorebuild; cat out.txt
+  status 0
+  /c0 Auto-Rebuild Policy = on
+  
+  $ run /c0 set autorebuild=off
+  status 1
+  host.json: cannot change the emulated host file: the file is read-only
+  $ cmp -s host.json before.json && echo "as it was"
+  as it was
+  $ chmod 0644 host.json && mkdir host.json.tmp
+  $ run /c0 show autorebuild
+  status 1
+  host.json.tmp: cannot write the emulated host file: (Is a directory|Access (is )?denied. \(Windows error 5\)) (re)
+  $ rmdir host.json.tmp && run /c0 show autorebuild
+  status 0
+  $ jq '.faults[0].skip < 100000' host.json
+  true
