@@ -78,6 +78,7 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
     // A link is followed to the file it names: runs through it and through
     // the file itself share one lock, and a write replaces the file.
     const std::string file = hostFileTarget(hostFilePath(path));
+    refuseFolderName(file);  // a link may name a folder
     const fs::path folder = pathOf(file).parent_path();
     std::unique_ptr<EmulatedHost> host(new EmulatedHost(json::object(), textOf(folder), file));
     // The folder is made once, here: the lock file and every version of the

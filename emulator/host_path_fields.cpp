@@ -85,10 +85,15 @@ std::string problemOf(const std::string& text, const std::string& folder, const 
         {file + ".lock", "names the host file's lock file"},
         {file + ".tmp", "names the host file's temporary file"},
     };
-    const FileName placed(textOf(pathOf(folder) / path));
-    for (const OwnFile& own : ownFiles) {
-        if (placed.names(own.path))
-            return own.problem;
+    try {
+        const FileName placed(textOf(pathOf(folder) / path));
+        for (const OwnFile& own : ownFiles) {
+            if (placed.names(own.path))
+                return own.problem;
+        }
+    } catch (const platform::HostUnusable&) {
+        // Its links cannot be followed to a file (a loop).
+        return "names no file: its symbolic links go round in a loop";
     }
     return std::string();
 }
@@ -97,9 +102,15 @@ std::string problemOf(const std::string& text, const std::string& folder, const 
 
 namespace {
 
-// Whether two names are one file's: names alike in any case are on Windows.
-bool sameName(const std::string& a, const std::string& b) {
+// Whether two names are one file's. On Windows names alike in any case
+// are, and a name means itself without the dots and blanks that end it
+// ("host.json.tmp." is "host.json.tmp").
+bool sameName(std::string a, std::string b) {
 #ifdef _WIN32
+    for (std::string* name : {&a, &b}) {
+        while (!name->empty() && (name->back() == '.' || name->back() == ' '))
+            name->pop_back();
+    }
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));

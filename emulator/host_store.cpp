@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -55,6 +56,18 @@ const char kReadOnly[] = "the file is read-only";
 
 [[noreturn]] void cannotRead(const std::string& path, const std::string& why) {
     refuse(path, "read", why);
+}
+
+// Runs `read`, which reads the host file at `path` and answers why it
+// failed ("" when it did not): a file too large for the memory the
+// program may take is one line naming it, as any other failure to read.
+template <typename Read>
+std::string readWithin(const std::string& path, const Read& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        cannotRead(path, "not enough memory");
+    }
 }
 
 // The temporary file beside `path` that a new version of it is written to.
@@ -318,6 +331,15 @@ bool namesAFolder(const fs::path& path) {
     return name.empty() || name == "." || name == "..";
 }
 
+}  // namespace
+
+void refuseFolderName(const std::string& path) {
+    if (namesAFolder(pathOf(path)))
+        cannotRead(path, kNotRegularFile);
+}
+
+namespace {
+
 // A path as the file calls take it, made absolute. On Windows a path may
 // come with the long-path prefix ("\\?\", "\\?\UNC\"), which the
 // library's path does not know: it goes (the store's calls take long paths
@@ -341,8 +363,7 @@ fs::path absoluteHostPath(const std::string& spelled) {
     const fs::path path = absolutePath(spelled, error);
     if (error)  // the current folder is gone, say
         cannotRead(spelled, error.message());
-    if (namesAFolder(path))
-        cannotRead(textOf(path), kNotRegularFile);
+    refuseFolderName(textOf(path));
     return path;
 }
 
@@ -849,7 +870,7 @@ bool HostFileCopy::read(const std::string& path) {
     if (!isRegularFile(file.get(), &info))
         cannotRead(path, kNotRegularFile);
     std::string text;
-    const std::string why = readAll(file.get(), &text);
+    const std::string why = readWithin(path, [&] { return readAll(file.get(), &text); });
     if (!why.empty())
         cannotRead(path, why);
     // Windows cannot rename over a file held open: the stamp alone.
@@ -872,7 +893,7 @@ bool HostFileCopy::read(const std::string& path) {
     }
     struct stat st;
     std::string text;
-    const std::string why = readRegularFile(fd, &st, &text);
+    const std::string why = readWithin(path, [&] { return readRegularFile(fd, &st, &text); });
     if (!why.empty()) {
         ::close(fd);
         cannotRead(path, why);

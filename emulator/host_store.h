@@ -34,6 +34,11 @@ std::string hostFileTarget(const std::string& path);
 // no host file: it throws platform::HostUnusable before anything is made.
 std::string hostFilePath(const std::string& spelled);
 
+// Throws platform::HostUnusable ("<path>: cannot read the emulated host
+// file: not a regular file") when `path` spells a folder (a last name that
+// is empty, "." or ".."): no host file, nothing to make.
+void refuseFolderName(const std::string& path);
+
 // The file `path` names for the system, whether it is there or not: its
 // folder resolved as hostFilePath resolves it (nothing is made) and links
 // at its last name followed (hostFileTarget).

@@ -84,6 +84,19 @@ line, status 1, and no host file or lock file made anywhere.
   $ test -e new.json -o -e a || echo "no folder made"
   no folder made
 
+So is a link whose target spells a folder (the Windows calls see no link
+to a file that is not there: the Linux build only).
+
+  $ case "$KV_CLI" in *-wine) for l in L1 L2 L3; do echo "$l: status 1"; done;;
+  > *) ln -s t1/ L1 && ln -s t2/host.json/ L2 && ln -s t3/x/.. L3
+  >   for l in L1 L2 L3; do KV_EMULATED_HOST="$PWD/$l" "$KV_CLI" show > /dev/null 2>&1; echo "$l: status $?"; done
+  >   rm L1 L2 L3;; esac
+  L1: status 1
+  L2: status 1
+  L3: status 1
+  $ test -e t1 -o -e t2 -o -e t3 || echo "no folder made"
+  no folder made
+
 The paths inside the host file ("request_log", "common_app_data",
 "windows_directory") lie inside the host file's folder. An absolute path
 or one with a drive (on either build: the host file means one machine),
@@ -137,6 +150,27 @@ written; the host file and its lock file stay as they were.
   host.json: machine.windows_directory: names the host file itself
   $ test -e /tmp/requests.jsonl -o -e ../requests.jsonl -o -e host.json.tmp || echo "no log outside"
   no log outside
+
+On Windows a name means itself without the dots and blanks that end it:
+"host.json.tmp." there is the temporary file. On Linux it is a file of
+its own, and a request log of that name is written as any other.
+
+  $ jq '.request_log = "host.json.tmp."' good.json > host.json
+  $ "$KV_CLI" /c0 show autorebuild 2>&1 | sed 's|^.*[/\\]host\.json:|host.json:|' | head -1
+  (host.json: request_log: names the host file's temporary file|/c0 Auto-Rebuild Policy = on) (re)
+  $ case "$KV_CLI" in *-wine) test -e host.json.tmp || echo "as named";;
+  > *) test -s host.json.tmp. && echo "as named";; esac
+  as named
+  $ rm -f host.json.tmp.
+
+Links that go round in a loop name no file: such a request log is refused
+in one line naming the field (the Windows calls see no such links: the
+Linux build only).
+
+  $ case "$KV_CLI" in *-wine) echo "host.json: request_log: names no file: its symbolic links go round in a loop";;
+  > *) ln -s loop2 loop1 && ln -s loop1 loop2 && jq '.request_log = "loop1"' good.json > host.json
+  >   "$KV_CLI" show 2>&1 > /dev/null | sed 's|^.*[/\\]host\.json:|host.json:|'; rm loop1 loop2;; esac
+  host.json: request_log: names no file: its symbolic links go round in a loop
 
 A link that names the temporary file while that file is not there is
 refused too (the Windows calls see no such link: the Linux build only).
