@@ -6,6 +6,11 @@
 #include <system_error>
 #include <utility>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "emulator/controller_model.h"
 #include "emulator/driver.h"
 #include "emulator/emulated_host_calls.h"
@@ -90,7 +95,26 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
     if (!host->copy_.read(file))
         host->copy_.write(file, hostFileText(defaultHost()));
     host->adopt(parseHostText(host->copy_.text(), file));
+#ifndef _WIN32
+    const FileStamp& stamp = host->copy_.stamp();
+    if (::geteuid() == 0 && stamp.exists && stamp.owner != 0)
+        host->handOverTo_ = std::make_pair(stamp.owner, stamp.group);
+#endif
+    host->handOver(file + ".lock");
     return host;
+}
+
+void EmulatedHost::handOver(const std::string& path) const {
+#ifndef _WIN32
+    // Only what this process made: a file of its own user.
+    struct stat st {};
+    if (!handOverTo_ || ::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid())
+        return;
+    (void)::lchown(path.c_str(), static_cast<uid_t>(handOverTo_->first),
+                   static_cast<gid_t>(handOverTo_->second));
+#else
+    (void)path;
+#endif
 }
 
 std::unique_ptr<EmulatedHost> EmulatedHost::fromJson(const json& state, const std::string& folder) {
@@ -183,11 +207,20 @@ std::string EmulatedHost::requestLogPath() const {
 void EmulatedHost::logRecord(const json& record) {
     // Whole, as platform::AppendToOwnFile writes it, never into the store's
     // own files; a line that cannot be written is left out.
-    if (logging()) {
-        (void)platform::AppendToOwnFile(
-            requestLogPath().c_str(), jsonLine(record) + '\n',
-            [this](const platform::FileIdentity& file) { return isStoreFile(file); });
-    }
+    if (logging())
+        (void)appendToOwnFile(requestLogPath(), jsonLine(record) + '\n');
+}
+
+platform::AppendOutcome EmulatedHost::appendToOwnFile(const std::string& path,
+                                                      std::string_view bytes) {
+    std::error_code ignored;
+    const bool made = handOverTo_ && !fs::exists(pathOf(path), ignored);
+    const platform::AppendOutcome outcome = platform::AppendToOwnFile(
+        path.c_str(), bytes,
+        [this](const platform::FileIdentity& file) { return isStoreFile(file); });
+    if (made)
+        handOver(path);
+    return outcome;
 }
 
 uint32_t EmulatedHost::takeOsFault(std::string_view kind, int64_t controller, int64_t code) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -141,6 +142,14 @@ class EmulatedHost : public platform::HostSystem {
     void markFaultsMoved() { faultsMoved_ = true; }
     // CloseHandle, which may throw (see closeHandle).
     bool closeHandleCall(platform::Handle h);
+    // When root runs on a host file that another user owns, what the
+    // emulated host makes beside it (the lock file, the machine's folders,
+    // the logs) is given that user and group, so that the user's own runs
+    // can go on using them; else nothing (on Windows, nothing).
+    void handOver(const std::string& path) const;
+    // Makes a folder of the machine and those on the way, handing over
+    // those it made; false when it cannot.
+    bool makeFolders(const std::filesystem::path& folder) const;
     // Throws a failure a close deferred, once.
     void reportDeferredFailure();
     // Saves what a call changed: the state, or a fault rule's count alone,
@@ -199,6 +208,10 @@ class EmulatedHost : public platform::HostSystem {
     }
     uint32_t takeOsFault(std::string_view kind, int64_t controller, int64_t code);
 
+    // Appends to one of the machine's files beside the host file (the logs):
+    // never into the store's own files (platform::AppendToOwnFile); one it
+    // makes is handed over (handOver).
+    platform::AppendOutcome appendToOwnFile(const std::string& path, std::string_view bytes);
     // A path of the host file resolved against the host file's folder.
     std::string resolve(const std::string& path) const;
     // The request log's path; empty without one.
@@ -248,6 +261,9 @@ class EmulatedHost : public platform::HostSystem {
     HostFileCopy copy_;   // the host file as last read or written
     Change changed_ = Change::None;
     bool faultsMoved_ = false;
+    // The user and group that what the emulated host makes is handed over
+    // to (see handOver); none when it is the process's own.
+    std::optional<std::pair<uint32_t, uint32_t>> handOverTo_;
     // A failure to save what a handle's close changed, which a close (run
     // from the OS layer's destructors) cannot throw: the next call does.
     std::exception_ptr deferredFailure_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "emulator/emulated_host.h"
 #include "emulator/emulated_host_calls.h"
@@ -35,9 +36,7 @@ bool isPathSeparator(char c) {
 
 bool EmulatedHost::getCommonAppDataFolder(char* path) {
     std::string folder = resolve(machine().value("common_app_data", "ProgramData"));
-    std::error_code ec;
-    fs::create_directories(pathOf(folder), ec);
-    if (ec)
+    if (!makeFolders(pathOf(folder)))
         return false;
     return copyOut(folder, path, platform::kMaxPath);
 }
@@ -75,6 +74,25 @@ bool EmulatedHost::pathAppend(char* path, const char* more) {
     return copyOut(text, path, platform::kMaxPath);
 }
 
+bool EmulatedHost::makeFolders(const fs::path& folder) const {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+        return true;
+    // The folders on the way that are not there yet, made now.
+    std::vector<fs::path> made;
+    for (fs::path at = folder; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
+        made.push_back(at);
+        if (at == at.parent_path())
+            break;
+    }
+    fs::create_directories(folder, ec);
+    if (ec)
+        return false;
+    for (const fs::path& at : made)
+        handOver(textOf(at));
+    return true;
+}
+
 int EmulatedHost::createDirectory(const char* path) {
     if (path == nullptr)
         return static_cast<int>(platform::kErrorInvalidParameter);
@@ -84,8 +102,7 @@ int EmulatedHost::createDirectory(const char* path) {
         return static_cast<int>(platform::kErrorAlreadyExists);
     if (fs::exists(folder, ec))
         return static_cast<int>(platform::kErrorFileExists);
-    fs::create_directories(folder, ec);
-    if (ec)
+    if (!makeFolders(folder))
         return static_cast<int>(platform::kErrorAccessDenied);
     return 0;
 }
@@ -115,8 +132,7 @@ platform::AppendOutcome EmulatedHost::appendToFile(const char* path, std::string
     // The machine's files lie in the host folder beside the host file: none
     // is written through a link or a second name, nor into the store's own
     // files, whatever the path leads to.
-    return platform::AppendToOwnFile(
-        path, bytes, [this](const platform::FileIdentity& file) { return isStoreFile(file); });
+    return appendToOwnFile(path, bytes);
 }
 
 }  // namespace emulator

@@ -191,6 +191,8 @@ class HostFileCopy {
     // checked again.
     [[nodiscard]] bool followed(const std::string& path);
     [[nodiscard]] const std::string& text() const { return text_; }
+    // The stamp of the version held.
+    [[nodiscard]] const FileStamp& stamp() const { return stamp_; }
     // The text, given up (the copy is left without one): its storage can
     // hold the next.
     [[nodiscard]] std::string takeText() { return std::exchange(text_, std::string()); }

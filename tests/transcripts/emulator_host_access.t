@@ -78,4 +78,20 @@ to a folder of its own, open to all, under /tmp.
   Setting Auto-Rebuild Policy on /c0 to on ... Failed.
   host.json: cannot change the emulated host file: Permission denied
   now 0:0 644
+
+A run of root on a host file the user has only just made (no lock file,
+no audit log yet) hands what it makes beside it to the user: the lock
+file, the machine's folders and the audit log. The user's next runs lock,
+change and log as before.
+
+  $ rm -rf "$shared"/* && cp before.json "$shared/host.json" && chown 65534:65534 "$shared/host.json"
+  $ KV_CLI_LOG=on "$KV_CLI" /c0 set autorebuild=off
+  Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  
+  $ find "$shared" -mindepth 1 ! -user 65534 | sed "s|$shared/||"
+  $ setpriv --reuid=65534 --regid=65534 --clear-groups env KV_CLI_LOG=on "$KV_CLI" /c0 set autorebuild=on
+  Setting Auto-Rebuild Policy on /c0 to on ... Done.
+  
+  $ grep -c "Set Auto Rebuild" "$shared/ProgramData/Orvo/kv_mgmt.log"
+  2
   $ rm -rf "$shared"
