@@ -465,6 +465,12 @@ bool carriesUnitOffController(const json& ctl, uint64_t port) {
     return false;
 }
 
+uint8_t driveUnitFlags(const json& ctl, const json& drive, uint64_t port, bool held) {
+    if (auto given = drive.find("unit_flags"); given != drive.end() && given->is_number_integer())
+        return static_cast<uint8_t>(given->get<uint64_t>() & 0xFF);
+    return held || carriesUnitOffController(ctl, port) ? 1 : 0;
+}
+
 bool isUnitCommand(uint8_t opcode) {
     switch (opcode) {
         case kOpVerify:
