@@ -363,8 +363,8 @@ TEST_F(EmulatorMemberLoss, AMemberWhoseDriveIsGoneWhenTheHostIsReadIsLost) {
 // runs degraded without them; a drive that does not carry it stays free.
 TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
     // What a member's drive carries instead of the unit: nothing (newer
-    // family: its unit flags say so).
-    enum class Instead { Nothing };
+    // family: its unit flags say so), or another unit (older family).
+    enum class Instead { Nothing, Another };
     struct Case {
         const char* what;
         int family;
@@ -386,6 +386,24 @@ TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
          {{3, Instead::Nothing}}},
         {"older: a null member", kOlder, {2, nullptr}, {}, "DEGRADED"},
         {"older: a member without a drive", kOlder, {2, 3}, {3}, "DEGRADED"},
+        {"older: a member whose drive carries nothing",
+         kOlder,
+         {2, 3, 4},
+         {},
+         "DEGRADED",
+         {{4, Instead::Nothing}}},
+        {"older: carried by the drive found alone",
+         kOlder,
+         {2, 3, 4},
+         {},
+         "UNKNOWN",
+         {{3, Instead::Nothing}, {4, Instead::Nothing}}},
+        {"older: a member whose drive carries another unit",
+         kOlder,
+         {2, 3},
+         {},
+         "DEGRADED",
+         {{3, Instead::Another}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -405,16 +423,24 @@ TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
             const int port = drive["port"].get<int>();
             if (std::find(c.gone.begin(), c.gone.end(), port) != c.gone.end())
                 continue;
-            if (instead(port) != nullptr)
+            const bool member = std::count(c.members.begin(), c.members.end(), port) > 0;
+            const Instead* other = instead(port);
+            if (other == nullptr) {
+                // The older family's drives carry the unit; the newer
+                // family's drives read as carrying the unit that waits.
+                if (member && c.family == kOlder)
+                    drive["import"] = carried;
+            } else if (c.family == kNewer) {
                 drive["unit_flags"] = 0;
+            } else if (*other == Instead::Another) {
+                drive["import"] = {{"type", "single"}, {"members", {port}}};
+            }
             // The older family's drive on p2 was taken off its port
             // carrying the unit; the rescan finds it again.
-            if (c.family == kOlder && port == 2) {
-                drive["import"] = carried;
+            if (c.family == kOlder && port == 2)
                 ctl["removed_drives"] = json::array({drive});
-            } else {
+            else
                 drives.push_back(drive);
-            }
         }
         ctl["drives"] = drives;
         uint8_t number = 0;
