@@ -355,12 +355,13 @@ TEST_F(EmulatorMemberLoss, AMemberWhoseDriveIsGoneWhenTheHostIsReadIsLost) {
     }
 }
 
-// A unit that comes to the controller through a rescan: a foreign unit
-// (newer family), whose drives carry its configuration and so are not
-// free, or one that a drive taken off its port carries (older family). It
-// arrives short of the members it is missing, null ones and those whose
-// drives the controller does not find or that do not carry the unit, and
-// runs degraded without them; a drive that does not carry it stays free.
+// A unit that comes to the controller through a rescan: a foreign or an
+// exported unit (newer family), whose drives carry its configuration and
+// so are not free, or one that a drive taken off its port carries (older
+// family). It arrives short of the members it is missing, null ones and
+// those whose drives the controller does not find or that do not carry the
+// unit, and runs degraded without them; a drive that does not carry it
+// stays free.
 TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
     // What a member's drive carries instead of the unit: nothing (newer
     // family: its unit flags say so), or another unit (older family).
@@ -372,6 +373,7 @@ TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
         std::vector<int> gone;  // ports whose drive is not there
         const char* status;     // of the imported unit
         std::vector<std::pair<int, Instead>> instead = {};
+        const char* list = "foreign_units";  // newer family: where the unit waits
     };
     const Case cases[] = {
         {"every drive there", kNewer, {2, 3, 4}, {}, "OK"},
@@ -384,6 +386,13 @@ TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
          {},
          "DEGRADED",
          {{3, Instead::Nothing}}},
+        {"exported with a null member",
+         kNewer,
+         {2, nullptr, 4},
+         {},
+         "DEGRADED",
+         {},
+         "exported_units"},
         {"older: a null member", kOlder, {2, nullptr}, {}, "DEGRADED"},
         {"older: a member without a drive", kOlder, {2, 3}, {3}, "DEGRADED"},
         {"older: a member whose drive carries nothing",
@@ -445,9 +454,9 @@ TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
         ctl["drives"] = drives;
         uint8_t number = 0;
         if (c.family == kNewer) {
-            json foreign = carried;
-            foreign["number"] = 0;
-            ctl["foreign_units"] = json::array({foreign});
+            json waiting = carried;
+            waiting["number"] = 0;
+            ctl[c.list] = json::array({waiting});
             number = 1;  // u0 is taken
         } else {
             ctl["units"] = json::array();
