@@ -269,25 +269,19 @@ void deriveDriveUnit(const ControllerModel& model, const json* drive, Bytes& out
     put8(out, 0, unit != kNoUnit ? unit : numberOr(findModel(objectOf(drive), "unit"), kNoUnit));
 }
 
-// The drive's unit flags. Bit 0: the drive carries a unit's configuration,
-// that of a unit holding it (a hot spare or a single-drive CBOD unit
-// carries none: such a drive can take part in a new unit or a rebuild) or
-// that of a unit that is not the controller's (exported, released, or
-// another controller's: foreign); the drive's own "unit_flags" when given.
+// The drive's unit flags (emulator/unit_commands.h driveUnitFlags). A hot
+// spare or a single-drive CBOD unit writes no configuration onto its
+// drive: such a drive can take part in a new unit or a rebuild.
 void deriveDriveUnitFlags(const ControllerModel& model, const json* drive, Bytes& out) {
-    const json& ctl = model.json();
     const json& d = objectOf(drive);
     const uint64_t port = numberOr(findModel(d, "port"), ~0ull);
-    uint64_t held = 0;
+    bool held = false;
     const uint8_t holder = model.unitOfPort(port);
     if (const json* unit = holder != kNoUnit ? model.unit(holder) : nullptr) {
         const std::string type = textField(*unit, "type", "");
-        held = type == "spare" || type == "cbod" ? 0 : 1;
+        held = type != "spare" && type != "cbod";
     }
-    put8(out, 0,
-         (numberOr(findModel(d, "unit_flags"), held) |
-          (carriesUnitOffController(ctl, port) ? 1 : 0)) &
-             0xFF);
+    put8(out, 0, driveUnitFlags(model.json(), d, port, held));
 }
 
 void deriveDescriptorCount(const ControllerModel& model, const json* unit, Bytes& out) {

@@ -337,16 +337,25 @@ void eraseUnit(json& ctl, uint64_t number) {
     }
 }
 
+// Whether the drive `d` carries the configuration of unit `carried`: its
+// "import" describes that unit.
+bool carriesUnit(const json& d, const json& carried) {
+    auto own = d.find("import");
+    return own != d.end() && *own == carried;
+}
+
 // Drops the unit configuration ("import") that drives on these ports
-// carry, present or taken off their ports alike.
-void forgetCarried(json& ctl, const std::vector<uint8_t>& ports) {
+// carry, present or taken off their ports alike: every one, or with
+// `carried` only that unit's (a drive that carries another unit keeps it).
+void forgetCarried(json& ctl, const std::vector<uint8_t>& ports, const json* carried = nullptr) {
     for (const char* list : {"drives", "removed_drives"}) {
         auto drives = ctl.find(list);
         if (drives == ctl.end() || !drives->is_array())
             continue;
         for (json& d : *drives) {
             const uint64_t port = static_cast<uint64_t>(numberField(d, "port", -1));
-            if (std::find(ports.begin(), ports.end(), port) != ports.end())
+            if (std::find(ports.begin(), ports.end(), port) != ports.end() &&
+                (carried == nullptr || carriesUnit(d, *carried)))
                 d.erase("import");
         }
     }
@@ -638,10 +647,11 @@ FirmwareResult scanPorts(json& ctl, const Bytes& packet, bool import) {
             }
             continue;
         }
-        auto carried = drive->find("import");
-        if (carried == drive->end() || !carried->is_object())
+        auto found = drive->find("import");
+        if (found == drive->end() || !found->is_object())
             continue;
-        json unit = *carried;
+        const json carried = *found;
+        json unit = carried;
         drive->erase("import");
         r.changed = true;
         const uint8_t number = lowestFreeUnit(ctl);
@@ -652,21 +662,23 @@ FirmwareResult scanPorts(json& ctl, const Bytes& packet, bool import) {
         if (!unit.contains("members"))
             unit["members"] = json::array({port});
         const std::vector<uint8_t> carriers = portsOf(unit);
-        // A member without a drive (null, a drive the controller does not
-        // find, one that has since gone into another unit) is lost to the
-        // unit that comes back: a redundant unit runs degraded without it,
-        // one missing more than that does not run.
+        // A member without its drive (null, a drive the controller does not
+        // find, one that has since gone into another unit, one that does
+        // not carry the unit) is lost to the unit that comes back: a
+        // redundant unit runs degraded without it, one missing more than
+        // that does not run. A drive that does not carry the unit stays
+        // free.
         loseMissingMembers(
             unit,
             [&](uint64_t p) {
                 const json* d = driveOnPort(ctl, static_cast<int64_t>(p));
-                return p == port ||
-                       (d != nullptr && driveFound(*d) && unitOfPort(ctl, p) == kNoUnit);
+                return p == port || (d != nullptr && driveFound(*d) &&
+                                     unitOfPort(ctl, p) == kNoUnit && carriesUnit(*d, carried));
             },
             SubunitStates::Shared);
         unit["number"] = number;
         // The other members' drives carry the same unit: it is here now.
-        forgetCarried(ctl, carriers);
+        forgetCarried(ctl, carriers, &carried);
         if (!ctl["units"].is_array())
             ctl["units"] = json::array();
         ctl["units"].push_back(unit);

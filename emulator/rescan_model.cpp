@@ -5,6 +5,7 @@
 #include "emulator/controller_codes.h"
 #include "emulator/faults.h"
 #include "emulator/member_loss.h"
+#include "emulator/unit_commands.h"
 #include "emulator/unit_model.h"
 
 namespace emulator {
@@ -62,11 +63,14 @@ FirmwareResult importScan(json& controller, ConstByteSpan command) {
         for (const json& u : *units)
             taken.insert(numberField(u, "number", -1));
     }
-    // A member's drive is there when the controller finds it and no unit of
-    // the controller holds it; a foreign unit comes without the others.
+    // A member's drive is there when the controller finds it, no unit of
+    // the controller holds it and it carries a unit's configuration (bit 0
+    // of its unit flags); a foreign unit comes without the others, and a
+    // drive that carries nothing stays free.
     const DriveFound found = [&](uint64_t port) {
         const json* drive = driveOnPort(controller, static_cast<int64_t>(port));
-        return drive != nullptr && driveFound(*drive) && unitOfPort(controller, port) == kNoUnit;
+        return drive != nullptr && driveFound(*drive) && unitOfPort(controller, port) == kNoUnit &&
+               (driveUnitFlags(controller, *drive, port, false) & 1) != 0;
     };
     json kept = json::array();
     for (json& unit : *foreign) {

@@ -18,11 +18,12 @@ constexpr uint8_t kImportScanOpcode = 0x07;
 // (emulator/firmware_image.h).
 FirmwareResult attachNewDrives(nlohmann::json& controller, ConstByteSpan command);
 
-// Import scan (0x07): every foreign unit whose present drives (found and
-// held by no unit of the controller; there is at least one) all sit on
-// ports of the mask becomes a unit of the controller, under its own number
-// when that is free, else the lowest free one, short of the members it is
-// missing (emulator/member_loss.h); its drives stop offering it.
+// Import scan (0x07): every foreign unit whose present drives (found, held
+// by no unit of the controller and carrying a unit's configuration; there
+// is at least one) all sit on ports of the mask becomes a unit of the
+// controller, under its own number when that is free, else the lowest free
+// one, short of the members it is missing (emulator/member_loss.h); its
+// drives stop offering it.
 FirmwareResult importScan(nlohmann::json& controller, ConstByteSpan command);
 
 }  // namespace emulator

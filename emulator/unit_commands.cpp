@@ -7,6 +7,7 @@
 
 #include "emulator/faults.h"
 #include "emulator/fields.h"
+#include "emulator/member_loss.h"
 #include "emulator/unit_model.h"
 
 namespace emulator {
@@ -389,9 +390,14 @@ int64_t freeUnitNumber(json& ctl, int64_t preferred) {
 }
 
 // Brings back the exported units whose drives are all present, free and in
-// the mask, under their old number when it is free.
+// the mask, under their old number when it is free, short of the members
+// they were missing already (null ones).
 FirmwareResult importScan(json& ctl, ConstByteSpan command) {
     FirmwareResult result;
+    const DriveFound there = [&](uint64_t port) {
+        return driveOn(ctl, static_cast<int64_t>(port)) != nullptr &&
+               unitOfPort(ctl, port) == kNoUnit;
+    };
     json& exported = listOf(ctl, "exported_units");
     for (auto it = exported.begin(); it != exported.end();) {
         bool complete = true;
@@ -401,8 +407,7 @@ FirmwareResult importScan(json& ctl, ConstByteSpan command) {
                 continue;
             const int64_t port = m.get<int64_t>();
             any = true;
-            complete = complete && inMask(command, port) && driveOn(ctl, port) != nullptr &&
-                       unitOfPort(ctl, static_cast<uint64_t>(port)) == kNoUnit;
+            complete = complete && inMask(command, port) && there(static_cast<uint64_t>(port));
         }
         const int64_t number = freeUnitNumber(ctl, numberField(*it, "number", -1));
         if (!any || !complete || number == kUnitNumbers) {
@@ -410,6 +415,7 @@ FirmwareResult importScan(json& ctl, ConstByteSpan command) {
             continue;
         }
         json unit = *it;
+        loseMissingMembers(unit, there, SubunitStates::Own);
         unit["number"] = number;
         writeUnitOntoDrives(ctl, unit);
         listOf(ctl, "units").push_back(unit);
@@ -463,6 +469,12 @@ bool carriesUnitOffController(const json& ctl, uint64_t port) {
         }
     }
     return false;
+}
+
+uint8_t driveUnitFlags(const json& ctl, const json& drive, uint64_t port, bool held) {
+    if (auto given = drive.find("unit_flags"); given != drive.end() && given->is_number_integer())
+        return static_cast<uint8_t>(given->get<uint64_t>() & 0xFF);
+    return held || carriesUnitOffController(ctl, port) ? 1 : 0;
 }
 
 bool isUnitCommand(uint8_t opcode) {

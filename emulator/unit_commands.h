@@ -30,4 +30,12 @@ FirmwareResult executeUnitCommand(nlohmann::json& ctl, uint8_t opcode, ByteSpan 
 // or one of another controller ("foreign_units").
 [[nodiscard]] bool carriesUnitOffController(const nlohmann::json& ctl, uint64_t port);
 
+// DriveTable parameter 12, the unit flags of `drive` (on `port`): its own
+// "unit_flags" when given, which alone say what it carries; else bit 0
+// while it carries a unit's configuration: that of the unit holding it
+// (`held`: a unit other than a hot spare or a CBOD unit) or of a unit that
+// is not the controller's (carriesUnitOffController).
+[[nodiscard]] uint8_t driveUnitFlags(const nlohmann::json& ctl, const nlohmann::json& drive,
+                                     uint64_t port, bool held);
+
 }  // namespace emulator

@@ -355,31 +355,76 @@ TEST_F(EmulatorMemberLoss, AMemberWhoseDriveIsGoneWhenTheHostIsReadIsLost) {
     }
 }
 
-// A unit that comes to the controller through a rescan: a foreign unit
-// (newer family), whose drives carry its configuration and so are not
-// free, or one that a drive taken off its port carries (older family). It
-// arrives short of the members it is missing, null ones and those whose
-// drives the controller does not find, and runs degraded without them.
+// A unit that comes to the controller through a rescan: a foreign or an
+// exported unit (newer family), whose drives carry its configuration and
+// so are not free, or one that a drive taken off its port carries (older
+// family). It arrives short of the members it is missing, null ones and
+// those whose drives the controller does not find or that do not carry the
+// unit, and runs degraded without them; a drive that does not carry it
+// stays free.
 TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
+    // What a member's drive carries instead of the unit: nothing (newer
+    // family: its unit flags say so), or another unit (older family).
+    enum class Instead { Nothing, Another };
     struct Case {
         const char* what;
         int family;
         json members;
         std::vector<int> gone;  // ports whose drive is not there
         const char* status;     // of the imported unit
+        std::vector<std::pair<int, Instead>> instead = {};
+        const char* list = "foreign_units";  // newer family: where the unit waits
     };
     const Case cases[] = {
         {"every drive there", kNewer, {2, 3, 4}, {}, "OK"},
         {"a null member", kNewer, {2, 3, nullptr}, {}, "DEGRADED"},
         {"a member without a drive", kNewer, {2, 3, 4}, {4}, "DEGRADED"},
         {"short of two", kNewer, {2, nullptr, 4}, {4}, "INOPERABLE"},
+        {"a member whose drive carries nothing",
+         kNewer,
+         {2, 3, 4},
+         {},
+         "DEGRADED",
+         {{3, Instead::Nothing}}},
+        {"exported with a null member",
+         kNewer,
+         {2, nullptr, 4},
+         {},
+         "DEGRADED",
+         {},
+         "exported_units"},
         {"older: a null member", kOlder, {2, nullptr}, {}, "DEGRADED"},
         {"older: a member without a drive", kOlder, {2, 3}, {3}, "DEGRADED"},
+        {"older: a member whose drive carries nothing",
+         kOlder,
+         {2, 3, 4},
+         {},
+         "DEGRADED",
+         {{4, Instead::Nothing}}},
+        {"older: carried by the drive found alone",
+         kOlder,
+         {2, 3, 4},
+         {},
+         "UNKNOWN",
+         {{3, Instead::Nothing}, {4, Instead::Nothing}}},
+        {"older: a member whose drive carries another unit",
+         kOlder,
+         {2, 3},
+         {},
+         "DEGRADED",
+         {{3, Instead::Another}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const json carried = {{"type", c.members.size() == 2 ? "raid1" : "raid5"},
                               {"members", c.members}};
+        auto instead = [&](int port) -> const Instead* {
+            for (const auto& [p, what] : c.instead) {
+                if (p == port)
+                    return &what;
+            }
+            return nullptr;
+        };
         json host = Host(c.family, Unit("raid1", {0, 1}, "ok"));
         json& ctl = host["machine"]["controllers"][0];
         json drives = json::array();
@@ -387,21 +432,31 @@ TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
             const int port = drive["port"].get<int>();
             if (std::find(c.gone.begin(), c.gone.end(), port) != c.gone.end())
                 continue;
+            const bool member = std::count(c.members.begin(), c.members.end(), port) > 0;
+            const Instead* other = instead(port);
+            if (other == nullptr) {
+                // The older family's drives carry the unit; the newer
+                // family's drives read as carrying the unit that waits.
+                if (member && c.family == kOlder)
+                    drive["import"] = carried;
+            } else if (c.family == kNewer) {
+                drive["unit_flags"] = 0;
+            } else if (*other == Instead::Another) {
+                drive["import"] = {{"type", "single"}, {"members", {port}}};
+            }
             // The older family's drive on p2 was taken off its port
             // carrying the unit; the rescan finds it again.
-            if (c.family == kOlder && port == 2) {
-                drive["import"] = carried;
+            if (c.family == kOlder && port == 2)
                 ctl["removed_drives"] = json::array({drive});
-            } else {
+            else
                 drives.push_back(drive);
-            }
         }
         ctl["drives"] = drives;
         uint8_t number = 0;
         if (c.family == kNewer) {
-            json foreign = carried;
-            foreign["number"] = 0;
-            ctl["foreign_units"] = json::array({foreign});
+            json waiting = carried;
+            waiting["number"] = 0;
+            ctl[c.list] = json::array({waiting});
             number = 1;  // u0 is taken
         } else {
             ctl["units"] = json::array();
@@ -422,7 +477,8 @@ TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
                 ASSERT_EQ(Api::MakeDriveId(0, port.get<uint8_t>(), &drive), 0);
                 uint8_t flags = 0;
                 ASSERT_EQ(Api::GetDriveUnitFlags(drive, &flags), 0);
-                EXPECT_EQ(flags & 1, 1) << "p" << port << " carries the foreign unit";
+                EXPECT_EQ(flags & 1, instead(port.get<int>()) == nullptr ? 1 : 0)
+                    << "whether p" << port << " carries the unit";
             }
         }
         ObjectIdList128 found;
@@ -431,6 +487,13 @@ TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
         ASSERT_EQ(Api::RescanController(controller, 0, &units, &found), 0);
         EXPECT_EQ(units.size(), 1u);
         EXPECT_EQ(Status(-1, number), c.status);
+        for (const auto& [port, what] : c.instead) {
+            ObjectId drive = ObjectId::Blank();
+            ASSERT_EQ(Api::MakeDriveId(0, static_cast<uint8_t>(port), &drive), 0);
+            ObjectId unit = ObjectId::Blank();
+            ASSERT_EQ(Api::GetDriveUnitId(drive, &unit), 0);
+            EXPECT_EQ(unit[ObjectId::kUnit], ObjectId::kNone) << "p" << port << " stays free";
+        }
     }
 }
 
