@@ -759,6 +759,34 @@ size_t placeOfQuoted(const std::string& text, const std::string& message) {
     return at != std::string::npos ? at : text.size();
 }
 
+// The lists of drives and units that wait for a newer-family controller's
+// rescan; an older-family controller's drives say so themselves (their
+// "status" and "import"), and it reads none of these.
+constexpr const char* kNewerFamilyLists[] = {"new_drives", "foreign_units", "exported_units"};
+
+// A field that an older-family controller (device type 1) does not have.
+std::string olderFamilyFieldError(const json& state) {
+    const auto machine = state.find("machine");
+    if (machine == state.end() || !machine->is_object())
+        return std::string();
+    const auto controllers = machine->find("controllers");
+    if (controllers == machine->end() || !controllers->is_array())
+        return std::string();
+    for (size_t i = 0; i < controllers->size(); ++i) {
+        const json& ctl = (*controllers)[i];
+        const auto type = ctl.find("device_type");
+        if (type == ctl.end() || *type != 1)
+            continue;
+        for (const char* list : kNewerFamilyLists) {
+            if (ctl.contains(list)) {
+                return "machine.controllers[" + std::to_string(i) + "]." + list +
+                       ": not a field of an older-family controller (device_type 1)";
+            }
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
 
 std::string findHostFieldError(const json& state) {
@@ -767,8 +795,9 @@ std::string findHostFieldError(const json& state) {
     if (state.find("format") == state.end())
         return "format: missing";
     std::string error;
-    (void)checkObject(state, Shape::Root, nullptr, 1, &error);
-    return error;
+    if (!checkObject(state, Shape::Root, nullptr, 1, &error))
+        return error;
+    return olderFamilyFieldError(state);
 }
 
 void checkHostFields(const json& state, const std::string& name) {

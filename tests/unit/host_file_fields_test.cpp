@@ -42,6 +42,15 @@ const Row kRows[] = {
      "machine.controllers[0].units[0].source.members[0]: 200 is out of range (0 to 127)"},
     {R"({"format": 1, "machine": {"controllers": [{"new_drives": [{"capacity": "big"}]}]}})",
      "machine.controllers[0].new_drives[0].capacity: expected a whole number"},
+    {R"({"format": 1, "machine": {"controllers": [{}, {"device_type": 1, "new_drives": []}]}})",
+     "machine.controllers[1].new_drives: not a field of an older-family controller (device_type "
+     "1)"},
+    {R"({"format": 1, "machine": {"controllers": [{"device_type": 1, "foreign_units": []}]}})",
+     "machine.controllers[0].foreign_units: not a field of an older-family controller (device_type "
+     "1)"},
+    {R"({"format": 1, "machine": {"controllers": [{"device_type": 1, "exported_units": [{}]}]}})",
+     "machine.controllers[0].exported_units: not a field of an older-family controller "
+     "(device_type 1)"},
     {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"fans": [{}, {"speed": "fast"}]}]}}]}})",
      "machine.controllers[0].enclosures.list[0].fans[1].speed: expected a whole number"},
     {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"sub_enclosures": [{"slots": 4}, {"slots": -1}]}]}}]}})",
