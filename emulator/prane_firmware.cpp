@@ -650,15 +650,17 @@ FirmwareResult scanPorts(json& ctl, const Bytes& packet, bool import) {
         auto found = drive->find("import");
         if (found == drive->end() || !found->is_object())
             continue;
-        const json carried = *found;
-        json unit = carried;
-        drive->erase("import");
-        r.changed = true;
+        // A controller with no unit number free takes nothing: the drive
+        // keeps what it carries.
         const uint8_t number = lowestFreeUnit(ctl);
         if (number == 0xFF) {
             r.code = kBadConfiguration;
             return r;
         }
+        const json carried = *found;
+        json unit = carried;
+        drive->erase("import");
+        r.changed = true;
         if (!unit.contains("members"))
             unit["members"] = json::array({port});
         const std::vector<uint8_t> carriers = portsOf(unit);

@@ -497,5 +497,30 @@ TEST_F(EmulatorMemberLoss, ImportedUnitsArriveShortOfTheirMissingMembers) {
     }
 }
 
+// An older-family controller with no unit number free takes no unit in: a
+// drive that carries one keeps it, for when a number is free.
+TEST_F(EmulatorMemberLoss, AFullControllerLeavesACarriedUnitOnItsDrive) {
+    json host = Host(kOlder, Unit("single", {0}, "ok"));
+    json& ctl = host["machine"]["controllers"][0];
+    ctl["units"] = json::array();
+    for (int number = 0; number < 16; ++number)
+        ctl["units"].push_back({{"number", number}, {"type", "spare"}, {"members", json::array()}});
+    json carrying = ctl["drives"][7];
+    carrying["import"] = {{"type", "raid1"}, {"members", {7, nullptr}}};
+    ctl["drives"].erase(7);
+    ctl["removed_drives"] = json::array({carrying});
+    emulator::EmulatedHost& emulated = test_support::InstallEmulatedHost(host);
+    ObjectIdList16 controllers;
+    ASSERT_EQ(Api::GetControllerIdList(&controllers), 0);
+    ObjectIdList128 units;
+    ObjectIdList128 found;
+    (void)Api::RescanController(controllers.ids[0], 0, &units, &found);
+    const json& drives = emulated.state()["machine"]["controllers"][0]["drives"];
+    const auto p7 = std::find_if(drives.begin(), drives.end(),
+                                 [](const json& d) { return d.value("port", -1) == 7; });
+    ASSERT_NE(p7, drives.end()) << "the drive is found";
+    EXPECT_TRUE(p7->contains("import")) << "the drive keeps the unit it carries";
+}
+
 }  // namespace
 }  // namespace emulator_member_loss_test
