@@ -33,4 +33,17 @@ namespace emulator {
     return fallback;
 }
 
+// The machine's list of controllers in a host state ("machine",
+// "controllers"); null when there is none.
+template <typename Json>
+[[nodiscard]] Json* controllersOf(Json& state) {
+    if (!state.is_object())
+        return nullptr;
+    auto machine = state.find("machine");
+    if (machine == state.end() || !machine->is_object())
+        return nullptr;
+    auto controllers = machine->find("controllers");
+    return controllers != machine->end() && controllers->is_array() ? &*controllers : nullptr;
+}
+
 }  // namespace emulator

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "emulator/fields.h"
 #include "emulator/host_text.h"
 #include "platform/host_system.h"
 
@@ -766,11 +767,8 @@ constexpr const char* kNewerFamilyLists[] = {"new_drives", "foreign_units", "exp
 
 // A field that an older-family controller (device type 1) does not have.
 std::string olderFamilyFieldError(const json& state) {
-    const auto machine = state.find("machine");
-    if (machine == state.end() || !machine->is_object())
-        return std::string();
-    const auto controllers = machine->find("controllers");
-    if (controllers == machine->end() || !controllers->is_array())
+    const json* controllers = controllersOf(state);
+    if (controllers == nullptr)
         return std::string();
     for (size_t i = 0; i < controllers->size(); ++i) {
         const json& ctl = (*controllers)[i];

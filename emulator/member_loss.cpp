@@ -329,11 +329,8 @@ void loseMissingMembers(json& unit, const DriveFound& found, SubunitStates subun
 }
 
 bool loseMembersOfGoneDrives(json& state) {
-    auto machine = state.find("machine");
-    if (machine == state.end() || !machine->is_object())
-        return false;
-    auto controllers = machine->find("controllers");
-    if (controllers == machine->end() || !controllers->is_array())
+    json* controllers = controllersOf(state);
+    if (controllers == nullptr)
         return false;
     constexpr size_t kPorts = 128;
     bool changed = false;
