@@ -1,5 +1,9 @@
 #include "emulator/host_path_fields.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -51,6 +55,28 @@ bool rooted(const std::string& text, const fs::path& path) {
            path.has_root_name() || path.has_root_directory();
 }
 
+// The device a step of the text names on Windows (CON, PRN, AUX, NUL,
+// COM0 to COM9, LPT0 to LPT9, in any case, whatever follows a dot), which
+// is no file of the host folder; empty when none does.
+std::string deviceIn(const std::string& text) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find_first_of("/\\", start), text.size());
+        std::string name = text.substr(start, std::min(text.find('.', start), end) - start);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const bool numbered = name.size() == 4 &&
+                              (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) &&
+                              std::isdigit(static_cast<unsigned char>(name[3])) != 0;
+        if (numbered || name == "CON" || name == "PRN" || name == "AUX" || name == "NUL")
+            return name;
+        start = end + 1;
+    }
+    return std::string();
+}
+
 // Whether a step of the text is "..", with either separator.
 bool climbs(const std::string& text) {
     size_t start = 0;
@@ -71,6 +97,8 @@ std::string problemOf(const std::string& text, const std::string& folder, const 
     if (climbs(text))
         return "expected a path inside the host file's folder, without \"..\", not \"" + text +
                "\"";
+    if (const std::string device = deviceIn(text); !device.empty())
+        return "names the device " + device + ", not a file, in \"" + text + "\"";
     if (file.empty())
         return std::string();
     // The store's own files: the host file, its lock file and the
@@ -103,18 +131,18 @@ std::string problemOf(const std::string& text, const std::string& folder, const 
 namespace {
 
 // Whether two names are one file's. On Windows names alike in any case
-// are, and a name means itself without the dots and blanks that end it
-// ("host.json.tmp." is "host.json.tmp").
+// are ("HÔTE.JSON" is "hôte.json"), and a name means itself without the
+// dots and blanks that end it ("host.json.tmp." is "host.json.tmp").
 bool sameName(std::string a, std::string b) {
 #ifdef _WIN32
     for (std::string* name : {&a, &b}) {
         while (!name->empty() && (name->back() == '.' || name->back() == ' '))
             name->pop_back();
     }
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    const std::wstring x = wideText(a);
+    const std::wstring y = wideText(b);
+    return CompareStringOrdinal(x.c_str(), static_cast<int>(x.size()), y.c_str(),
+                                static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
 #else
     return a == b;
 #endif

@@ -10,6 +10,7 @@
 #include <windows.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
@@ -52,6 +53,40 @@ std::wstring lettersOf(const char* text, size_t size, bool whole, size_t* used) 
     std::wstring letters;
     appendLetters(letters, CP_ACP, text, end);
     *used = end;
+    return letters;
+}
+
+// The letters of a UTF-8 text. A byte that belongs to no UTF-8 letter (a
+// name a path or message quotes as a controller keeps it) is read in the
+// ANSI code page, not shown as a letter that stands for none.
+std::wstring lettersOfUtf8(std::string_view text) {
+    std::wstring letters;
+    size_t run = 0;  // the start of the bytes read alike so far
+    UINT runPage = CP_UTF8;
+    for (size_t i = 0; i < text.size();) {
+        const int length = static_cast<int>(std::min<size_t>(4, text.size() - i));
+        size_t taken = 1;
+        UINT page = CP_UTF8;
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            // The shortest whole UTF-8 letter that starts here, if any.
+            page = CP_ACP;
+            for (int n = 2; n <= length; ++n) {
+                if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data() + i, n, nullptr,
+                                        0) > 0) {
+                    page = CP_UTF8;
+                    taken = static_cast<size_t>(n);
+                    break;
+                }
+            }
+        }
+        if (page != runPage) {
+            appendLetters(letters, runPage, text.data() + run, i - run);
+            run = i;
+            runPage = page;
+        }
+        i += taken;
+    }
+    appendLetters(letters, runPage, text.data() + run, text.size() - run);
     return letters;
 }
 
@@ -115,9 +150,7 @@ class ConsoleStreams::Writer : public std::streambuf {
     // Writes out what is collected, then `text` (UTF-8) as its letters.
     void putUtf8(std::string_view text) {
         (void)writeOut(true);
-        std::wstring letters;
-        appendLetters(letters, CP_UTF8, text.data(), text.size());
-        (void)writeConsole(console_, letters);
+        (void)writeConsole(console_, lettersOfUtf8(text));
     }
 
   private:

@@ -100,7 +100,7 @@ to a file that is not there: the Linux build only).
 The paths inside the host file ("request_log", "common_app_data",
 "windows_directory") lie inside the host file's folder. An absolute path
 or one with a drive (on either build: the host file means one machine),
-a "..", or a path that names the host file, its lock file or its
+a "..", a name Windows keeps for a device (COM5, NUL), or a path that names the host file, its lock file or its
 temporary file in any spelling (a link to one, even one whose file is not
 there yet, a hard link) is refused in one line before anything is
 written; the host file and its lock file stay as they were.
@@ -114,7 +114,8 @@ written; the host file and its lock file stay as they were.
   >     'machine.common_app_data=./host.json.tmp' \
   >     'request_log=/tmp/requests.jsonl' 'request_log=C:\requests.jsonl' \
   >     'machine.windows_directory=\\server\share' 'request_log=sub/../../requests.jsonl' \
-  >     'request_log=sub\..\..\requests.jsonl' \
+  >     'request_log=sub\..\..\requests.jsonl' 'request_log=com5.jsonl' \
+  >     'machine.common_app_data=sub/nul' \
   >     'machine.common_app_data=sub/../..' 'machine.windows_directory=alias.log'; do
   >   jq --arg v "${case#*=}" ".${case%%=*} = \$v" good.json > host.json
   >   cp host.json before.json && cp host.json.lock lock.before
@@ -144,6 +145,10 @@ written; the host file and its lock file stay as they were.
   host.json: request_log: expected a path inside the host file's folder, without "..", not "sub/../../requests.jsonl"
   request_log=sub\..\..\requests.jsonl: status 1
   host.json: request_log: expected a path inside the host file's folder, without "..", not "sub\..\..\requests.jsonl"
+  request_log=com5.jsonl: status 1
+  host.json: request_log: names the device COM5, not a file, in "com5.jsonl"
+  machine.common_app_data=sub/nul: status 1
+  host.json: machine.common_app_data: names the device NUL, not a file, in "sub/nul"
   machine.common_app_data=sub/../..: status 1
   host.json: machine.common_app_data: expected a path inside the host file's folder, without "..", not "sub/../.."
   machine.windows_directory=alias.log: status 1

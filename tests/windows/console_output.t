@@ -46,6 +46,15 @@ console breaks the long line at 80 columns):
   $ tr -d '\n' < screen.txt | grep -o 'Dossier.*'
   Dossier é\host.json: not valid JSON at line 2, column 1
 
+A host file's error that quotes a text the host keeps as bytes (a
+registry key in the code page's bytes, stored as its stand-ins) shows
+those bytes as the code page's letters:
+
+  $ mkdir keys && cp host.json keys/host.json
+  $ python3 -c 'import json; h = json.load(open("keys/host.json")); h["machine"]["registry"] = {"SOFTWARE\\B\udbff\udffcro": {"Wert": "x"}}; open("keys/host.json", "w").write(json.dumps(h))'
+  $ KV_EMULATED_HOST="$PWD/keys/host.json" console show -- | tr -d '\n' | grep -o 'SOFTWARE.B.ro'
+  SOFTWARE\Büro
+
 So does a path in what the program writes: a firmware image's, in the
 download's line and in the echo of a command file saved as UTF-8 (a
 folder named in letters code page 1252 lacks; the console ends a line
