@@ -110,12 +110,35 @@ int EmulatedHost::createDirectory(const char* path) {
 bool EmulatedHost::isStoreFile(const platform::FileIdentity& file) const {
     if (file_.empty())
         return false;
+#ifdef _WIN32
+    // Told without opening the store's files where it can be (an open costs
+    // much on Windows): by the path the system gives the file, and by the
+    // number of the host file as this process holds it and of its lock
+    // file as last opened, which a file made since may have taken over
+    // once the file is gone: such a match is asked of the file itself.
+    const std::string lock = file_ + ".lock";
+    const std::string temporary = file_ + ".tmp";
+    if (!file.path.empty()) {
+        for (const std::string* own : {&file_, &lock, &temporary}) {
+            if (samePath(file.path, *own))
+                return true;
+        }
+        if (samePath(textOf(pathOf(file.path).filename()), textOf(pathOf(temporary).filename())))
+            return true;
+    }
+    const auto isNow = [&](const std::string& own) {
+        platform::FileIdentity identity;
+        return platform::IdentityOf(own.c_str(), &identity) && identity == file;
+    };
+    return (file == copy_.held() && isNow(file_)) || (file == copy_.lockFile() && isNow(lock));
+#else
     for (const std::string& own : {file_, file_ + ".lock", file_ + ".tmp"}) {
         platform::FileIdentity identity;
         if (platform::IdentityOf(own.c_str(), &identity) && identity == file)
             return true;
     }
     return false;
+#endif
 }
 
 bool EmulatedHost::isOwnFile(const platform::FileIdentity& file) {

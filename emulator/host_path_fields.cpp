@@ -1,9 +1,5 @@
 #include "emulator/host_path_fields.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -139,13 +135,8 @@ bool sameName(std::string a, std::string b) {
         while (!name->empty() && (name->back() == '.' || name->back() == ' '))
             name->pop_back();
     }
-    const std::wstring x = wideText(a);
-    const std::wstring y = wideText(b);
-    return CompareStringOrdinal(x.c_str(), static_cast<int>(x.size()), y.c_str(),
-                                static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
-#else
-    return a == b;
 #endif
+    return samePath(a, b);
 }
 
 }  // namespace

@@ -60,4 +60,15 @@ std::string environmentText(const char* name) {
 }
 #endif
 
+bool samePath(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+    const std::wstring x = wideText(a);
+    const std::wstring y = wideText(b);
+    return CompareStringOrdinal(x.c_str(), static_cast<int>(x.size()), y.c_str(),
+                                static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
+#else
+    return a == b;
+#endif
+}
+
 }  // namespace emulator

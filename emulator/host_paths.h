@@ -18,6 +18,10 @@ namespace emulator {
 std::filesystem::path pathOf(const std::string& text);
 std::string textOf(const std::filesystem::path& path);
 
+// Whether two paths (or names) are one: on Windows, alike in any case of
+// any letter; elsewhere, the same bytes.
+bool samePath(const std::string& a, const std::string& b);
+
 // The environment variable `name` in UTF-8; empty when it is unset.
 std::string environmentText(const char* name);
 

@@ -19,6 +19,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "platform/windows/file_identity.h"
 #include "platform/windows/passing_holders.h"
 #else
 #include <fcntl.h>
@@ -128,44 +129,26 @@ HANDLE openExisting(const std::string& path, DWORD access) {
 }
 
 // Whether an open handle is a regular file: on a disk, and no folder.
-bool isRegularFile(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
-    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, info) &&
-           (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+bool isRegularFile(HANDLE file, platform::OpenFileFacts* facts) {
+    return platform::FactsOf(file, facts) && facts->disk &&
+           (facts->attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // Why an open handle is no file of the store's own (the lock file), or
 // null: a link or junction opened itself, a folder, a device, a file with
 // other names.
-const char* notOwnFile(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info))
+const char* notOwnFile(HANDLE file, platform::OpenFileFacts& facts) {
+    if (!platform::FactsOf(file, &facts) || !facts.disk)
         return kNotRegularFile;
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         return kSymbolicLink;
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return kNotRegularFile;
-    return info.nNumberOfLinks > 1 ? kOtherNames : nullptr;
+    return facts.links > 1 ? kOtherNames : nullptr;
 }
 
-// The path a handle's file has, without the "\\?\" that the system puts in
-// front: links and junctions followed.
 std::wstring finalPathOf(HANDLE file) {
-    constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-    const DWORD size = GetFinalPathNameByHandleW(file, nullptr, 0, kFlags);
-    if (size == 0)
-        return std::wstring();
-    std::wstring path(size, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(file, &path[0], size, kFlags);
-    if (length == 0 || length >= size)
-        return std::wstring();
-    path.resize(length);
-    const std::wstring unc = L"\\\\?\\UNC\\";
-    const std::wstring local = L"\\\\?\\";
-    if (path.compare(0, unc.size(), unc) == 0)
-        return L"\\\\" + path.substr(unc.size());
-    if (path.compare(0, local.size(), local) == 0)
-        return path.substr(local.size());
-    return path;
+    return platform::FinalPathOf(file);
 }
 #else
 std::string lastSystemError() {
@@ -445,8 +428,10 @@ void LockFile::lock() {
     FileHandle file(opened);
     if (!file.valid())
         cannotLock(path_, lastSystemError());
-    if (const char* fault = notOwnFile(file.get()))
+    platform::OpenFileFacts facts;
+    if (const char* fault = notOwnFile(file.get(), facts))
         cannotLock(path_, fault);
+    identity_ = facts.identity;
     OVERLAPPED at = {};
     if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
         cannotLock(path_, lastSystemError());
@@ -468,6 +453,10 @@ void LockFile::close() {
 
 bool LockFile::counting() const {
     return false;
+}
+
+platform::FileIdentity LockFile::identity() const {
+    return identity_;
 }
 
 void LockFile::follow() {}
@@ -558,6 +547,10 @@ void LockFile::close() {
 bool LockFile::counting() const {
     return count_ != nullptr && !MappedCounts::lost(countSlot_);
 }
+
+platform::FileIdentity LockFile::identity() const {
+    return platform::FileIdentity{device_, inode_, {}};
+}
 #endif
 
 uint64_t LockFile::writes() const {
@@ -641,15 +634,15 @@ bool writeAll(HANDLE file, const std::string& text) {
 }
 
 // Writes `text` to the temporary file and renames it over `path` (see
-// HostFileCopy::write).
-void writeNewVersion(const std::string& path, const std::string& text) {
+// HostFileCopy::write); answers the identity of the new version.
+platform::FileIdentity writeNewVersion(const std::string& path, const std::string& text) {
     const std::string temporary = temporaryName(path);
     const std::wstring wideTemporary = wideText(temporary);
     // A passing reader may still hold a temporary file a killed writer left.
     HANDLE created = INVALID_HANDLE_VALUE;
     (void)platform::RetryPastHolders(wideTemporary, [&] {
-        created = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0,
+                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         return created != INVALID_HANDLE_VALUE;
     });
     FileHandle file(created);
@@ -657,6 +650,8 @@ void writeNewVersion(const std::string& path, const std::string& text) {
         refuse(temporary, "write", lastSystemError());
     const bool written = writeAll(file.get(), text);
     const std::string why = written ? std::string() : lastSystemError();
+    platform::OpenFileFacts facts;
+    (void)platform::FactsOf(file.get(), &facts);
     CloseHandle(file.release());
     if (!written) {
         DeleteFileW(wideTemporary.c_str());
@@ -674,6 +669,7 @@ void writeNewVersion(const std::string& path, const std::string& text) {
         DeleteFileW(wideTemporary.c_str());
         refuse(path, "replace", failure);
     }
+    return facts.identity;
 }
 // Why a host file may not be changed, or "": one marked read-only is never
 // replaced (the system would refuse the rename on some machines and not on
@@ -686,9 +682,9 @@ std::string whyNotWritable(const std::string& path, const FileStamp&) {
 }
 
 void refuseUnlessFileOrNothing(const std::string& path) {
-    FileHandle file(openExisting(path, 0));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (file.valid() && !isRegularFile(file.get(), &info))
+    FileHandle file(openExisting(path, FILE_READ_ATTRIBUTES));
+    platform::OpenFileFacts facts;
+    if (file.valid() && !isRegularFile(file.get(), &facts))
         cannotRead(path, kNotRegularFile);
 }
 #else
@@ -866,16 +862,16 @@ bool HostFileCopy::read(const std::string& path) {
             return false;
         cannotRead(path, lastSystemError());
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!isRegularFile(file.get(), &info))
+    platform::OpenFileFacts facts;
+    if (!isRegularFile(file.get(), &facts))
         cannotRead(path, kNotRegularFile);
     std::string text;
     const std::string why = readWithin(path, [&] { return readAll(file.get(), &text); });
     if (!why.empty())
         cannotRead(path, why);
     // Windows cannot rename over a file held open: the stamp alone.
-    stamp_ =
-        stampOf((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, info.ftLastWriteTime);
+    stamp_ = stampOf(facts.size, facts.lastWrite);
+    held_ = facts.identity;
     text_ = std::move(text);
     stale_ = false;
     return true;
@@ -912,7 +908,7 @@ void HostFileCopy::write(const std::string& path, std::string text) {
     if (!why.empty())
         refuse(path, "change", why);
 #ifdef _WIN32
-    writeNewVersion(path, text);
+    held_ = writeNewVersion(path, text);
     // Windows cannot rename over a file held open: the stamp alone.
     stamp_ = stampOf(path);
 #else
@@ -925,6 +921,14 @@ void HostFileCopy::write(const std::string& path, std::string text) {
     // Under the lock this copy was the latest version, and now is again.
     lockFile_.countWrite();
     writesSeen_ = lockFile_.writes();
+}
+
+platform::FileIdentity HostFileCopy::held() const {
+#ifdef _WIN32
+    return held_;
+#else
+    return platform::FileIdentity{stamp_.device, stamp_.inode, {}};
+#endif
 }
 
 bool HostFileCopy::writable(const std::string& path) const {

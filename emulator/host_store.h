@@ -15,6 +15,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/host_system.h"
+
 namespace emulator {
 
 // The file a host path names: a symbolic link is followed to its target (a
@@ -89,6 +91,8 @@ class LockFile {
     // Opens the lock file again when the path names another file now (or
     // none), or the count was lost with a shortened file; not while locked.
     void follow();
+    // The lock file's identity, as last opened (on Windows, last locked).
+    [[nodiscard]] platform::FileIdentity identity() const;
 
   private:
     // Opens the lock file and maps its count; false with the reason in *why.
@@ -103,6 +107,7 @@ class LockFile {
     uint64_t* count_ = nullptr;
     int countSlot_ = -1;  // where the mapped count is known to the fault handler
     bool locked_ = false;
+    platform::FileIdentity identity_;  // Windows: the file last locked
 };
 
 // The exclusive lock of a lock file, held for the object's lifetime.
@@ -193,6 +198,9 @@ class HostFileCopy {
     [[nodiscard]] const std::string& text() const { return text_; }
     // The stamp of the version held.
     [[nodiscard]] const FileStamp& stamp() const { return stamp_; }
+    // The identity of the version held, and of its lock file.
+    [[nodiscard]] platform::FileIdentity held() const;
+    [[nodiscard]] platform::FileIdentity lockFile() const { return lockFile_.identity(); }
     // The text, given up (the copy is left without one): its storage can
     // hold the next.
     [[nodiscard]] std::string takeText() { return std::exchange(text_, std::string()); }
@@ -207,7 +215,8 @@ class HostFileCopy {
 
     std::string text_;
     FileStamp stamp_;
-    bool stale_ = false;  // a write failed: the file is read again
+    platform::FileIdentity held_;  // Windows: the version read or written
+    bool stale_ = false;           // a write failed: the file is read again
     std::intptr_t pinned_ = -1;
     LockFile lockFile_;
     uint64_t writesSeen_ = 0;

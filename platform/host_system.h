@@ -96,10 +96,13 @@ struct AppendOutcome {
 
 // What tells one file from another, whatever names it has: its volume and
 // its number there (st_dev and st_ino; on Windows the volume's serial
-// number and the file index).
+// number and the file index). For a file open on Windows, also the path
+// the system gives it (links followed, without "\\?\"; UTF-8), which
+// tells it from a file of a known path without opening that one.
 struct FileIdentity {
     uint64_t volume = 0;
     uint64_t file = 0;
+    std::string path;  // empty where it is not known
 
     [[nodiscard]] bool operator==(const FileIdentity& other) const {
         return volume == other.volume && file == other.file;

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/host_files.h"
+#include "platform/linux/file_identity_linux.h"
 
 namespace platform {
 
@@ -43,8 +44,7 @@ bool MayTake(int fd, const RefusedFile& refused) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_nlink != 1))
         return false;
-    const FileIdentity identity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-    return !refused || !refused(identity);
+    return !refused || !refused(IdentityOfStat(st));
 }
 
 // Holds the append lock that the Windows build takes under wine, one byte

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/host_files.h"
+#include "platform/linux/file_identity_linux.h"
 
 namespace platform {
 
@@ -49,7 +50,7 @@ bool IdentityOf(const char* path, FileIdentity* identity) {
     struct stat st {};
     if (::stat(path, &st) != 0)
         return false;
-    *identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    *identity = IdentityOfStat(st);
     return true;
 }
 
@@ -61,8 +62,7 @@ std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused) {
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
     const int error = errno;
-    if (!known || (refused && refused(FileIdentity{static_cast<uint64_t>(st.st_dev),
-                                                   static_cast<uint64_t>(st.st_ino)}))) {
+    if (!known || (refused && refused(IdentityOfStat(st)))) {
         (void)::close(fd);
         errno = known ? EACCES : error;
         return nullptr;

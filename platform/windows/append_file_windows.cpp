@@ -30,43 +30,61 @@ std::wstring LastName(const std::wstring& path) {
     return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
-// The last name of the file open as `file`, links followed; empty when the
-// system cannot tell.
-std::wstring FinalName(HANDLE file) {
-    wchar_t path[MAX_PATH * 4];
-    const DWORD length = GetFinalPathNameByHandleW(file, path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
-    return length == 0 || length >= MAX_PATH * 4 ? std::wstring() : LastName(path);
-}
+// The file an own file's name last led to, found to be only that name's:
+// a log takes many lines, and the system's path of a file costs much to
+// ask for (under wine most of all), so the same file at the same name is
+// not asked about again.
+struct CheckedFile {
+    std::wstring name;
+    FileIdentity identity;  // with the system's path
+};
+CheckedFile lastChecked;
 
 // Whether the file open as `file` is one only the name `path` reaches (no
 // link or other reparse point opened itself, no file reached through a
 // link: the file's own name is another, as wine follows the links of the
 // POSIX system; no file with other names) and none that `refused` names.
 bool MayTake(HANDLE file, const std::wstring& path, const RefusedFile& refused) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(file) != FILE_TYPE_DISK)
+    OpenFileFacts facts;
+    if (!FactsOf(file, &facts))
+        return false;
+    if (!facts.disk)
         return true;  // a pipe or device holds no text
-    if (!GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks != 1)
+    if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || facts.links != 1)
         return false;
-    if (refused && refused(IdentityOfInfo(info)))
+    FileIdentity identity = facts.identity;
+    const bool known = lastChecked.name == path && lastChecked.identity == identity;
+    if (known) {
+        identity.path = lastChecked.identity.path;
+    } else {
+        const std::wstring final = FinalPathOf(file);
+        const std::wstring name = final.empty() ? std::wstring() : LastName(final);
+        if (!name.empty() &&
+            CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()),
+                                 LastName(path).c_str(), static_cast<int>(LastName(path).size()),
+                                 TRUE) != CSTR_EQUAL)
+            return false;
+        identity.path = Utf8OfWide(final);
+    }
+    if (refused && refused(identity))
         return false;
-    const std::wstring name = FinalName(file);
-    return name.empty() ||
-           CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()), LastName(path).c_str(),
-                                static_cast<int>(LastName(path).size()), TRUE) == CSTR_EQUAL;
+    lastChecked = CheckedFile{path, identity};
+    return true;
 }
 
-// Cuts the file back to `size`, what it held before a write that failed
-// part of the way; the caller holds the append lock, so no other line
-// followed. The append handle may not move the end: a second one may.
-void TakeBackPartialWrite(const std::wstring& path, LARGE_INTEGER size) {
+// Takes back the `written` bytes a write that failed part of the way left
+// at the end of the file; the caller holds the append lock, so no other
+// line followed. The append handle may not move the end: a second one may.
+void TakeBackPartialWrite(const std::wstring& path, HANDLE appended, DWORD written) {
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(appended, &size) || size.QuadPart < written)
+        return;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
     FILE_END_OF_FILE_INFO end = {};
-    end.EndOfFile = size;
+    end.EndOfFile.QuadPart = size.QuadPart - written;
     (void)SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
     CloseHandle(file);
 }
@@ -84,8 +102,8 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (ownFile ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE file = INVALID_HANDLE_VALUE;
     (void)RetryPastHolders(wide, [&] {
-        file = CreateFileW(wide.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS, flags,
-                           nullptr);
+        file = CreateFileW(wide.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kShareAll,
+                           nullptr, OPEN_ALWAYS, flags, nullptr);
         return file != INVALID_HANDLE_VALUE;
     });
     if (file == INVALID_HANDLE_VALUE) {
@@ -102,16 +120,14 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
     // two writes at the same end, the second over the first.
     OVERLAPPED at = AppendLockAt();
     const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
-    LARGE_INTEGER before = {};
-    const bool sized = locked && GetFileSizeEx(file, &before);
     const DWORD size = static_cast<DWORD>(bytes.size());
     DWORD written = 0;
     if (!WriteFile(file, bytes.data(), size, &written, nullptr))
         outcome.writeError = GetLastError();
     else if (written != size)
         outcome.writeError = kErrorIoDevice;
-    if (outcome.writeError != kErrorSuccess && written > 0 && sized)
-        TakeBackPartialWrite(wide, before);
+    if (outcome.writeError != kErrorSuccess && written > 0 && locked)
+        TakeBackPartialWrite(wide, file, written);
     if (locked)
         UnlockFileEx(file, 0, 1, 0, &at);
     CloseHandle(file);

@@ -26,30 +26,34 @@ std::FILE* OpenFile(const char* path, const char* mode) {
 }
 
 bool IdentityOf(const char* path, FileIdentity* identity) {
-    HANDLE file = CreateFileW(SystemPath(path).c_str(), 0,
+    HANDLE file = CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool known = GetFileInformationByHandle(file, &info) != FALSE;
+    OpenFileFacts facts;
+    const bool known = FactsOf(file, &facts) && facts.disk;
     CloseHandle(file);
     if (known)
-        *identity = IdentityOfInfo(info);
+        *identity = facts.identity;
     return known;
 }
 
 std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused) {
     // Opened without cutting it; cut once it is known to be no refused file.
-    HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
         return nullptr;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info) || (refused && refused(IdentityOfInfo(info))) ||
-        !SetEndOfFile(file)) {
+    OpenFileFacts facts;
+    const bool known = FactsOf(file, &facts) && facts.disk;
+    FileIdentity identity = facts.identity;
+    if (known)
+        identity.path = Utf8OfWide(FinalPathOf(file));
+    if (!known || (refused && refused(identity)) || !SetEndOfFile(file)) {
         CloseHandle(file);
         errno = EACCES;
         return nullptr;
