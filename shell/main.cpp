@@ -42,7 +42,10 @@ void runOneShot(Shell& shell, const platform::Arguments& arguments) {
         line += " ";
     }
     Shell::normalizeLine(line);
-    std::stringstream words(Shell::commandText(Shell::prepareWords(line), arguments.form));
+    const std::string prepared = Shell::prepareWords(line);
+    if (Shell::isComment(prepared))
+        return;  // does nothing, whatever letters it holds
+    std::stringstream words(Shell::commandText(prepared, arguments.form));
     shell.processCommand(words);
 }
 

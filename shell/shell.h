@@ -62,6 +62,9 @@ class Shell : public Object, public ShellServices {
     // form it came in. Throws the one-line refusal, and runs nothing, when
     // a word cannot be kept as it was typed.
     static std::string commandText(const std::string& line, platform::TextForm form);
+    // Whether a line is a comment, whose first word is "#": it is never
+    // run, so letters the command text cannot hold do not refuse it.
+    static bool isComment(const std::string& line);
     // How standard input comes: Unicode when it is a console read as the
     // characters typed.
     void setInputForm(platform::TextForm form) { inputForm_ = form; }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/kv_exception.h"
 #include "base/shell_words.h"
@@ -160,6 +162,11 @@ std::string Shell::commandText(const std::string& line, platform::TextForm form)
     return result;
 }
 
+bool Shell::isComment(const std::string& line) {
+    const std::vector<std::string> words = shell_words::split(line);
+    return !words.empty() && words.front() == "#";
+}
+
 int Shell::runInteractive() {
     bool goOn = true;
     for (;;) {
@@ -173,7 +180,8 @@ int Shell::runInteractive() {
         if (line == "quit" || line == "exit" || line == "q") {
             break;
         }
-        if (!line.empty()) {
+        // A comment does nothing, whatever letters it holds.
+        if (!line.empty() && !isComment(line)) {
             try {
                 std::stringstream words(commandText(line, inputForm_));
                 goOn = processCommand(words);
@@ -213,10 +221,13 @@ int Shell::runCommandFile(const char* fileName) {
         try {
             text = commandText(line, form);
         } catch (KV_Exception&) {
-            // Refused as it was written: characters, in UTF-8.
+            // Refused as it was written: characters, in UTF-8. A comment
+            // is only echoed.
             std::cout << getPrompt();
             platform::PutUtf8(std::cout, line);
             std::cout << std::endl;
+            if (isComment(line))
+                continue;
             throw;
         }
         std::cout << getPrompt();

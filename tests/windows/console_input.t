@@ -26,3 +26,12 @@ changes, and the prompt asks for the next line.
   3
   $ cmp before.json host.json && echo unchanged
   unchanged
+
+A comment typed at the prompt does nothing, whatever letters it holds: no
+refusal, and the prompt asks for the next line.
+
+  $ console "# 数据 backup box" "/c0/u0 show name" > screen.txt; echo "status $?"
+  status 0
+  $ grep -c 'code page 1252' screen.txt; grep -c '^//kvhost>' screen.txt
+  0
+  3

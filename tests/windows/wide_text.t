@@ -51,6 +51,28 @@ the file before it ran.
   $ cmp before.json host.json && echo unchanged
   unchanged
 
+A comment is never run, so letters the code page lacks do not refuse it:
+in a UTF-16 file and after a UTF-8 mark it is echoed as written and the
+file goes on; as an argument it does nothing.
+
+  $ utf16 $'# 数据 backup box\r\n/c0/u0 show name\r\n' > comment16.txt
+  $ printf '\357\273\277# 数据 backup box\r\n/c0/u0 show name\r\n' > comment8.txt
+  $ for file in comment16.txt comment8.txt; do "$KV_CLI" -f $file; echo "status $?"; done
+  //kvhost> # \xe6\x95\xb0\xe6\x8d\xae backup box (esc)
+  //kvhost> /c0/u0 show name
+  /c0/u0 name = B\xfcro                  (esc)
+  
+  //kvhost> 
+  status 0
+  //kvhost> # \xe6\x95\xb0\xe6\x8d\xae backup box (esc)
+  //kvhost> /c0/u0 show name
+  /c0/u0 name = B\xfcro                  (esc)
+  
+  //kvhost> 
+  status 0
+  $ "$KV_CLI" '#' 数据; echo "status $?"
+  status 0
+
 A command file and a firmware image in folders whose names the code page
 lacks: as the argument of -f, as fw= typed as an argument and in a
 UTF-16 command file.
