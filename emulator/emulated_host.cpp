@@ -34,9 +34,14 @@ namespace {
 
 // The state the host file at `path` holds, its fields and paths checked.
 json parseHostText(const std::string& text, const std::string& path) {
-    json state = parseHostFile(text, path);
-    checkHostPaths(state, textOf(pathOf(path).parent_path()), path, path);
-    return state;
+    SafelyFreedJson state;
+    state.value = parseHostFile(text, path);
+    try {
+        checkHostPaths(state.value, textOf(pathOf(path).parent_path()), path, path);
+    } catch (const std::bad_alloc&) {
+        throwOutOfMemory(path);
+    }
+    return std::move(state.value);
 }
 
 // The field `key` of `object`, made an empty value of `type` when it is
@@ -55,6 +60,10 @@ json& fieldOfType(json& object, std::string_view key, json::value_t type) {
 EmulatedHost::EmulatedHost(json state, std::string folder, std::string file)
     : folder_(std::move(folder)), file_(std::move(file)) {
     adopt(std::move(state));
+}
+
+EmulatedHost::~EmulatedHost() {
+    emptyWithoutMemory(state_);
 }
 
 std::string EmulatedHost::defaultHostPath() {
@@ -97,21 +106,31 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
     host->adopt(parseHostText(host->copy_.text(), file));
 #ifndef _WIN32
     const FileStamp& stamp = host->copy_.stamp();
-    if (::geteuid() == 0 && stamp.exists && stamp.owner != 0)
-        host->handOverTo_ = std::make_pair(stamp.owner, stamp.group);
+    if (stamp.exists) {
+        const bool others = ::geteuid() == 0 && stamp.owner != 0;
+        host->handOver_ =
+            HandOver{stamp.mode, others ? std::optional(stamp.owner) : std::nullopt, stamp.group};
+    }
 #endif
-    host->handOver(file + ".lock");
+    if (host->copy_.madeLockFile())
+        host->handOver(file + ".lock");
     return host;
 }
 
 void EmulatedHost::handOver(const std::string& path) const {
 #ifndef _WIN32
-    // Only what this process made: a file of its own user.
+    // Only what this process made: a file or folder of its own user.
     struct stat st {};
-    if (!handOverTo_ || ::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid())
+    if (!handOver_ || ::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid() ||
+        !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
         return;
-    (void)::lchown(path.c_str(), static_cast<uid_t>(handOverTo_->first),
-                   static_cast<gid_t>(handOverTo_->second));
+    // A folder may be searched by whoever may read it.
+    const mode_t file = (static_cast<mode_t>(handOver_->mode) & 0666) | 0600;
+    (void)::chmod(path.c_str(), S_ISDIR(st.st_mode) ? file | ((file & 0444) >> 2) : file);
+    const auto owner = handOver_->owner ? static_cast<uid_t>(*handOver_->owner) : uid_t(-1);
+    const auto group = static_cast<gid_t>(handOver_->group);
+    if (handOver_->owner || st.st_gid != group)
+        (void)::lchown(path.c_str(), owner, group);
 #else
     (void)path;
 #endif
@@ -213,12 +232,10 @@ void EmulatedHost::logRecord(const json& record) {
 
 platform::AppendOutcome EmulatedHost::appendToOwnFile(const std::string& path,
                                                       std::string_view bytes) {
-    std::error_code ignored;
-    const bool made = handOverTo_ && !fs::exists(pathOf(path), ignored);
     const platform::AppendOutcome outcome = platform::AppendToOwnFile(
         path.c_str(), bytes,
         [this](const platform::FileIdentity& file) { return isStoreFile(file); });
-    if (made)
+    if (outcome.created)
         handOver(path);
     return outcome;
 }

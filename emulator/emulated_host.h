@@ -32,6 +32,8 @@ class EmulatedHost : public platform::HostSystem {
     // A host held in memory only (unit tests); nothing is written.
     static std::unique_ptr<EmulatedHost> fromJson(const nlohmann::json& state,
                                                   const std::string& folder);
+    // The state goes without asking for memory, which may have run out.
+    ~EmulatedHost() override;
 
     // The built-in default host.
     static nlohmann::json defaultHost();
@@ -142,10 +144,11 @@ class EmulatedHost : public platform::HostSystem {
     void markFaultsMoved() { faultsMoved_ = true; }
     // CloseHandle, which may throw (see closeHandle).
     bool closeHandleCall(platform::Handle h);
-    // When root runs on a host file that another user owns, what the
-    // emulated host makes beside it (the lock file, the machine's folders,
-    // the logs) is given that user and group, so that the user's own runs
-    // can go on using them; else nothing (on Windows, nothing).
+    // What the emulated host makes beside the host file (the lock file,
+    // the machine's folders, the logs) takes the host file's permissions
+    // (its owner keeping reading and writing) and group, and when root runs
+    // on a host file that another user owns, that user: whoever may use the
+    // host file may go on using them (on Windows, nothing).
     void handOver(const std::string& path) const;
     // Makes a folder of the machine and those on the way, handing over
     // those it made; false when it cannot.
@@ -261,9 +264,15 @@ class EmulatedHost : public platform::HostSystem {
     HostFileCopy copy_;   // the host file as last read or written
     Change changed_ = Change::None;
     bool faultsMoved_ = false;
-    // The user and group that what the emulated host makes is handed over
-    // to (see handOver); none when it is the process's own.
-    std::optional<std::pair<uint32_t, uint32_t>> handOverTo_;
+    // What the emulated host makes is handed over to (see handOver): the
+    // host file's permissions and group, and its owner when root runs on
+    // another user's host file; none for a host held in memory.
+    struct HandOver {
+        uint32_t mode;
+        std::optional<uint32_t> owner;
+        uint32_t group;
+    };
+    std::optional<HandOver> handOver_;
     // A failure to save what a handle's close changed, which a close (run
     // from the OS layer's destructors) cannot throw: the next call does.
     std::exception_ptr deferredFailure_;

@@ -35,10 +35,9 @@ bool isPathSeparator(char c) {
 }  // namespace
 
 bool EmulatedHost::getCommonAppDataFolder(char* path) {
+    // A folder whose path is too long for the caller is not made.
     std::string folder = resolve(machine().value("common_app_data", "ProgramData"));
-    if (!makeFolders(pathOf(folder)))
-        return false;
-    return copyOut(folder, path, platform::kMaxPath);
+    return copyOut(folder, path, platform::kMaxPath) && makeFolders(pathOf(folder));
 }
 
 uint32_t EmulatedHost::getWindowsDirectory(char* path, uint32_t size) {

@@ -787,6 +787,23 @@ std::string olderFamilyFieldError(const json& state) {
 
 }  // namespace
 
+namespace {
+
+// Reads a host file's text into `state`, which holds what was read so far
+// when reading fails (the library's parser builds into it too), so that
+// the caller can empty it without asking for memory.
+void readHostText(const std::string& text, json& state) {
+    if (auto plain = readPlainHostText(text)) {
+        state = std::move(*plain);
+        return;
+    }
+    nlohmann::detail::json_sax_dom_parser<json> builder(state);
+    (void)json::sax_parse(text, &builder);
+    restoreTextBytes(state, text);
+}
+
+}  // namespace
+
 std::string findHostFieldError(const json& state) {
     if (!state.is_object())
         return "expected an object at the top level";
@@ -805,14 +822,10 @@ void checkHostFields(const json& state, const std::string& name) {
 }
 
 json parseHostFile(const std::string& text, const std::string& path) {
-    json state;
+    SafelyFreedJson state;
     try {
-        if (auto plain = readPlainHostText(text)) {
-            state = std::move(*plain);
-        } else {
-            state = json::parse(text);
-            restoreTextBytes(state, text);
-        }
+        readHostText(text, state.value);
+        checkHostFields(state.value, path);
     } catch (const json::parse_error& e) {
         // The byte the parser stopped at is one past the fault.
         const size_t at = e.byte > 0 ? e.byte - 1 : 0;
@@ -825,11 +838,13 @@ json parseHostFile(const std::string& text, const std::string& path) {
                                      " (a number too large)");
     } catch (const std::bad_alloc&) {
         // A file too large for the memory the program may take.
-        throw platform::HostUnusable(path +
-                                     ": cannot read the emulated host file: not enough memory");
+        throwOutOfMemory(path);
     }
-    checkHostFields(state, path);
-    return state;
+    return std::move(state.value);
+}
+
+void throwOutOfMemory(const std::string& path) {
+    throw platform::HostUnusable(path + ": cannot read the emulated host file: not enough memory");
 }
 
 }  // namespace emulator

@@ -20,6 +20,11 @@ namespace emulator {
 // "<path>: not valid JSON at line L, column C") when it cannot be used.
 [[nodiscard]] nlohmann::json parseHostFile(const std::string& text, const std::string& path);
 
+// Memory ran out while the host file `path` was read: throws
+// platform::HostUnusable with "<path>: cannot read the emulated host file:
+// not enough memory".
+[[noreturn]] void throwOutOfMemory(const std::string& path);
+
 // Checks a host held in memory; throws platform::HostUnusable like
 // parseHostFile, naming the host `name`.
 void checkHostFields(const nlohmann::json& state, const std::string& name);

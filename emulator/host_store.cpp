@@ -27,6 +27,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/linux/open_or_make.h"
 #endif
 
 namespace emulator {
@@ -172,8 +174,22 @@ bool lockByte(int fd, short type) {
     return true;
 }
 
-bool lockExclusively(int fd) {
-    return lockByte(fd, F_WRLCK);
+// Opens the lock file `path` for reading and writing; a new one takes the
+// permissions of the host file beside it, its owner keeping reading and
+// writing, so that whoever may change the host file may lock it (without
+// one, what the process's mask leaves).
+int openLockFile(const std::string& path, int flags, bool* made) {
+    *made = false;
+    const int fd = ::open(path.c_str(), O_RDWR | flags);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    struct stat host {};
+    const bool hostThere = ::stat(path.substr(0, path.size() - 5).c_str(), &host) == 0;
+    const mode_t mode = hostThere ? (host.st_mode & 0666) | 0600 : 0666;
+    const int opened = platform::OpenOrMake(path.c_str(), O_RDWR | flags, mode, made);
+    if (*made && hostThere)
+        (void)::fchmod(opened, mode);  // the mask is not the host file's
+    return opened;
 }
 
 // The write counts this process has mapped, each on a page of its own.
@@ -254,11 +270,14 @@ class MappedCounts {
 };
 
 // Maps the write count a lock file holds; a new one grows to hold it. Null
-// when it cannot.
-uint64_t* mapCount(int fd, const struct stat& st, int* slot) {
-    if (st.st_size < static_cast<off_t>(sizeof(uint64_t)) && ::ftruncate(fd, sizeof(uint64_t)) != 0)
+// when it cannot. One opened for reading only is mapped for reading only,
+// and only when it holds a count.
+uint64_t* mapCount(int fd, const struct stat& st, bool writable, int* slot) {
+    const bool short_ = st.st_size < static_cast<off_t>(sizeof(uint64_t));
+    if (short_ && (!writable || ::ftruncate(fd, sizeof(uint64_t)) != 0))
         return nullptr;
-    void* mapped = ::mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    const int protection = writable ? PROT_READ | PROT_WRITE : PROT_READ;
+    void* mapped = ::mmap(nullptr, sizeof(uint64_t), protection, MAP_SHARED, fd, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     *slot = MappedCounts::enter(mapped);
@@ -425,6 +444,16 @@ void LockFile::lock() {
                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         return opened != INVALID_HANDLE_VALUE;
     });
+    // A user who may not write it may still read the host file under its
+    // shared lock, and change nothing.
+    shared_ = opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED;
+    if (shared_) {
+        whyShared_ = lastSystemError();
+        opened = CreateFileW(widePath.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (opened == INVALID_HANDLE_VALUE)
+            cannotLock(path_, whyShared_);
+    }
     FileHandle file(opened);
     if (!file.valid())
         cannotLock(path_, lastSystemError());
@@ -433,7 +462,7 @@ void LockFile::lock() {
         cannotLock(path_, fault);
     identity_ = facts.identity;
     OVERLAPPED at = {};
-    if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
+    if (!LockFileEx(file.get(), shared_ ? 0 : LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
         cannotLock(path_, lastSystemError());
     handle_ = reinterpret_cast<std::intptr_t>(file.release());
 }
@@ -466,7 +495,7 @@ void LockFile::lock() {
         std::string why;
         if (handle_ < 0 && !reopen(&why))
             cannotLock(path_, why);
-        if (!lockExclusively(static_cast<int>(handle_))) {
+        if (!lockByte(static_cast<int>(handle_), shared_ ? F_RDLCK : F_WRLCK)) {
             why = lastSystemError();
             close();
             cannotLock(path_, why);
@@ -504,8 +533,20 @@ bool LockFile::reopen(std::string* why) {
     // count would grow and count up whatever the link names, and a dangling
     // one would make that file), nor a file that has other names. Not
     // waiting for a FIFO's other end: a FIFO is refused below.
-    const int fd = ::open(path_.c_str(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0644);
+    constexpr int kOwnFile = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY;
+    bool made = false;
+    int fd = openLockFile(path_, kOwnFile, &made);
+    made_ = made_ || made;
+    // A user who may not write it may still read the host file under its
+    // shared lock, and change nothing.
+    shared_ = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    if (shared_) {
+        whyShared_ = lastSystemError();
+        const int denied = errno;
+        fd = ::open(path_.c_str(), O_RDONLY | kOwnFile);
+        if (fd < 0)
+            errno = denied;
+    }
     if (fd < 0) {
         struct stat st;
         const bool link = errno == ELOOP && ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -522,7 +563,7 @@ bool LockFile::reopen(std::string* why) {
     handle_ = fd;
     device_ = static_cast<uint64_t>(st.st_dev);
     inode_ = static_cast<uint64_t>(st.st_ino);
-    count_ = mapCount(fd, st, &countSlot_);
+    count_ = mapCount(fd, st, !shared_, &countSlot_);
     return true;
 }
 
@@ -558,7 +599,7 @@ uint64_t LockFile::writes() const {
 }
 
 void LockFile::countWrite() {
-    if (counting())
+    if (counting() && !shared_)
         __atomic_add_fetch(count_, 1, __ATOMIC_RELEASE);
 }
 
@@ -907,6 +948,8 @@ void HostFileCopy::write(const std::string& path, std::string text) {
     const std::string why = whyNotWritable(path, stamp_);
     if (!why.empty())
         refuse(path, "change", why);
+    if (lockFile_.shared())
+        cannotLock(lockFile_.path(), lockFile_.whyShared());
 #ifdef _WIN32
     held_ = writeNewVersion(path, text);
     // Windows cannot rename over a file held open: the stamp alone.
@@ -932,7 +975,7 @@ platform::FileIdentity HostFileCopy::held() const {
 }
 
 bool HostFileCopy::writable(const std::string& path) const {
-    return whyNotWritable(path, stamp_).empty();
+    return !lockFile_.shared() && whyNotWritable(path, stamp_).empty();
 }
 
 bool HostFileCopy::current(const std::string& path) const {

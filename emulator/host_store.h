@@ -77,8 +77,10 @@ class LockFile {
     // The lock file of `hostFile`, opened (and its count mapped) now when
     // it can be; lock() tries again when not.
     void open(const std::string& hostFile);
-    // Takes the exclusive lock. A lock file that cannot be opened or locked
-    // throws platform::HostUnusable: a change never runs unlocked.
+    // Takes the exclusive lock, or the shared one when this user may read
+    // the lock file but not write it (see shared()). A lock file that
+    // cannot be opened or locked throws platform::HostUnusable: a change
+    // never runs unlocked.
     void lock();
     void unlock();
 
@@ -93,6 +95,13 @@ class LockFile {
     void follow();
     // The lock file's identity, as last opened (on Windows, last locked).
     [[nodiscard]] platform::FileIdentity identity() const;
+    // Whether the lock file is open for reading only, so its lock is shared
+    // with other readers and excludes any change, and the system's reason.
+    [[nodiscard]] bool shared() const { return shared_; }
+    [[nodiscard]] const std::string& whyShared() const { return whyShared_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+    // Whether this process made the lock file (POSIX).
+    [[nodiscard]] bool made() const { return made_; }
 
   private:
     // Opens the lock file and maps its count; false with the reason in *why.
@@ -107,6 +116,9 @@ class LockFile {
     uint64_t* count_ = nullptr;
     int countSlot_ = -1;  // where the mapped count is known to the fault handler
     bool locked_ = false;
+    bool shared_ = false;
+    std::string whyShared_;
+    bool made_ = false;
     platform::FileIdentity identity_;  // Windows: the file last locked
 };
 
@@ -201,6 +213,8 @@ class HostFileCopy {
     // The identity of the version held, and of its lock file.
     [[nodiscard]] platform::FileIdentity held() const;
     [[nodiscard]] platform::FileIdentity lockFile() const { return lockFile_.identity(); }
+    // Whether this process made the lock file (POSIX).
+    [[nodiscard]] bool madeLockFile() const { return lockFile_.made(); }
     // The text, given up (the copy is left without one): its storage can
     // hold the next.
     [[nodiscard]] std::string takeText() { return std::exchange(text_, std::string()); }

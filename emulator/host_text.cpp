@@ -442,13 +442,14 @@ class PlainReader {
         : at_(text.data()), end_(text.data() + text.size()) {}
 
     std::optional<json> state() && {
-        json state;
-        if (!value(state, 0))
+        // Every value being read hangs in `state` already.
+        SafelyFreedJson state;
+        if (!value(state.value, 0))
             return std::nullopt;
         skipSpace();
         if (at_ != end_)
             return std::nullopt;
-        return state;
+        return std::move(state.value);
     }
 
   private:
@@ -485,21 +486,16 @@ class PlainReader {
         ++at_;
         if (next('}'))
             return true;
-        try {
-            do {
-                std::string name;
-                skipSpace();
-                if (at_ == end_ || *at_ != '"' || !quoted(name) || !next(':'))
-                    return false;
-                // Names come sorted from the writer: each goes at the end.
-                auto member = members.emplace_hint(members.end(), std::move(name), nullptr);
-                if (!value(member->second, depth + 1))
-                    return false;
-            } while (next(','));
-        } catch (const std::bad_alloc&) {
-            emptyWithoutMemory(members);
-            throw;
-        }
+        do {
+            std::string name;
+            skipSpace();
+            if (at_ == end_ || *at_ != '"' || !quoted(name) || !next(':'))
+                return false;
+            // Names come sorted from the writer: each goes at the end.
+            auto member = members.emplace_hint(members.end(), std::move(name), nullptr);
+            if (!value(member->second, depth + 1))
+                return false;
+        } while (next(','));
         return next('}');
     }
 
@@ -509,30 +505,11 @@ class PlainReader {
         ++at_;
         if (next(']'))
             return true;
-        try {
-            do {
-                if (!value(items.emplace_back(), depth + 1))
-                    return false;
-            } while (next(','));
-        } catch (const std::bad_alloc&) {
-            emptyWithoutMemory(items);
-            throw;
-        }
+        do {
+            if (!value(items.emplace_back(), depth + 1))
+                return false;
+        } while (next(','));
         return next(']');
-    }
-
-    // Memory ran out while a list or object was read: its items go one by
-    // one, last first (the ones being read were emptied the same way), so
-    // that it is empty when the library's destructor meets it. That
-    // destructor gathers a list's items in a list as long, and would ask
-    // for memory there is none of, in a destructor, which ends the program.
-    static void emptyWithoutMemory(json::array_t& items) noexcept {
-        while (!items.empty())
-            items.pop_back();
-    }
-    static void emptyWithoutMemory(json::object_t& members) noexcept {
-        while (!members.empty())
-            members.erase(std::prev(members.end()));
     }
 
     // A text in quotes, `at_` on the opening quote.
@@ -660,6 +637,33 @@ void restoreTextBytes(json& state, std::string_view text) {
 
 std::optional<json> readPlainHostText(std::string_view text) {
     return PlainReader(text).state();
+}
+
+namespace {
+
+// Empties `value`'s lists and objects from `depth` down, each item's own
+// first; then each item goes, last first, with nothing left in it.
+void emptyFrom(json& value, size_t depth) noexcept {
+    if (depth >= kPlainDepth)
+        return;
+    if (auto* items = value.get_ptr<json::array_t*>()) {
+        while (!items->empty()) {
+            emptyFrom(items->back(), depth + 1);
+            items->pop_back();
+        }
+    } else if (auto* members = value.get_ptr<json::object_t*>()) {
+        while (!members->empty()) {
+            const auto last = std::prev(members->end());
+            emptyFrom(last->second, depth + 1);
+            members->erase(last);
+        }
+    }
+}
+
+}  // namespace
+
+void emptyWithoutMemory(json& value) noexcept {
+    emptyFrom(value, 0);
 }
 
 }  // namespace emulator

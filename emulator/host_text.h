@@ -46,4 +46,22 @@ std::optional<nlohmann::json> readPlainHostText(std::string_view text);
 
 constexpr size_t kPlainDepth = 128;
 
+// Empties `value` deepest first without asking for memory, so that it can
+// go when memory has run out: the library's destructor gathers a list's
+// items in a list as long, and a failed allocation in a destructor ends the
+// program. Levels below kPlainDepth are left to that destructor.
+void emptyWithoutMemory(nlohmann::json& value) noexcept;
+
+// A value that may grow as large as a host file, emptied without asking
+// for memory when it goes (however it goes: returned without it, or
+// unwound by a failed allocation). Moved out, it leaves nothing to empty.
+struct SafelyFreedJson {
+    nlohmann::json value;
+
+    SafelyFreedJson() = default;
+    SafelyFreedJson(const SafelyFreedJson&) = delete;
+    SafelyFreedJson& operator=(const SafelyFreedJson&) = delete;
+    ~SafelyFreedJson() { emptyWithoutMemory(value); }
+};
+
 }  // namespace emulator

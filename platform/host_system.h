@@ -88,6 +88,7 @@ class HostUnusable : public std::runtime_error {
 struct AppendOutcome {
     uint32_t openError = kErrorSuccess;   // the file could not be opened or made
     uint32_t writeError = kErrorSuccess;  // it opened, but not every byte was written
+    bool created = false;                 // the file was made by this append
 
     [[nodiscard]] bool ok() const {
         return openError == kErrorSuccess && writeError == kErrorSuccess;

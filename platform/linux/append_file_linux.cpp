@@ -10,6 +10,7 @@
 
 #include "platform/host_files.h"
 #include "platform/linux/file_identity_linux.h"
+#include "platform/linux/open_or_make.h"
 
 namespace platform {
 
@@ -75,10 +76,11 @@ void TakeBackPartialWrite(int fd, std::size_t written) {
 AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
                      const RefusedFile& refused) {
     AppendOutcome outcome;
-    // Not waiting for a FIFO's reader: it fails at once with ENXIO.
-    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
-                      (ownFile ? O_NOFOLLOW : 0);
-    const int fd = ::open(path, flags, 0666);
+    // Not waiting for a FIFO's reader: it fails at once with ENXIO. A file
+    // not there is made, and said to be.
+    const int flags =
+        O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (ownFile ? O_NOFOLLOW : 0);
+    const int fd = OpenOrMake(path, flags, 0666, &outcome.created);
     if (fd < 0) {
         outcome.openError = AppendErrorOf(errno);
         return outcome;

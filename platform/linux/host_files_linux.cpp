@@ -8,6 +8,7 @@
 
 #include "platform/host_files.h"
 #include "platform/linux/file_identity_linux.h"
+#include "platform/linux/open_or_make.h"
 
 namespace platform {
 
@@ -56,13 +57,18 @@ bool IdentityOf(const char* path, FileIdentity* identity) {
 
 std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused) {
     // Opened without cutting it; cut once it is known to be no refused file.
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    // One made through a link to a refused file that was not there is taken
+    // back.
+    bool made = false;
+    const int fd = OpenOrMake(path, O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666, &made);
     if (fd < 0)
         return nullptr;
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
     const int error = errno;
     if (!known || (refused && refused(IdentityOfStat(st)))) {
+        if (known && made)
+            RemoveMade(path, st);
         (void)::close(fd);
         errno = known ? EACCES : error;
         return nullptr;

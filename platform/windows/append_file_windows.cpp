@@ -104,6 +104,7 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
     (void)RetryPastHolders(wide, [&] {
         file = CreateFileW(wide.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kShareAll,
                            nullptr, OPEN_ALWAYS, flags, nullptr);
+        outcome.created = file != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
         return file != INVALID_HANDLE_VALUE;
     });
     if (file == INVALID_HANDLE_VALUE) {

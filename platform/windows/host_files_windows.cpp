@@ -41,6 +41,8 @@ bool IdentityOf(const char* path, FileIdentity* identity) {
 
 std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused) {
     // Opened without cutting it; cut once it is known to be no refused file.
+    // One made through a link to a refused file that was not there is taken
+    // back.
     HANDLE file =
         CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -48,13 +50,17 @@ std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused) {
         errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
         return nullptr;
     }
+    const bool made = GetLastError() != ERROR_ALREADY_EXISTS;
     OpenFileFacts facts;
     const bool known = FactsOf(file, &facts) && facts.disk;
     FileIdentity identity = facts.identity;
-    if (known)
-        identity.path = Utf8OfWide(FinalPathOf(file));
-    if (!known || (refused && refused(identity)) || !SetEndOfFile(file)) {
+    const std::wstring finalPath = known ? FinalPathOf(file) : std::wstring();
+    identity.path = Utf8OfWide(finalPath);
+    const bool refusedFile = known && refused && refused(identity);
+    if (!known || refusedFile || !SetEndOfFile(file)) {
         CloseHandle(file);
+        if (refusedFile && made && !finalPath.empty())
+            (void)DeleteFileW(SystemPath(identity.path).c_str());
         errno = EACCES;
         return nullptr;
     }

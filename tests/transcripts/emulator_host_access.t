@@ -95,3 +95,101 @@ change and log as before.
   $ grep -c "Set Auto Rebuild" "$shared/ProgramData/Orvo/kv_mgmt.log"
   2
   $ rm -rf "$shared"
+
+What a run makes beside a host file (the lock file, the machine's folders,
+the audit log) takes the host file's permissions, its owner keeping
+reading and writing, a folder searchable by whoever may read it, whatever
+the process's mask: a host file its group may change may be locked,
+changed and logged by the group's users. Each case makes them anew.
+
+  $ shared=$(mktemp -d /tmp/kv-mode.XXXXXX) && chmod 0777 "$shared"
+  $ export KV_EMULATED_HOST="$shared/host.json"
+  $ for mode in 0664 0640 0444; do
+  >   rm -rf "$shared"/* && cp before.json "$shared/host.json"
+  >   chgrp 100 "$shared/host.json" && chmod $mode "$shared/host.json"
+  >   (umask 077; KV_CLI_LOG=on "$KV_CLI" /c0 show autorebuild > /dev/null)
+  >   (umask 077; KV_CLI_LOG=on "$KV_CLI" /c0 set autorebuild=on > /dev/null 2>&1)
+  >   cd "$shared" && echo "$mode:" $(stat -c '%n %a' host.json.lock ProgramData ProgramData/Orvo ProgramData/Orvo/kv_mgmt.log 2>&1) && cd - > /dev/null
+  > done
+  0664: host.json.lock 664 ProgramData 775 ProgramData/Orvo 775 ProgramData/Orvo/kv_mgmt.log 664
+  0640: host.json.lock 640 ProgramData 750 ProgramData/Orvo 750 ProgramData/Orvo/kv_mgmt.log 640
+  0444: host.json.lock 644 ProgramData 755 ProgramData/Orvo 755 stat: cannot statx 'ProgramData/Orvo/kv_mgmt.log': No such file or directory
+
+A user who may read the host file but not write its lock file reads it
+under the lock file's shared lock: a show works, and a change is refused
+in one line, in every mode, with the host file and the lock file as they
+were. The line names the host file when the user may not write it either,
+else the lock file.
+
+  $ rm -rf "$shared"/* && cp before.json "$shared/host.json" && chmod 0755 "$shared"
+  $ chgrp 100 "$shared/host.json" && chmod 0664 "$shared/host.json"
+  $ "$KV_CLI" help > /dev/null && chmod 0644 "$shared/host.json.lock"
+  $ cp "$shared/host.json.lock" lock-before
+  $ user() { setpriv --reuid=65534 --regid=65534 --groups="$1" "$KV_CLI" "${@:2}"; }
+  $ printf '/c0 show autorebuild\n/c0 set autorebuild=off\n/c0 show autorebuild\n' > cmds.txt
+  $ chmod 0644 cmds.txt && cp cmds.txt "$shared/../cmds-$$"
+  $ for host in 0644 0666; do
+  >   chmod $host "$shared/host.json" && cp "$shared/host.json" before-shared.json
+  >   for mode in one-shot file prompt; do
+  >     echo "host file $host, $mode:"
+  >     case $mode in
+  >       one-shot) user 65534 /c0 set autorebuild=off;;
+  >       file) user 65534 -f "$shared/../cmds-$$";;
+  >       prompt) user 65534 < cmds.txt;;
+  >     esac 2>&1 | sed "s|$shared/||"; echo "status ${PIPESTATUS[0]}"
+  >   done
+  >   cmp "$shared/host.json" before-shared.json && cmp "$shared/host.json.lock" lock-before && echo "as they were"
+  > done
+  host file 0644, one-shot:
+  Setting Auto-Rebuild Policy on /c0 to off ... Failed.
+  host.json: cannot change the emulated host file: Permission denied
+  status 1
+  host file 0644, file:
+  //vm> /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = on
+  
+  //vm> /c0 set autorebuild=off
+  Setting Auto-Rebuild Policy on /c0 to off ... Failed.
+  host.json: cannot change the emulated host file: Permission denied
+  status 1
+  host file 0644, prompt:
+  //vm> /c0 Auto-Rebuild Policy = on
+  
+  //vm> Setting Auto-Rebuild Policy on /c0 to off ... Failed.
+  host.json: cannot change the emulated host file: Permission denied
+  status 1
+  as they were
+  host file 0666, one-shot:
+  Setting Auto-Rebuild Policy on /c0 to off ... Failed.
+  host.json.lock: cannot lock the emulated host file: Permission denied
+  status 1
+  host file 0666, file:
+  //vm> /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = on
+  
+  //vm> /c0 set autorebuild=off
+  Setting Auto-Rebuild Policy on /c0 to off ... Failed.
+  host.json.lock: cannot lock the emulated host file: Permission denied
+  status 1
+  host file 0666, prompt:
+  //vm> /c0 Auto-Rebuild Policy = on
+  
+  //vm> Setting Auto-Rebuild Policy on /c0 to off ... Failed.
+  host.json.lock: cannot lock the emulated host file: Permission denied
+  status 1
+  as they were
+  $ rm "$shared/../cmds-$$"
+
+A user of the host file's group changes it, and logs the change: the lock
+file and the machine's folders root made are the group's.
+
+  $ rm -rf "$shared"/* && cp before.json "$shared/host.json" && chmod 0775 "$shared" && chgrp 100 "$shared"
+  $ chgrp 100 "$shared/host.json" && chmod 0664 "$shared/host.json"
+  $ KV_CLI_LOG=on "$KV_CLI" /c0 show autorebuild > /dev/null
+  $ KV_CLI_LOG=on user 100 /c0 set autorebuild=off; echo "status $?"
+  Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  
+  status 0
+  $ grep -c "Set Auto Rebuild" "$shared/ProgramData/Orvo/kv_mgmt.log"
+  1
+  $ rm -rf "$shared"

@@ -261,14 +261,15 @@ capture is refused. The host file stays whole and the lock file as it was.
 
 A capture file that is a link to the temporary file, which is there only
 while a change is written, is refused as well: the file opened is asked
-about, whatever the name led to (the empty file the link made goes with
-the next change). The Windows calls see no link to a file that is not
-there: the Linux build only.
+about, whatever the name led to, and the empty file the link made is
+taken back. The Windows calls see no link to a file that is not there:
+the Linux build only.
 
   $ case "$KV_CLI" in *-wine) echo "status 1: Permission denied";;
   > *) ln -s host.json.tmp evtcapture_c0.dat && cp host.json before.json
   >   "$KV_CLI" /c0 get capture > out.txt 2>&1; echo "status $?: $(head -1 out.txt)"
-  >   cmp -s host.json before.json || echo "host file changed"; rm evtcapture_c0.dat;; esac
+  >   cmp -s host.json before.json || echo "host file changed"
+  >   test -e host.json.tmp && echo "temporary file made"; rm evtcapture_c0.dat;; esac
   status 1: Permission denied
   $ cd .. && unset KV_EMULATED_HOST
 
@@ -277,7 +278,8 @@ cannot be named (a host folder of 248 bytes leaves no room for
 "ProgramData" in a path), in the root of the Windows directory, the host
 file's folder; when not even that can be named (a host folder of 300
 bytes), one line says that the log cannot be written. Nothing is ever
-written under the folder the program runs in.
+written under the folder the program runs in, and no folder is made whose
+path is too long to be named.
 
   $ mkdir run && cd run
   $ for size in 248 300; do
@@ -286,6 +288,7 @@ written under the folder the program runs in.
   >   folder=$base/$first/$rest && mkdir -p "$folder"
   >   KV_EMULATED_HOST=$folder/host.json "$KV_CLI" /c0 set autorebuild=off; echo "$size: status $?"
   >   test -f "$folder/Orvo/kv_mgmt.log" && echo "$size: log at the root"
+  >   test -e "$folder/ProgramData" && echo "$size: ProgramData made"
   >   rm -rf "../$first"
   > done
   Setting Auto-Rebuild Policy on /c0 to off ... Done.
