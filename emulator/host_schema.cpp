@@ -787,23 +787,6 @@ std::string olderFamilyFieldError(const json& state) {
 
 }  // namespace
 
-namespace {
-
-// Reads a host file's text into `state`, which holds what was read so far
-// when reading fails (the library's parser builds into it too), so that
-// the caller can empty it without asking for memory.
-void readHostText(const std::string& text, json& state) {
-    if (auto plain = readPlainHostText(text)) {
-        state = std::move(*plain);
-        return;
-    }
-    nlohmann::detail::json_sax_dom_parser<json> builder(state);
-    (void)json::sax_parse(text, &builder);
-    restoreTextBytes(state, text);
-}
-
-}  // namespace
-
 std::string findHostFieldError(const json& state) {
     if (!state.is_object())
         return "expected an object at the top level";

@@ -639,24 +639,31 @@ std::optional<json> readPlainHostText(std::string_view text) {
     return PlainReader(text).state();
 }
 
+void readHostText(const std::string& text, json& state) {
+    if (auto plain = readPlainHostText(text)) {
+        state = std::move(*plain);
+        return;
+    }
+    nlohmann::detail::json_sax_dom_parser<json> builder(state);
+    (void)json::sax_parse(text, &builder);
+    restoreTextBytes(state, text);
+}
+
 namespace {
 
 // Empties `value`'s lists and objects from `depth` down, each item's own
-// first; then each item goes, last first, with nothing left in it.
+// first; then the items go, with nothing left in them.
 void emptyFrom(json& value, size_t depth) noexcept {
     if (depth >= kPlainDepth)
         return;
     if (auto* items = value.get_ptr<json::array_t*>()) {
-        while (!items->empty()) {
-            emptyFrom(items->back(), depth + 1);
-            items->pop_back();
-        }
+        for (json& item : *items)
+            emptyFrom(item, depth + 1);
+        items->clear();
     } else if (auto* members = value.get_ptr<json::object_t*>()) {
-        while (!members->empty()) {
-            const auto last = std::prev(members->end());
-            emptyFrom(last->second, depth + 1);
-            members->erase(last);
-        }
+        for (auto& member : *members)
+            emptyFrom(member.second, depth + 1);
+        members->clear();
     }
 }
 

@@ -46,6 +46,12 @@ std::optional<nlohmann::json> readPlainHostText(std::string_view text);
 
 constexpr size_t kPlainDepth = 128;
 
+// Reads a host file's text into `state`: plain JSON by readPlainHostText,
+// any other text by the library's parser, which builds into `state` too, so
+// that what was read so far is there to be emptied when reading fails.
+// Throws the library's parse_error or out_of_range for a faulty text.
+void readHostText(const std::string& text, nlohmann::json& state);
+
 // Empties `value` deepest first without asking for memory, so that it can
 // go when memory has run out: the library's destructor gathers a list's
 // items in a list as long, and a failed allocation in a destructor ends the

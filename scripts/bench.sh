@@ -125,9 +125,11 @@ if [ -x "$windows_build/kv_cli-wine" ] && [ -f "$windows_build/kv_cli.exe" ]; th
     wineserver=$(dirname "$wine")/wineserver
     [ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver64
     export WINEPREFIX=$work/wine WINEDEBUG=-all
-    "$wine" cmd /c exit >/dev/null 2>&1 || true
+    mkdir -p "$WINEPREFIX"
     "$wineserver" -p
-    trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+    trap '"$wineserver" -k >/dev/null 2>&1 || true; "$wineserver" -w >/dev/null 2>&1 || true
+          rm -rf "$work"' EXIT
+    timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
     : > "$work/empty.txt"
     for _ in $(seq 20); do echo "/c0 show all"; done > "$work/show20.txt"
     KV_EMULATED_HOST=$work/default/host.json python3 - "$runs" "$windows_build/kv_cli-wine" \
