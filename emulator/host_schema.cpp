@@ -504,12 +504,12 @@ class RuleTable {
     }
 
     const FieldRule* find(Shape shape, std::string_view key) const {
-        for (size_t slot = slotOf(shape, key);; slot = (slot + 1) % kSlots) {
-            const FieldRule* rule = slots_[slot];
-            if (rule == nullptr)
+        for (size_t at = slotOf(shape, key);; at = (at + 1) % kSlots) {
+            const Slot& slot = slots_[at];
+            if (slot.rule == nullptr)
                 return any_[static_cast<size_t>(shape)];
-            if (rule->shape == shape && key == rule->name)
-                return rule;
+            if (slot.rule->shape == shape && key == slot.name)
+                return slot.rule;
         }
     }
 
@@ -518,25 +518,37 @@ class RuleTable {
     static constexpr size_t kSlots = 1024;
     static_assert(sizeof kFields / sizeof kFields[0] * 2 < kSlots);
 
+    // From the length and three letters: the keys are short words, and a
+    // field check looks up every key of the host file.
     static size_t slotOf(Shape shape, std::string_view key) {
-        uint32_t hash = 2166136261u ^ static_cast<uint32_t>(shape);  // FNV-1a
-        for (const char c : key)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-        return hash % kSlots;
+        const size_t n = key.size();
+        if (n == 0)
+            return static_cast<size_t>(shape) % kSlots;
+        const auto at = [&](size_t i) {
+            return static_cast<size_t>(static_cast<unsigned char>(key[i]));
+        };
+        const size_t hash = n * 0x9E37u + at(0) * 0x3B1u + at(n - 1) * 0x61u + at(n / 2) * 0x7u +
+                            static_cast<size_t>(shape) * 0x2F5u;
+        return (hash ^ (hash >> 10)) % kSlots;
     }
 
     // The first rule of a key counts.
     void insert(const FieldRule& rule) {
-        size_t slot = slotOf(rule.shape, rule.name);
-        for (; slots_[slot] != nullptr; slot = (slot + 1) % kSlots) {
-            if (slots_[slot]->shape == rule.shape &&
-                std::string_view(rule.name) == slots_[slot]->name)
+        const std::string_view name(rule.name);
+        size_t at = slotOf(rule.shape, name);
+        for (; slots_[at].rule != nullptr; at = (at + 1) % kSlots) {
+            if (slots_[at].rule->shape == rule.shape && slots_[at].name == name)
                 return;
         }
-        slots_[slot] = &rule;
+        slots_[at] = Slot{&rule, name};
     }
 
-    const FieldRule* slots_[kSlots] = {};
+    // A rule with its name's length, which a search compares first.
+    struct Slot {
+        const FieldRule* rule = nullptr;
+        std::string_view name;
+    };
+    Slot slots_[kSlots] = {};
     const FieldRule* any_[static_cast<size_t>(Shape::Count)] = {};
 };
 
@@ -680,13 +692,40 @@ bool refuseNesting(const FieldPath& path, std::string* error) {
     return false;
 }
 
+// The rules the fields of a list's last object had, by their place in it:
+// the objects of one list mostly hold the same fields in the same order
+// (their names sorted), so a field is mostly found where its rule was.
+class RuleMemo {
+  public:
+    const FieldRule* ruleOf(Shape shape, const std::string& key, size_t place) {
+        if (place >= kPlaces)
+            return emulator::ruleOf(shape, key);
+        Entry& entry = entries_[place];
+        if (entry.rule != nullptr && entry.rule->shape == shape && key == entry.name)
+            return entry.rule;
+        const FieldRule* rule = emulator::ruleOf(shape, key);
+        if (rule != nullptr)
+            entry = Entry{rule, rule->name};
+        return rule;
+    }
+
+  private:
+    static constexpr size_t kPlaces = 32;
+    struct Entry {
+        const FieldRule* rule = nullptr;
+        std::string_view name;
+    };
+    Entry entries_[kPlaces];
+};
+
 bool checkObject(const json& object, Shape shape, const FieldPath* path, size_t level,
-                 std::string* error);
+                 std::string* error, RuleMemo* memo = nullptr);
 
 // Checks one value, at nesting level `level`, against the kinds and range
-// it may have; `inner` names the fields of an object value.
+// it may have; `inner` names the fields of an object value, whose rules
+// `memo` may hold (when the value is an item of a list).
 bool checkValue(const json& value, unsigned kinds, const FieldRule& rule, Shape inner,
-                const FieldPath& path, size_t level, std::string* error) {
+                const FieldPath& path, size_t level, std::string* error, RuleMemo* memo = nullptr) {
     if (isContainer(value) && level > kMaxNesting)
         return refuseNesting(path, error);
     const unsigned kind = kindOf(value, kinds);
@@ -702,13 +741,14 @@ bool checkValue(const json& value, unsigned kinds, const FieldRule& rule, Shape 
         return false;
     }
     if (kind == kObject && inner != Shape::None)
-        return checkObject(value, inner, &path, level, error);
+        return checkObject(value, inner, &path, level, error, memo);
     if (kind == kObject && nestsTooDeep(value, level))
         return refuseNesting(path, error);
     if (kind == kList) {
+        RuleMemo items;
         for (size_t i = 0; i < value.size(); ++i) {
             const FieldPath at{&path, nullptr, i};
-            if (!checkValue(value[i], rule.items, rule, rule.inner, at, level + 1, error))
+            if (!checkValue(value[i], rule.items, rule, rule.inner, at, level + 1, error, &items))
                 return false;
         }
     }
@@ -717,9 +757,11 @@ bool checkValue(const json& value, unsigned kinds, const FieldRule& rule, Shape 
 
 // Checks the fields of `object`, at nesting level `level`.
 bool checkObject(const json& object, Shape shape, const FieldPath* path, size_t level,
-                 std::string* error) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const FieldRule* rule = ruleOf(shape, it.key());
+                 std::string* error, RuleMemo* memo) {
+    size_t place = 0;
+    for (auto it = object.begin(); it != object.end(); ++it, ++place) {
+        const FieldRule* rule =
+            memo != nullptr ? memo->ruleOf(shape, it.key(), place) : ruleOf(shape, it.key());
         const FieldPath at{path, &it.key(), 0};
         if (rule == nullptr) {
             // A field the table does not know is left alone, within the

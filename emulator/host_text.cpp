@@ -644,8 +644,7 @@ void readHostText(const std::string& text, json& state) {
         state = std::move(*plain);
         return;
     }
-    nlohmann::detail::json_sax_dom_parser<json> builder(state);
-    (void)json::sax_parse(text, &builder);
+    readWithLibrary(text, state);
     restoreTextBytes(state, text);
 }
 

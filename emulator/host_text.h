@@ -52,6 +52,11 @@ constexpr size_t kPlainDepth = 128;
 // Throws the library's parse_error or out_of_range for a faulty text.
 void readHostText(const std::string& text, nlohmann::json& state);
 
+// Reads any JSON text into `state` with the library's parser, building
+// into it as it goes (host_text_library.cpp: the parser is instantiated
+// there alone, apart from the code that runs on every read and write).
+void readWithLibrary(const std::string& text, nlohmann::json& state);
+
 // Empties `value` deepest first without asking for memory, so that it can
 // go when memory has run out: the library's destructor gathers a list's
 // items in a list as long, and a failed allocation in a destructor ends the

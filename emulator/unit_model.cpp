@@ -186,9 +186,13 @@ const json* driveAt(const ControllerModel& ctl, uint64_t port) {
     return drive != nullptr && driveFound(*drive) ? drive : nullptr;
 }
 
-uint64_t driveCapacity(const ControllerModel& ctl, uint8_t port) {
-    const json* drive = port == kMissingPort ? nullptr : driveAt(ctl, port);
+// The capacity of a drive found (driveAt); 0 for none.
+uint64_t capacityOf(const json* drive) {
     return drive == nullptr ? 0 : static_cast<uint64_t>(numberField(*drive, "capacity", 0));
+}
+
+uint64_t driveCapacity(const ControllerModel& ctl, uint8_t port) {
+    return capacityOf(port == kMissingPort ? nullptr : driveAt(ctl, port));
 }
 
 // The member ports of a unit; a member that is not a port number (null)
@@ -258,17 +262,19 @@ void appendExtensions(const std::vector<const json*>& extensions, uint64_t capac
 uint64_t appendArray(const ControllerModel& ctl, const TypeRule& rule,
                      const std::vector<uint8_t>& ports, uint8_t stripe, const ElementState& s,
                      const std::vector<const json*>& extensions, Bytes& out) {
+    // Each member's drive, found once.
+    std::vector<const json*> drives(ports.size());
     uint64_t smallest = 0;
     bool any = false;
     int64_t firstMissing = -1;
     for (size_t i = 0; i < ports.size(); ++i) {
-        const json* drive = ports[i] == kMissingPort ? nullptr : driveAt(ctl, ports[i]);
-        if (drive == nullptr) {
+        drives[i] = ports[i] == kMissingPort ? nullptr : driveAt(ctl, ports[i]);
+        if (drives[i] == nullptr) {
             if (firstMissing < 0)
                 firstMissing = static_cast<int64_t>(i);
             continue;
         }
-        uint64_t cap = driveCapacity(ctl, ports[i]);
+        const uint64_t cap = capacityOf(drives[i]);
         smallest = any ? std::min(smallest, cap) : cap;
         any = true;
     }
@@ -285,14 +291,13 @@ uint64_t appendArray(const ControllerModel& ctl, const TypeRule& rule,
             static_cast<uint8_t>(s.member >= 0 ? s.member : std::max<int64_t>(firstMissing, 0));
     appendDescriptor(out, d);
     appendExtensions(extensions, d.capacity, out);
-    for (uint8_t port : ports) {
+    for (size_t i = 0; i < ports.size(); ++i) {
         Descriptor m;
         m.type = kTypeDrive;
-        m.byte3 = port;
+        m.byte3 = ports[i];
         // A missing member (no drive on its port) is inoperable.
-        bool present = port != kMissingPort && driveAt(ctl, port) != nullptr;
-        m.status = present ? kStatusOk : 0;
-        m.capacity = driveCapacity(ctl, port);
+        m.status = drives[i] != nullptr ? kStatusOk : 0;
+        m.capacity = capacityOf(drives[i]);
         appendDescriptor(out, m);
     }
     return d.capacity;
