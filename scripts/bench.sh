@@ -132,10 +132,11 @@ if [ -x "$windows_build/kv_cli-wine" ] && [ -f "$windows_build/kv_cli.exe" ]; th
     timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
     : > "$work/empty.txt"
     for _ in $(seq 20); do echo "/c0 show all"; done > "$work/show20.txt"
+    for _ in $(seq 20); do echo "help"; done > "$work/help20.txt"
     KV_EMULATED_HOST=$work/default/host.json python3 - "$runs" "$windows_build/kv_cli-wine" \
-        "$work/empty.txt" "$work/show20.txt" <<'PY'
+        "$work/empty.txt" "$work/show20.txt" "$work/help20.txt" <<'PY'
 import os, pty, statistics, subprocess, sys, time
-runs, program, empty, show20 = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+runs, program, empty, show20, help20 = int(sys.argv[1]), sys.argv[2], *sys.argv[3:6]
 def pipe(command):
     started = time.monotonic()
     subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
@@ -166,7 +167,7 @@ print("%-22s %9s %11s %11s %14s %7s" % ("", "", "", "(pipe)", "(console)", ""))
 base_pipe, base_console = medians(["-f", empty])
 print("%-22s %9.0f %11.0f %11s %14s %7s" % ("empty command file", base_pipe, base_console,
                                             "-", "-", "-"))
-for label, args in (("help", ["help"]), ("20 x /c0 show all", ["-f", show20])):
+for label, args in (("20 x help", ["-f", help20]), ("20 x /c0 show all", ["-f", show20])):
     p, c = medians(args)
     po, co = max(p - base_pipe, 0.5), max(c - base_console, 0.0)
     print("%-22s %9.0f %11.0f %11.0f %14.0f %7.2f" % (label, p, c, p - base_pipe,
