@@ -435,25 +435,24 @@ void LockFile::lock() {
     // opened itself, not followed, and refused, as is a file with other
     // names.
     // A passing reader that shares no writing holds the open back for a
-    // moment.
+    // moment. A user who may not write the lock file may still read the
+    // host file under its shared lock, and change nothing.
     const std::wstring widePath = wideText(path_);
+    constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE opened = INVALID_HANDLE_VALUE;
     (void)platform::RetryPastHolders(widePath, [&] {
-        opened =
-            CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        return opened != INVALID_HANDLE_VALUE;
-    });
-    // A user who may not write it may still read the host file under its
-    // shared lock, and change nothing.
-    shared_ = opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED;
-    if (shared_) {
+        opened = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                             OPEN_ALWAYS, kFlags, nullptr);
+        shared_ = false;
+        if (opened != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED)
+            return opened != INVALID_HANDLE_VALUE;
         whyShared_ = lastSystemError();
         opened = CreateFileW(widePath.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (opened == INVALID_HANDLE_VALUE)
-            cannotLock(path_, whyShared_);
-    }
+                             kFlags, nullptr);
+        shared_ = opened != INVALID_HANDLE_VALUE;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return shared_;
+    });
     FileHandle file(opened);
     if (!file.valid())
         cannotLock(path_, lastSystemError());
