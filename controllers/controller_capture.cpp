@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api/api.h"
+#include "api/audit_log.h"
 #include "base/kv_exception.h"
 #include "base/shell_words.h"
 #include "controllers/controller.h"
@@ -42,6 +43,13 @@ std::string hexText(const char* pattern, uint32_t value) {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// Whether `file` is the audit log, the record of every change.
+bool isAuditLog(const platform::FileIdentity& file) {
+    platform::FileIdentity log;
+    return theAuditLog != nullptr && !theAuditLog->path().empty() &&
+           platform::IdentityOf(theAuditLog->path().c_str(), &log) && log == file;
+}
 
 }  // namespace
 
@@ -252,11 +260,13 @@ int Controller::saveCapture() {
     std::vector<uint8_t> segment(size);
     const std::string fileName = "evtcapture_" + name + ".dat";
     // The name may lead to one of the host system's own files (a link to
-    // the emulated host file, say): writing it would destroy that file. The
-    // file opened is asked about before anything in it is cut.
-    std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFileAnew(
-        fileName.c_str(),
-        [](const platform::FileIdentity& opened) { return platform::Host().isOwnFile(opened); }));
+    // the emulated host file, say) or to the audit log: writing it would
+    // destroy that file. The file opened is asked about before anything in
+    // it is cut.
+    std::unique_ptr<std::FILE, FileCloser> file(
+        platform::OpenFileAnew(fileName.c_str(), [](const platform::FileIdentity& opened) {
+            return platform::Host().isOwnFile(opened) || isAuditLog(opened);
+        }));
     if (!file)
         throwSystemError();
     std::cout << "Saving event capture data to " << fileName << " ..." << std::flush;

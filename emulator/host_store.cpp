@@ -650,7 +650,11 @@ FileStamp stampOf(const std::string& path) {
 constexpr DWORD kMaxChunk = 1u << 20;
 
 // Reads a regular file's text from its start; "" or the reason it failed.
-std::string readAll(HANDLE file, std::string* text) {
+// Reads the rest of an open file of `size` bytes into `text`. Room for the
+// size is asked for first, so that a file larger than the memory the
+// program may take fails at once.
+std::string readAll(HANDLE file, uint64_t size, std::string* text) {
+    text->reserve(static_cast<size_t>(std::min<uint64_t>(size, SIZE_MAX)));
     char chunk[65536];
     while (true) {
         DWORD got = 0;
@@ -860,6 +864,9 @@ std::string readRegularFile(int fd, struct stat* st, std::string* text) {
         return lastSystemError();
     if (!S_ISREG(st->st_mode))
         return kNotRegularFile;
+    // Room for the size first: a file larger than the memory the program
+    // may take fails at once.
+    text->reserve(static_cast<size_t>(st->st_size));
     char chunk[65536];
     while (true) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -906,7 +913,8 @@ bool HostFileCopy::read(const std::string& path) {
     if (!isRegularFile(file.get(), &facts))
         cannotRead(path, kNotRegularFile);
     std::string text;
-    const std::string why = readWithin(path, [&] { return readAll(file.get(), &text); });
+    const std::string why =
+        readWithin(path, [&] { return readAll(file.get(), facts.size, &text); });
     if (!why.empty())
         cannotRead(path, why);
     // Windows cannot rename over a file held open: the stamp alone.

@@ -259,6 +259,20 @@ capture is refused. The host file stays whole and the lock file as it was.
   host file whole
   lock file kept
 
+Nor is the audit log, the record of every change, written over by a
+capture file that leads to it: the capture is refused and the log keeps
+its lines.
+
+  $ "$KV_CLI" /c0/u0 set name=logged > /dev/null && cp "$log" log-before
+  $ ln -s "$PWD/$log" evtcapture_c0.dat
+  $ "$KV_CLI" /c0 get capture; echo "status $?"
+  Permission denied
+  
+  
+  status 1
+  $ cmp "$log" log-before && echo "audit log kept"; rm evtcapture_c0.dat log-before
+  audit log kept
+
 A capture file that is a link to the temporary file, which is there only
 while a change is written, is refused as well: the file opened is asked
 about, whatever the name led to, and the empty file the link made is
