@@ -200,7 +200,12 @@ void EmulatedHost::saveUnforeseenChange() {
 void EmulatedHost::saveChanges() {
     if (file_.empty())
         return;
-    if (changed_ != Change::None || (faultsMoved_ && copy_.writable(file_)))
+    // What only the enclosures hold (their elements' indicators, which a
+    // show sets and sets back to test them) and a fault rule's count are
+    // kept in memory for the run by a host file that may not be changed;
+    // any other change is refused there.
+    if (changed_ == Change::State ||
+        ((changed_ == Change::EnclosureElements || faultsMoved_) && copy_.writable(file_)))
         saveToFile();
 }
 

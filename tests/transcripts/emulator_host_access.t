@@ -180,6 +180,14 @@ else the lock file.
   as they were
   $ rm "$shared/../cmds-$$"
 
+An enclosure's show, which sets and sets back its indicators, works for
+that user too: what only the enclosure holds lives for the run.
+
+  $ user 65534 /c0/e0 show > /dev/null; echo "status $?"
+  status 0
+  $ cmp "$shared/host.json" before-shared.json && echo "host file kept"
+  host file kept
+
 A user of the host file's group changes it, and logs the change: the lock
 file and the machine's folders root made are the group's.
 

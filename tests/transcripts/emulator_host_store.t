@@ -140,6 +140,27 @@ file keeps its text and its mark.
   $ stat -c %a host.json
   444
 
+What only the enclosures hold, their elements' indicators, lives for the
+run on such a host, as a real enclosure holds it while it is powered: an
+enclosure's show, which sets and sets back each kind of indicator to see
+whether the enclosure has it, shows on a read-only host what it shows on
+any other, and a slot's identify light is set for the run. The file keeps
+its text.
+
+  $ cp before.json writable.json && chmod 0644 writable.json
+  $ KV_EMULATED_HOST=$PWD/writable.json "$KV_CLI" /c0/e0 show > writable.txt 2>&1
+  $ "$KV_CLI" /c0/e0 show > read-only.txt 2>&1; echo "status $?"
+  status 0
+  $ cmp read-only.txt writable.txt && echo "same show"
+  same show
+  $ "$KV_CLI" /c0/e0/slot0 set identify=on; echo "status $?"
+  Setting Slot Identify on /c0/e0/slot0 to [on] ... Done.
+  
+  
+  status 0
+  $ cmp -s host.json before.json && echo untouched
+  untouched
+
 Made writable again, the file takes the change.
 
   $ chmod 0644 host.json && "$KV_CLI" /c0 set autorebuild=on
