@@ -46,9 +46,8 @@ struct FileCloser {
 
 // Whether `file` is the audit log, the record of every change.
 bool isAuditLog(const platform::FileIdentity& file) {
-    platform::FileIdentity log;
     return theAuditLog != nullptr && !theAuditLog->path().empty() &&
-           platform::IdentityOf(theAuditLog->path().c_str(), &log) && log == file;
+           platform::NamesFile(theAuditLog->path().c_str(), file);
 }
 
 }  // namespace

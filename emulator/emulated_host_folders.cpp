@@ -125,15 +125,11 @@ bool EmulatedHost::isStoreFile(const platform::FileIdentity& file) const {
         if (samePath(textOf(pathOf(file.path).filename()), textOf(pathOf(temporary).filename())))
             return true;
     }
-    const auto isNow = [&](const std::string& own) {
-        platform::FileIdentity identity;
-        return platform::IdentityOf(own.c_str(), &identity) && identity == file;
-    };
-    return (file == copy_.held() && isNow(file_)) || (file == copy_.lockFile() && isNow(lock));
+    return (file == copy_.held() && platform::NamesFile(file_.c_str(), file)) ||
+           (file == copy_.lockFile() && platform::NamesFile(lock.c_str(), file));
 #else
     for (const std::string& own : {file_, file_ + ".lock", file_ + ".tmp"}) {
-        platform::FileIdentity identity;
-        if (platform::IdentityOf(own.c_str(), &identity) && identity == file)
+        if (platform::NamesFile(own.c_str(), file))
             return true;
     }
     return false;
@@ -144,8 +140,7 @@ bool EmulatedHost::isOwnFile(const platform::FileIdentity& file) {
     if (isStoreFile(file))
         return true;
     const std::string log = requestLogPath();
-    platform::FileIdentity identity;
-    return !log.empty() && platform::IdentityOf(log.c_str(), &identity) && identity == file;
+    return !log.empty() && platform::NamesFile(log.c_str(), file);
 }
 
 platform::AppendOutcome EmulatedHost::appendToFile(const char* path, std::string_view bytes) {

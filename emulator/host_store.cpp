@@ -148,10 +148,6 @@ const char* notOwnFile(HANDLE file, platform::OpenFileFacts& facts) {
         return kNotRegularFile;
     return facts.links > 1 ? kOtherNames : nullptr;
 }
-
-std::wstring finalPathOf(HANDLE file) {
-    return platform::FinalPathOf(file);
-}
 #else
 std::string lastSystemError() {
     return std::strerror(errno);
@@ -296,7 +292,7 @@ std::string hostFileTarget(const std::string& path) {
     // The system follows the links to the file, and names the file it
     // found. A path that names nothing yet is read (or made) as it is.
     FileHandle file(openExisting(path, 0));
-    const std::wstring target = file.valid() ? finalPathOf(file.get()) : std::wstring();
+    const std::wstring target = file.valid() ? platform::FinalPathOf(file.get()) : std::wstring();
     return target.empty() ? path : utf8Text(target);
 }
 #else
@@ -378,7 +374,7 @@ fs::path absoluteHostPath(const std::string& spelled) {
 // fs::absolute calls) before it follows any link.
 fs::path inResolvedFolder(const fs::path& folder, const fs::path& name) {
     FileHandle opened(openExisting(textOf(folder), 0));
-    std::wstring resolved = opened.valid() ? finalPathOf(opened.get()) : std::wstring();
+    std::wstring resolved = opened.valid() ? platform::FinalPathOf(opened.get()) : std::wstring();
     if (resolved.empty())
         return folder / name;
     if (resolved.back() != L'\\')
@@ -649,10 +645,9 @@ FileStamp stampOf(const std::string& path) {
 // The most one read or write call is asked for.
 constexpr DWORD kMaxChunk = 1u << 20;
 
-// Reads a regular file's text from its start; "" or the reason it failed.
-// Reads the rest of an open file of `size` bytes into `text`. Room for the
-// size is asked for first, so that a file larger than the memory the
-// program may take fails at once.
+// Reads a regular file of `size` bytes from its start into `text`; "" or
+// the reason it failed. Room for the size is asked for first, so that a
+// file larger than the memory the program may take fails at once.
 std::string readAll(HANDLE file, uint64_t size, std::string* text) {
     text->reserve(static_cast<size_t>(std::min<uint64_t>(size, SIZE_MAX)));
     char chunk[65536];

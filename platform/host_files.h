@@ -56,6 +56,12 @@ using RefusedFile = std::function<bool(const FileIdentity&)>;
 // is none.
 [[nodiscard]] bool IdentityOf(const char* path, FileIdentity* identity);
 
+// Whether `path` names the file `file` now.
+[[nodiscard]] inline bool NamesFile(const char* path, const FileIdentity& file) {
+    FileIdentity named;
+    return IdentityOf(path, &named) && named == file;
+}
+
 // Opens `path` to be written anew (as fopen's "wb"), unless the file it
 // names is one `refused` names: that file is not cut, the answer is null
 // and errno EACCES. Whatever the name leads to, the check is made on the
