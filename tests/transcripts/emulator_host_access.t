@@ -5,6 +5,7 @@ as any user is (the Linux build: under wine the wine server opens the
 files).
 
   $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/other_users.sh" && kv_program_for_all
   $ as_user() {
   >   if [ "$(id -u)" = 0 ]; then
   >     setpriv --inh-caps=-dac_override,-dac_read_search \
