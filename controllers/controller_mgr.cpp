@@ -88,8 +88,8 @@ void ControllerMgr::reportFailure(KV_Exception& error) {
     std::cerr << error.getMessage() << std::endl << std::endl;
 }
 
-// An enclosure that cannot be built is reported like a controller that
-// cannot be built and costs only itself: the command goes on without it.
+// Nothing here is caught: an enclosure that cannot be built ends the
+// discovery, and with it the command, with its error.
 void ControllerMgr::discoverEnclosures(const ObjectIdList16& list) {
     uint32_t hostNumber = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -111,38 +111,27 @@ void ControllerMgr::addSummaryEnclosures(ObjectId controllerId) {
         const Enclosure::Numbers numbers = Enclosure::numbersOf(enclosureId);
         const std::string key =
             "/c" + std::to_string(numbers.controller) + "/e" + std::to_string(numbers.enclosure);
-        try {
-            summaryEnclosures_.insert_or_assign(
-                key, adoptTreeObject<Enclosure>(
-                         std::make_unique<Enclosure>(key, numbers.enclosure, enclosureId)));
-        } catch (KV_Exception& error) {
-            reportFailure(error);
-        }
+        summaryEnclosures_.insert_or_assign(
+            key, adoptTreeObject<Enclosure>(
+                     std::make_unique<Enclosure>(key, numbers.enclosure, enclosureId)));
     }
 }
 
 // The host-level names run on across the controllers: "e" + the number of
-// family 6 and 7 enclosures listed before. An enclosure that cannot be
-// built keeps its number, and so do the enclosures of a controller that
-// could not be built (whose failure was reported already), so that every
-// other enclosure keeps its address.
+// family 6 and 7 enclosures listed before. The enclosure of a controller
+// that could not be built (whose failure was reported already) finds no
+// controller and ends the command with CLI 3.
 void ControllerMgr::addHostEnclosures(ObjectId controllerId, uint32_t& hostNumber) {
     const ObjectIdList16 enclosures = Enclosure::readEnclosureIds(controllerId);
+    const EnclosureTevrin::ControllerLookup controllerNamed =
+        [this](const std::string& name) -> ControllerView* { return getController(name); };
     for (std::size_t i = 0; i < enclosures.size(); ++i, ++hostNumber) {
         const ObjectId enclosureId = enclosures.ids[i];
         const Enclosure::Numbers numbers = Enclosure::numbersOf(enclosureId);
-        if (controllers_.count("c" + std::to_string(numbers.controller)) == 0)
-            continue;
         const std::string name = "e" + std::to_string(hostNumber);
-        try {
-            const int32_t family =
-                getController("c" + std::to_string(numbers.controller))->getFamily();
-            hostEnclosures_.insert_or_assign(
-                name, adoptTreeObject<Enclosure>(std::make_unique<EnclosureTevrin>(
-                          name, numbers.enclosure, numbers.controller, family, enclosureId)));
-        } catch (KV_Exception& error) {
-            reportFailure(error);
-        }
+        hostEnclosures_.insert_or_assign(
+            name, adoptTreeObject<Enclosure>(std::make_unique<EnclosureTevrin>(
+                      controllerNamed, name, numbers.enclosure, numbers.controller, enclosureId)));
     }
 }
 

@@ -57,10 +57,6 @@ class ControllerMgr {
     int schedCommand(std::istream& words);
     int setCommand(std::istream& words);
 
-    // Writes the message of a controller or enclosure that could not be
-    // built, and two line ends, to standard error.
-    static void reportFailure(KV_Exception& error);
-
     // The controller object for a family code; null for a code without a
     // class.
     static std::unique_ptr<Controller> makeController(int32_t family, const std::string& name,
@@ -70,6 +66,11 @@ class ControllerMgr {
     // Builds the controller of one listed id; a KV_Exception costs only
     // that controller and is reported on standard error.
     void discoverController(ObjectId id);
+    // Writes the message of a controller that could not be built, and two
+    // line ends, to standard error.
+    static void reportFailure(KV_Exception& error);
+    // The enclosures of every listed controller; a failure ends the
+    // discovery.
     void discoverEnclosures(const ObjectIdList16& list);
     // The summary enclosures of a newest-family controller.
     void addSummaryEnclosures(ObjectId controllerId);

@@ -243,12 +243,12 @@ EnclosureVantor::EnclosureVantor(ControllerView* owner, const std::string& enclo
 
 EnclosureVantor::~EnclosureVantor() = default;
 
-EnclosureTevrin::EnclosureTevrin(const std::string& enclosureName, uint32_t enclosureNumber,
-                                 uint32_t controllerNumberOfEnclosure, int32_t familyOfController,
-                                 ObjectId enclosureId)
+EnclosureTevrin::EnclosureTevrin(const ControllerLookup& controllerNamed,
+                                 const std::string& enclosureName, uint32_t enclosureNumber,
+                                 uint32_t controllerNumberOfEnclosure, ObjectId enclosureId)
     : Enclosure(enclosureName, enclosureNumber, enclosureId) {
     controllerNumber = controllerNumberOfEnclosure;
-    family = familyOfController;
+    family = controllerNamed("c" + std::to_string(controllerNumber))->getFamily();
 }
 
 EnclosureTevrin::~EnclosureTevrin() = default;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
@@ -172,11 +173,15 @@ class EnclosureVantor : public Enclosure {
 };
 
 // An enclosure of a family 6 or 7 controller, addressed below the host,
-// /eN; the manager hands it its controller's number and family.
+// /eN. Once its elements are loaded it finds its controller ("c" + the
+// controller number) through `controllerNamed`, which raises CLI 3 for a
+// controller the command does not hold, and takes that controller's
+// family.
 class EnclosureTevrin : public Enclosure {
   public:
-    EnclosureTevrin(const std::string& enclosureName, uint32_t enclosureNumber,
-                    uint32_t controllerNumberOfEnclosure, int32_t familyOfController,
+    using ControllerLookup = std::function<ControllerView*(const std::string& name)>;
+    EnclosureTevrin(const ControllerLookup& controllerNamed, const std::string& enclosureName,
+                    uint32_t enclosureNumber, uint32_t controllerNumberOfEnclosure,
                     ObjectId enclosureId);
     ~EnclosureTevrin() override;
 };

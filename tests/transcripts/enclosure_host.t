@@ -203,55 +203,37 @@ given relative to it looks only at its own words, so a host name with
   //smallbox/e0/fan1>  (no-eol)
   $ jq '.machine.host_name = "kvhost"' host.json > small.json && mv small.json host.json
 
-Enclosures that cannot be read cost only themselves. When c1's enclosure
-protocol can be read for the enumeration but not when its enclosures are
-built, each of them is reported on standard error and left out; the other
-enclosures, and the numbers of those after them, stay as they were.
+An enclosure that cannot be built ends the command with its error. When
+c1's enclosure protocol can be read for the enumeration but not when its
+first enclosure is built, no command runs: the library's error is printed
+once and the status is 1.
 
   $ arm() {
   >   jq '.faults = [{"match": {"layer": "firmware", "table": 8, "parameter": 2, "controller": 1},
   >       "action": {"status": 1, "code": "0x0204"}, "count": "always", "skip": 3}]' host.json > f.json && mv f.json host.json
   > }
-  $ arm; "$KV_CLI" show 2>err | sed -n '/^Enclosure/,$p'; cat err
-  Enclosure     Slots  Drives  Fans  TSUnits  PSUnits  Alarms   
-  --------------------------------------------------------------
-  /c3/e1        3      0       1     1        2        1        
-  e0            4      2       2     1        1        
-  e3            2      0       1     0        0        
-  
+  $ arm; "$KV_CLI" show
   (0x03:0x0204): Drive timeout
   
   
+  [1]
+  $ arm; "$KV_CLI" /e3 show controller
   (0x03:0x0204): Drive timeout
   
   
-  $ arm; "$KV_CLI" /e3 show controller 2>/dev/null
-  /e3 connects to controller /c2
-  
-  $ arm; "$KV_CLI" /e1 show 2>&1 | grep -v '^$'
-  (0x03:0x0204): Drive timeout
-  (0x03:0x0204): Drive timeout
-  Error: (CLI:112) Specified enclosure does not exist.
+  [1]
 
 A family 7 controller that cannot be built (its port count cannot be read)
-is reported once; its enclosures are left out without a further message
-and keep their numbers.
+is reported; its enclosures then find no controller, and the command
+ends with CLI 3.
 
   $ jq '.faults = [{"match": {"layer": "firmware", "table": "0x0403", "parameter": 3, "controller": 1},
   >     "action": {"status": 1, "code": "0x0204"}, "count": "always"}]' host.json > f.json && mv f.json host.json
-  $ "$KV_CLI" show 2>err | sed -n '/^Enclosure/,$p'; cat err
-  Enclosure     Slots  Drives  Fans  TSUnits  PSUnits  Alarms   
-  --------------------------------------------------------------
-  /c3/e1        3      0       1     1        2        1        
-  e0            4      2       2     1        1        
-  e3            2      0       1     0        0        
-  
+  $ "$KV_CLI" show
   (0x03:0x0204): Drive timeout
   
   
-  $ "$KV_CLI" /e2 show 2>&1 | grep -v '^$'
-  (0x03:0x0204): Drive timeout
-  Error: (CLI:112) Specified enclosure does not exist.
-  $ "$KV_CLI" /e3 show controller 2>/dev/null
-  /e3 connects to controller /c2
+  Error: (CLI:003) Specified controller does not exist.
   
+  
+  [1]

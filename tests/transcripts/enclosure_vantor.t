@@ -334,19 +334,28 @@ its own name. A missing enclosure or element fails with its lookup's code.
   [/c9/e0]
   Error: (CLI:003) Specified controller does not exist.
 
-An enclosure that cannot be built costs only itself: when the protocol of
-e0 cannot be read as the controller builds it, e0 is reported on standard
-error and missing, while the controller and e2 work.
+An enclosure that cannot be built ends the building of its controller:
+when the protocol of e0 cannot be read once, as the controller builds it,
+the controller, the host's only one, is reported on standard error and
+missing, and so are its enclosures; the enclosure summary, read afresh,
+still lists e0.
 
-  $ arm() {
-  >   jq '.faults = [{"match": {"layer": "firmware", "table": 8, "parameter": 2, "controller": 0},
-  >       "action": {"status": 1, "code": "0x0204"}, "count": 1, "skip": 3}]' host.json > f.json && mv f.json host.json
-  > }
-  $ arm; "$KV_CLI" /c0/e0 show 2>&1 | grep -v '^$'
+  $ jq '.faults = [{"match": {"layer": "firmware", "table": 8, "parameter": 2, "controller": 0},
+  >     "action": {"status": 1, "code": "0x0204"}, "count": 1, "skip": 3}]' host.json > f.json && mv f.json host.json
+  $ cp host.json armed.json
+  $ "$KV_CLI" show 2>&1 | grep -v '^$'
   (0x03:0x0204): Drive timeout
-  Error: (CLI:112) Specified enclosure does not exist.
-  $ arm; "$KV_CLI" /c0/e2 show controller 2>&1 | grep -v '^$'
+  No controller found.
+  Make sure appropriate Orvo/Kivra device driver(s) are loaded.
+  Enclosure     Slots  Drives  Fans  TSUnits  PSUnits  Alarms   
+  --------------------------------------------------------------
+  /c0/e0        12     2       2     2        2        1        
+  /c0/e2        4      1       1     0        0        0        
+  $ cp armed.json host.json; "$KV_CLI" /c0/e2 show controller
   (0x03:0x0204): Drive timeout
-  /e2 connects to controller /c0
-  $ arm; "$KV_CLI" /c0 show 2>/dev/null | grep -c KV-DISK-500
-  5
+  
+  
+  Error: (CLI:003) Specified controller does not exist.
+  
+  
+  [1]

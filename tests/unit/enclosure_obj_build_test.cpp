@@ -203,20 +203,27 @@ TEST_F(EnclosureObjectTest, EmptyListsAreNotAFailedDiscovery) {
               "/c0/e3        0      0       0     0        0        0        \n");
 }
 
-// A host-level enclosure takes its controller's family as the manager
-// hands it; a controller the manager does not hold is code 3.
-TEST_F(EnclosureObjectTest, HostLevelEnclosureNeedsItsControllerInTheManager) {
+// A host-level enclosure finds its controller by name once its elements
+// are loaded and takes that controller's family; a controller the lookup
+// does not know ends the building with its code 3.
+TEST_F(EnclosureObjectTest, HostLevelEnclosureLooksUpItsControllerByName) {
     const ObjectId id = SafteEnclosure();
     std::unique_ptr<ControllerMgr> mgr;
     {
         const test_support::StreamCapture discoveryErrors(std::cerr);
         (void)Output([&] { mgr = std::make_unique<ControllerMgr>(); });
     }
+    std::vector<std::string> asked;
+    const EnclosureTevrin::ControllerLookup lookup = [&](const std::string& name) {
+        asked.push_back(name);
+        return static_cast<ControllerView*>(mgr->getController(name));
+    };
 
-    EnclosureTevrin enclosure("e0", 1, 1, mgr->getController("c1")->getFamily(), id);
+    EnclosureTevrin enclosure(lookup, "e0", 1, 1, id);
     EXPECT_EQ(enclosure.getFamily(), 6);
     EXPECT_EQ(enclosure.getControllerNumber(), 1u);
-    EXPECT_EQ(ErrorOf([&] { (void)mgr->getController("c9"); }), Cli(3));
+    EXPECT_EQ(asked, std::vector<std::string>{"c1"});
+    EXPECT_EQ(ErrorOf([&] { EnclosureTevrin missing(lookup, "e0", 1, 9, id); }), Cli(3));
 }
 
 }  // namespace
