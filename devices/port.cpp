@@ -207,10 +207,11 @@ bool Port::isEmpty() {
 bool Port::driveUnit(uint8_t* unitNumber, ObjectId* unitId) {
     *unitId = ObjectId::Blank();
     *unitNumber = kNoUnit;
-    if (Api::GetDriveUnitId(id, unitId) != 0)
-        return false;
+    const bool found = Api::GetDriveUnitId(id, unitId) == 0;
     uint8_t ctl = 0, level4 = 0, level2 = 0, level3 = 0;
-    return Api::ParseUnitId(*unitId, &ctl, &level4, unitNumber, &level2, &level3) == 0;
+    if (Api::ParseUnitId(*unitId, &ctl, &level4, unitNumber, &level2, &level3) != 0)
+        *unitNumber = kNoUnit;
+    return found;
 }
 
 bool Port::hasUnit(uint8_t unitNumber, bool strict) {
@@ -318,6 +319,8 @@ void Port::showRow(bool withHeader) {
         return;
     }
 
+    // A lookup that fails on its way through the drive's unit still names
+    // that unit here.
     uint8_t unit = kNoUnit;
     ObjectId unitId = ObjectId::Blank();
     (void)driveUnit(&unit, &unitId);

@@ -122,8 +122,10 @@ class Port : public Object {
     uint8_t requireDriveStatus();
     // One attribute line: path, label, value and a line end.
     void printLine(const std::string& label, const std::string& value) const;
-    // The top-level unit number of the drive (255 for none) and the id of
-    // the (sub)unit it belongs to; false when the lookup fails.
+    // The id of the (sub)unit the drive belongs to and its top-level unit
+    // number (255 when the id names no unit); false when the lookup fails.
+    // A lookup that fails on its way through the drive's unit leaves that
+    // unit's id, and its number.
     bool driveUnit(uint8_t* unitNumber, ObjectId* unitId);
     // Reads the type of the drive's top-level unit; false when there is
     // none (no unit, "Invalid unit ID", "No unit" or a CBOD unit). Other
