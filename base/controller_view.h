@@ -23,8 +23,6 @@ class ControllerView {
     [[nodiscard]] virtual int32_t getFamily() const = 0;
     virtual void getObjectId(ObjectId* id) const = 0;
     [[nodiscard]] virtual uint32_t getBasicVerifySupported() const = 0;
-    // True when `number` names a drive port of the controller.
-    [[nodiscard]] virtual bool hasPort(int64_t number) const = 0;
 
     // --- The battery backup unit ---
     // False when the controller has no battery object or no battery is

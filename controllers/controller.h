@@ -161,7 +161,7 @@ class Controller : public Object, public ControllerView {
     Enclosure* getEnclosure(const std::string& enclosureName);  // 112
     // True when `number` names a drive port of the controller: 0 up to
     // below its port count.
-    [[nodiscard]] bool hasPort(int64_t number) const override;
+    [[nodiscard]] bool hasPort(int64_t number) const;
 
     // The trees, for the tables and listings that walk them.
     [[nodiscard]] const TreeMap<LogicalDisk>& getUnits() const { return units; }

@@ -254,12 +254,21 @@ class LogicalDisk : public Object {
     int32_t family() const;
     ObjectId controllerId() const;
 
-    // The id of drive `port`. A number that names no port of the
-    // controller (negative, or at or past its port count) is refused with
-    // CLI 144 before an id is made of it or anything is asked of it.
+    // Refuses with CLI 144 a drive number that no drive id can hold
+    // (negative, or past the id's one byte), before anything is asked of
+    // it; a number the id holds goes on to the library, whose id builder
+    // and drive checks judge it.
+    static void requireDriveIdNumber(int64_t port);
+    template <class Number>
+    static void requireDriveIdNumbers(const std::vector<Number>& ports) {
+        for (Number port : ports)
+            requireDriveIdNumber(static_cast<int64_t>(port));
+    }
+    // The id of drive `port` (requireDriveIdNumber, then the library's id
+    // builder, whose failure raises its error).
     ObjectId driveIdOf(int64_t port);
     // The id list of the drives `ports` name, each made by driveIdOf; a
-    // list that does not fit is refused with CLI 144 as well.
+    // list that does not fit is refused with CLI 144.
     template <class Number>
     ObjectIdList128 driveIdList(const std::vector<Number>& ports) {
         ObjectIdList128 list;

@@ -166,9 +166,8 @@ bool LogicalDisk::checkDrivesUsable() {
         if (drives.size() > ports)
             throwError(kInvalidDrives);
     }
-    // Every number must name a port before any drive is asked about.
-    for (int32_t drive : drives)
-        (void)driveIdOf(drive);
+    // Every number must fit a drive id before any drive is asked about.
+    requireDriveIdNumbers(drives);
     std::vector<int32_t> unusable;
     enum class Kind { None, Sata, Sas } unitKind = Kind::None;
     for (int32_t drive : drives) {
@@ -296,9 +295,14 @@ bool LogicalDisk::parseRapidRecovery(const std::string& value) {
     return true;
 }
 
-ObjectId LogicalDisk::driveIdOf(int64_t port) {
-    if (!controller->hasPort(port))
+void LogicalDisk::requireDriveIdNumber(int64_t port) {
+    constexpr int64_t kDriveIdNumbers = 256;
+    if (port < 0 || port >= kDriveIdNumbers)
         throwError(kInvalidDrives);
+}
+
+ObjectId LogicalDisk::driveIdOf(int64_t port) {
+    requireDriveIdNumber(port);
     ObjectId driveId = ObjectId::Blank();
     RequireApi(Api::MakeDriveId(static_cast<uint8_t>(controller->getNumber()),
                                 static_cast<uint8_t>(port), &driveId));
@@ -349,12 +353,14 @@ void LogicalDisk::parseAndCheckCreate(std::istream& options, const std::string& 
 }
 
 void LogicalDisk::createOnController() {
-    // The ids are made before the progress line: a number that names no
-    // port (a type without a drive check lets one through) is refused
-    // before anything is sent.
-    ObjectIdList128 list = driveIdList(drives);
+    // A number no drive id holds (a type without a drive check lets one
+    // through) is refused before the progress line; the ids of the others
+    // are made after it, where the library's refusal of a number ends the
+    // line.
+    requireDriveIdNumbers(drives);
     const std::string n = std::to_string(controller->getNumber());
     std::cout << "Creating new unit on controller /c" << n << " ... " << std::flush;
+    ObjectIdList128 list = driveIdList(drives);
 
     uint32_t volumeCount = 0;
     while (volumeCount < kVolumeSlots && volumeSizes[volumeCount] != 0)

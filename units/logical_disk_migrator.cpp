@@ -27,9 +27,9 @@ int LogicalDiskMigrator::migrate(std::istream& options) {
 
     std::vector<uint32_t> ports;
     collectMigrationDrives(ports);
-    // A target type without a drive check (RAID-1) leaves the port check
-    // of the added drives to the id list; a list that does not fit is
-    // refused whole.
+    // A target type without a drive check (RAID-1) leaves the added
+    // drives to the id builder and the controller; a list that does not
+    // fit is refused whole.
     const ObjectIdList128 list = driveIdList(ports);
     std::cout << "Sending migration message to /" << source->getControllerName() << "/"
               << source->getName() << " ... " << std::flush;

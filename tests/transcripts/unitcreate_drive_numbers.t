@@ -1,9 +1,14 @@
-Drive numbers of creation, rebuild and migration name ports of the
-controller: a number at or past its port count is refused (144) before
-anything is sent, never taken as the port of its low eight bits. c0 is a
-family-8 controller of 16 ports (drives 0-6 and 8; a degraded RAID-5 u5
-on drives 4 and 5, a single disk u6 on drive 6), c1 a family-6
-controller of 40 ports (drives 0-3 and 30; a RAID-5 u0 on drives 0-2).
+Drive numbers of creation, rebuild and migration. A drive id holds its
+port in one byte: a number it cannot hold (256 and up) is refused (144)
+before anything is asked or sent, never taken as the port of its low
+eight bits. Every other number goes on as the controller's port: the
+drive check of the unit type tells which drives cannot be used, the
+library's id builder refuses the numbers it makes no id of (128 to 254),
+and a type without a drive check (RAID-1) leaves the drive to the
+controller, whose refusal is logged. c0 is a family-8 controller of 16
+ports (drives 0-6 and 8; a degraded RAID-5 u5 on drives 4 and 5, a single
+disk u6 on drive 6), c1 a family-6 controller of 40 ports (drives 0-3 and
+30; a RAID-5 u0 on drives 0-2).
 
   $ . "$TESTDIR/audit_log.sh"
   $ cp "$FIXTURES/numbers/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
@@ -15,57 +20,131 @@ controller of 40 ports (drives 0-3 and 30; a RAID-5 u0 on drives 0-2).
   $ lines() { kv_audit_lines "$log" 2>/dev/null; rm -f "$log"; }
   $ units() { "$KV_CLI" "$1" show | grep '^u[0-9]' | cut -c1-30; }
 
-Creation: 258 is not port 2, 259 not a second port 3, 16 is one past
-the last port; 15 is a port, an empty one.
+On c0: 15 is its last port (empty), 16 its port count; then 128, 255
+(the id's "no port"), 256, a number past any width, and words that are
+no number. A RAID-5 and a rebuild check the drives; a RAID-1 and the
+mirror of the single disk u6 do not.
 
-  $ for d in 0:1:258 0:1:16 0:3:259 0:1:15; do refuse /c0 add type=raid5 disk=$d; done
+  $ for d in 15 16 128 255 256 99999999999 -1 1x; do
+  >   refuse /c0 add type=raid5 disk=0:1:$d
+  >   refuse /c0 add type=raid1 disk=0:$d
+  >   refuse /c0/u5 start rebuild disk=$d
+  >   refuse /c0/u6 migrate type=raid1 disk=$d
+  > done
   > refused
-  [/c0 add type=raid5 disk=0:1:258]
-  Error: (CLI:144) Invalid drive(s) specified.
-  [/c0 add type=raid5 disk=0:1:16]
-  Error: (CLI:144) Invalid drive(s) specified.
-  [/c0 add type=raid5 disk=0:3:259]
-  Error: (CLI:144) Invalid drive(s) specified.
   [/c0 add type=raid5 disk=0:1:15]
   The following drive(s) cannot be used [15].
   Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid1 disk=0:15]
+  Creating new unit on controller /c0 ... (0x0B:0x001E): Port empty
+  [/c0/u5 start rebuild disk=15]
+  The following drive(s) cannot be used [15].
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u6 migrate type=raid1 disk=15]
+  Sending migration message to /c0/u6 ... Failed.
+  (0x0B:0x001E): Port empty
+  [/c0 add type=raid5 disk=0:1:16]
+  The following drive(s) cannot be used [16].
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid1 disk=0:16]
+  Creating new unit on controller /c0 ... (0x0B:0x001E): Port empty
+  [/c0/u5 start rebuild disk=16]
+  The following drive(s) cannot be used [16].
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u6 migrate type=raid1 disk=16]
+  Sending migration message to /c0/u6 ... Failed.
+  (0x0B:0x001E): Port empty
+  [/c0 add type=raid5 disk=0:1:128]
+  (0x0B:0x000A): Invalid drive ID
+  [/c0 add type=raid1 disk=0:128]
+  Creating new unit on controller /c0 ... (0x0B:0x000A): Invalid drive ID
+  [/c0/u5 start rebuild disk=128]
+  (0x0B:0x000A): Invalid drive ID
+  [/c0/u6 migrate type=raid1 disk=128]
+  (0x0B:0x000A): Invalid drive ID
+  [/c0 add type=raid5 disk=0:1:255]
+  The following drive(s) cannot be used [255].
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid1 disk=0:255]
+  Creating new unit on controller /c0 ... (0x0B:0x001E): Port empty
+  [/c0/u5 start rebuild disk=255]
+  The following drive(s) cannot be used [255].
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u6 migrate type=raid1 disk=255]
+  Sending migration message to /c0/u6 ... Failed.
+  (0x0B:0x001E): Port empty
+  [/c0 add type=raid5 disk=0:1:256]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid1 disk=0:256]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u5 start rebuild disk=256]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u6 migrate type=raid1 disk=256]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid5 disk=0:1:99999999999]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid1 disk=0:99999999999]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u5 start rebuild disk=99999999999]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u6 migrate type=raid1 disk=99999999999]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid5 disk=0:1:-1]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid1 disk=0:-1]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u5 start rebuild disk=-1]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u6 migrate type=raid1 disk=-1]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid5 disk=0:1:1x]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0 add type=raid1 disk=0:1x]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u5 start rebuild disk=1x]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c0/u6 migrate type=raid1 disk=1x]
+  Error: (CLI:144) Invalid drive(s) specified.
 
-A RAID-1 asks the controller nothing about its drives before it is
-created; its drive numbers are refused all the same, in both styles.
+The old-style words take the same way; 258 is not port 2, 264 not port 8.
 
-  $ refuse /c0 add type=raid1 disk=0:258
+  $ refuse maint createunit c0 rraid1 p0:16
   > refuse maint createunit c0 rraid1 p0:258
-  > refused
-  [/c0 add type=raid1 disk=0:258]
-  Error: (CLI:144) Invalid drive(s) specified.
-  [maint createunit c0 rraid1 p0:258]
-  Error: (CLI:144) Invalid drive(s) specified.
-
-Rebuild: 264 is not port 8.
-
-  $ refuse /c0/u5 start rebuild disk=264
+  > refuse maint rebuild c0 u5 p16
   > refuse maint rebuild c0 u5 p264
   > refused
-  [/c0/u5 start rebuild disk=264]
+  [maint createunit c0 rraid1 p0:16]
+  Creating new unit on controller /c0 ... (0x0B:0x001E): Port empty
+  [maint createunit c0 rraid1 p0:258]
+  Error: (CLI:144) Invalid drive(s) specified.
+  [maint rebuild c0 u5 p16]
+  The following drive(s) cannot be used [16].
   Error: (CLI:144) Invalid drive(s) specified.
   [maint rebuild c0 u5 p264]
   Error: (CLI:144) Invalid drive(s) specified.
 
-Migration: 258 is not port 2 for the mirror of the single disk u6; on the
-40-port controller 286 is not port 30 and 259 not a second port 3.
+On the 40-port c1: 39 is its last port, 40 its port count; 259 is not a
+second port 3.
 
-  $ refuse /c0/u6 migrate type=raid1 disk=258
-  > refuse /c1/u0 migrate type=raid5 disk=286
-  > refuse /c1/u0 migrate type=raid5 disk=3:259
+  $ for d in 39 40 255 256 3:259; do refuse /c1/u0 migrate type=raid5 disk=$d; done
   > refused
-  [/c0/u6 migrate type=raid1 disk=258]
+  [/c1/u0 migrate type=raid5 disk=39]
+  The following drive(s) cannot be used [39].
   Error: (CLI:144) Invalid drive(s) specified.
-  [/c1/u0 migrate type=raid5 disk=286]
+  [/c1/u0 migrate type=raid5 disk=40]
+  The following drive(s) cannot be used [40].
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c1/u0 migrate type=raid5 disk=255]
+  The following drive(s) cannot be used [255].
+  Error: (CLI:144) Invalid drive(s) specified.
+  [/c1/u0 migrate type=raid5 disk=256]
   Error: (CLI:144) Invalid drive(s) specified.
   [/c1/u0 migrate type=raid5 disk=3:259]
   Error: (CLI:144) Invalid drive(s) specified.
 
-Nothing changed and nothing was logged.
+Nothing changed. The log holds the requests that reached the
+controller, each refused: the creations and migrations that no drive
+check stopped.
 
   $ units /c0
   u5    RAID-5    DEGRADED      
@@ -73,6 +152,13 @@ Nothing changed and nothing was logged.
   $ units /c1
   u0    RAID-5    OK            
   $ lines
+  CLI [Create Unit(controller=0 drives=0 15, type=RAID 1, stripe=n/a, make os aware=yes): Failed]
+  CLI [Start Migrate Unit(controller=0, unit=6, drives=6 15, type=RAID 1, stripe=n/a, make os aware=yes): Failed]
+  CLI [Create Unit(controller=0 drives=0 16, type=RAID 1, stripe=n/a, make os aware=yes): Failed]
+  CLI [Start Migrate Unit(controller=0, unit=6, drives=6 16, type=RAID 1, stripe=n/a, make os aware=yes): Failed]
+  CLI [Create Unit(controller=0 drives=0 255, type=RAID 1, stripe=n/a, make os aware=yes): Failed]
+  CLI [Start Migrate Unit(controller=0, unit=6, drives=6 255, type=RAID 1, stripe=n/a, make os aware=yes): Failed]
+  CLI [Create Unit(controller=0 drives=0 16, type=RAID 1, stripe=n/a, make os aware=yes): Failed]
 
 The ports near the end are taken as they are: port 8 of c0 and port 30
 of c1.
