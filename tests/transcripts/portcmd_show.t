@@ -6,29 +6,27 @@ compatibility level 36) and c3 (family 4).
   $ . "$TESTDIR/audit_log.sh"
   $ cp "$FIXTURES/portcmd/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$FIXTURES/ctlattr/faults.sh"
+  $ . "$TESTDIR/batch.sh"
 
 The drive row: the newest family's layout with phy or enclosure slot, the
 older layout with blocks and serial; an empty port shows dashes.
 
-  $ "$KV_CLI" /c0/p4 show
+  $ kv_outputs "/c0/p4 show" "/c0/p3 show" "/c1/p1 show" "/c2/p0 show"
   
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------
   p4    OK             -    465.76 GB SATA  -   /c0/e0/slt0  KV-SATA-500         
   
-  $ "$KV_CLI" /c0/p3 show
   
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------
   p3    NOT-PRESENT    -    -         -     -   -            -
   
-  $ "$KV_CLI" /c1/p1 show
   
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p1     NOT-PRESENT      -      -           -             -
   
-  $ "$KV_CLI" /c2/p0 show
   
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
@@ -171,19 +169,17 @@ Single words in order; an unknown word between two valid ones prints its
 note and both lines. 65535 power-on hours read "N/A", a temperature of -1
 "Not available".
 
-  $ "$KV_CLI" /c0/p1 show status foo pohrs
+  $ kv_outputs "/c0/p1 show status foo pohrs" "/c0/p0 show temperature driveinfo" "/c0/p2 show ncq lspeed identify unit"
   /c0/p1 Status = OK
   'foo' is not a valid port parameter of the show command.
   /c0/p1 Power On Hours = N/A
   
-  $ "$KV_CLI" /c0/p0 show temperature driveinfo
   /c0/p0 Temperature = Not available
   /c0/p0 Drive Type = SATA
   /c0/p0 Interface Type = Direct
   /c0/p0 Drive Ports = 1
   /c0/p0 Drive Connections = 1
   
-  $ "$KV_CLI" /c0/p2 show ncq lspeed identify unit
   /c0/p2 Queuing Supported = No
   /c0/p2 Queuing Enabled = Yes
   /c0/p2 Link Speed Supported = 1.5 Gbps and 3.0 Gbps

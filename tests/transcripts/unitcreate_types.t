@@ -6,18 +6,18 @@ line per change.
 
   $ . "$TESTDIR/audit_log.sh"
   $ cp "$FIXTURES/unitcreate/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ . "$TESTDIR/batch.sh"
   $ log() { kv_audit_lines; rm -f ProgramData/Orvo/kv_mgmt.log; }
 
 New-style words after "add": RAID-0, RAID-1, RAID-10, JBOD, spare and
 single disk.
 
-  $ "$KV_CLI" /c0 add type=raid0 disk=3:4 stripe=16
+  $ kv_outputs "/c0 add type=raid0 disk=3:4 stripe=16" "/c0 add type=raid1 disk=5:6 name=Mirror nocache" "/c0 add type=raid10 disk=7-10 noqpolicy ignoreecc" "/c0 add type=jbod disk=11" "/c0 add type=spare disk=12" "/c0 add type=single disk=13 keepwell=perform"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u2 to [on] ... Done.
   
-  $ "$KV_CLI" /c0 add type=raid1 disk=5:6 name=Mirror nocache
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u3.
   Naming unit /c0/u3 to [Mirror] ... Done.
   Setting AutoVerify=ON for the new unit ... Done.
@@ -25,23 +25,19 @@ single disk.
   Setting default Command Queuing policy for unit /c0/u3 to [on] ... Done.
   Setting write cache = OFF for the new unit ... Done.
   
-  $ "$KV_CLI" /c0 add type=raid10 disk=7-10 noqpolicy ignoreecc
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u4.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting IgnoreECC=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting Command Queuing policy for unit /c0/u4 to [off] ... Done.
   
-  $ "$KV_CLI" /c0 add type=jbod disk=11
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u5.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u5 to [on] ... Done.
   
-  $ "$KV_CLI" /c0 add type=spare disk=12
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u6.
   WARNING: This Spare unit may replace failed drive of same interface type only.
   
-  $ "$KV_CLI" /c0 add type=single disk=13 keepwell=perform
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u7.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting Keepwell policy to [perform] for the new unit ... Done.

@@ -6,6 +6,7 @@ initialising; c1 (family 6) the RAID-1 u1 on p2 and p3, verifying; c2
 (the older family) the RAID-1 u0 on p0 and p1.
 
   $ export KV_EMULATED_HOST="$PWD/host.json"
+  $ . "$TESTDIR/batch.sh"
   $ units() { "$KV_CLI" /$1 show | sed -n '/^Unit/,/^$/p' | sed -n '3,/^$/p' | cut -c1-46; }
   $ "$KV_CLI" /c0/u0 start verify
   Sending start verify message to /c0/u0 ... Done.
@@ -68,19 +69,16 @@ The drives come back as free drives, and each unit rebuilds onto its own.
   Found the following unit(s): [none].
   Found the following drive(s): [/c2/p1].
   
-  $ "$KV_CLI" maint rebuild c0 u0 p0
+  $ kv_outputs "maint rebuild c0 u0 p0" "maint rebuild c0 u2 p8" "maint rebuild c1 u1 p3" "maint rebuild c2 u0 p1"
   Sending rebuild start request to /c0/u0 on 1 disk(s) [0] ... Done.
   
   
-  $ "$KV_CLI" maint rebuild c0 u2 p8
   Sending rebuild start request to /c0/u2 on 1 disk(s) [8] ... Done.
   
   
-  $ "$KV_CLI" maint rebuild c1 u1 p3
   Sending rebuild start request to /c1/u1 on 1 disk(s) [3] ... Done.
   
   
-  $ "$KV_CLI" maint rebuild c2 u0 p1
   Sending rebuild start request to /c2/u0 on 1 disk(s) [1] ... Done.
   
   
