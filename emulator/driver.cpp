@@ -154,6 +154,7 @@ void noteFirmwareChange(const FirmwareResult& result, DriverOutcome& out) {
         return;
     if (result.elementsOnly) {
         out.elementsChanged = true;
+        out.indicatorsOnly = result.indicatorsOnly;
         return;
     }
     out.changed = true;

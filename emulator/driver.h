@@ -44,6 +44,10 @@ struct DriverOutcome {
     // Only enclosure elements changed (an identify, a fan's speed): what
     // was gathered of the rest of the state still holds.
     bool elementsChanged = false;
+    // ...and of them only identify indicators, which an enclosure's show
+    // sets and sets back: a host file that may not be changed keeps them
+    // for the run.
+    bool indicatorsOnly = false;
     // The change may reach the units, which Windows sees as disks.
     bool unitsMayChange = false;
     // The request log's fields for this request; null when there is no

@@ -4,6 +4,7 @@
 // emulator/README.md for the format.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
@@ -135,10 +136,12 @@ class EmulatedHost : public platform::HostSystem {
     // A call that may always change the machine.
     template <typename Result, typename Operation>
     Result transact(const Operation& operation);
-    // What a call changed: the state (which drops all that was gathered
-    // of it), or its enclosure elements alone (which drops only what the
-    // enclosures answered).
-    enum class Change { None, EnclosureElements, State };
+    // What a call changed, from the least to the most: the identify
+    // indicators of enclosure elements alone, which an enclosure's show
+    // sets and sets back, or other enclosure element settings (either
+    // drops only what the enclosures answered), or the state (which drops
+    // all that was gathered of it).
+    enum class Change { None, EnclosureIndicators, EnclosureElements, State };
     void markChanged() { changed_ = Change::State; }
     // A fault rule's skip or count moved: the machine is as it was.
     void markFaultsMoved() { faultsMoved_ = true; }
@@ -155,13 +158,14 @@ class EmulatedHost : public platform::HostSystem {
     bool makeFolders(const std::filesystem::path& folder) const;
     // Throws a failure a close deferred, once.
     void reportDeferredFailure();
-    // Saves what a call changed: the state, or a fault rule's count alone,
-    // which a host file that may not be changed (read-only) keeps in
-    // memory for this run instead.
+    // Saves what a call changed. A host file that may not be changed
+    // (read-only) keeps enclosure indicators and a fault rule's count in
+    // memory for this run instead, and refuses any other change.
     void saveChanges();
-    void markElementsChanged() {
-        if (changed_ == Change::None)
-            changed_ = Change::EnclosureElements;
+    // Enclosure elements changed: their indicators alone, or settings.
+    void markElementsChanged(bool indicatorsOnly) {
+        changed_ = std::max(
+            changed_, indicatorsOnly ? Change::EnclosureIndicators : Change::EnclosureElements);
     }
     // Takes a newly read state: the disks Windows finds for the units join it.
     void adopt(nlohmann::json state);

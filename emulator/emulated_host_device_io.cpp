@@ -223,7 +223,7 @@ bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, u
     if (outcome.changed)
         markChanged();
     else if (outcome.elementsChanged)
-        markElementsChanged();
+        markElementsChanged(outcome.indicatorsOnly);
     if (outcome.faultsMoved)
         markFaultsMoved();
     if (record.is_object()) {

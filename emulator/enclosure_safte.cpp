@@ -123,8 +123,8 @@ uint16_t safteCommand(const Target& t, ConstByteSpan data, size_t length, bool* 
         case 0x12:
             if (length < 3 || number >= n.slots)
                 return kFwInvalidField;
-            *changed |=
-                assign(mutableElement(e, "slots", number), "identify", (get8(data, 2) & 0x04) != 0);
+            *changed |= assignRead(mutableElement(e, "slots", number), "identify",
+                                   (get8(data, 2) & 0x04) != 0, false);
             return 0;
         case 0x13:
             if (length < 3 || number >= n.fans)

@@ -19,6 +19,9 @@ struct FirmwareResult {
     bool changed = false;  // the controller's state changed
     // What changed is enclosure elements alone: no unit, drive or setting.
     bool elementsOnly = false;
+    // ...and of them only identify indicators, which an enclosure's show
+    // sets and sets back (see ElementChange in enclosure_device.h).
+    bool indicatorsOnly = false;
     std::string reason;  // why a malformed packet was refused (the request log's)
 };
 
