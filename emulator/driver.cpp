@@ -1,9 +1,7 @@
 #include "emulator/driver.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "emulator/controller_codes.h"
@@ -13,7 +11,7 @@
 #include "emulator/faults.h"
 #include "emulator/fields.h"
 #include "emulator/firmware.h"
-#include "emulator/firmware_image.h"
+#include "emulator/management_lock.h"
 #include "emulator/unit_model.h"
 #include "platform/host_system.h"
 
@@ -71,6 +69,10 @@ class FaultRules {
         out.faultsMoved = out.faultsMoved || moved;
         return action;
     }
+
+    // The host state the rules live in, whose machine's clock the
+    // management lock reads as well.
+    [[nodiscard]] const json& state() const { return state_; }
 
   private:
     json& state_;
@@ -154,13 +156,8 @@ void fillDriverInfo(const json& ctl, ByteSpan buffer, size_t offset) {
 void noteFirmwareChange(const FirmwareResult& result, DriverOutcome& out) {
     if (!result.changed)
         return;
-    if (result.elementsOnly) {
-        out.elementsChanged = true;
-        out.indicatorsOnly = result.indicatorsOnly;
-        return;
-    }
-    out.changed = true;
-    out.unitsMayChange = true;
+    out.changed = result.reach;
+    out.unitsMayChange = result.reach == MachineChange::State;
 }
 
 // Answers the request with the driver's refusal and logs why.
@@ -231,61 +228,15 @@ void handleFirmwareCommand(FaultRules& rules, json& ctl, const ControllerModel& 
     runRhoskFirmware(rules, ctl, model, q, command, data, buffer, out);
 }
 
-// The controller management lock: held from a lock request until an
-// unlock, or until the lock time the request carries has passed on the
-// machine's clock, when the controller lets it go by itself, so that a
-// holder whose run ended before its unlock locks nobody out for long.
-// The host file records when it expires; a lock recorded without its
-// expiry (by an older version) is not held.
-constexpr const char* kLockTaken = "management_lock";
-constexpr const char* kLockExpires = "management_lock_expires";
-constexpr size_t kLockTimeAt = kSrbHeaderLength;  // u32 milliseconds, first in the lock block
+// Where the lock request's lock time lies: a u32 of milliseconds, first
+// in its 12-byte block.
+constexpr size_t kLockTimeAt = kSrbHeaderLength;
 
-// The machine's clock, in milliseconds since 1970 (UTC): the host file's
-// "clock_ms", at which it stands still, else the real time.
-int64_t machineClock(const json& state) {
-    const auto machine = state.find("machine");
-    if (machine != state.end()) {
-        const int64_t given = numberField(*machine, "clock_ms", -1);
-        if (given >= 0)
-            return given;
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-bool lockHeld(const json& ctl, int64_t now) {
-    return flagField(ctl, kLockTaken, false) &&
-           now < numberField(ctl, kLockExpires, std::numeric_limits<int64_t>::min());
-}
-
-void takeManagementLock(const json& state, json& ctl, ByteSpan buffer, DriverOutcome& out) {
-    const int64_t now = machineClock(state);
-    if (lockHeld(ctl, now)) {
-        setReturnCode(buffer, out, kDrvAlreadyLocked);
-        return;
-    }
-    const int64_t lockTime = get32(buffer, kLockTimeAt);
-    const int64_t latest = std::numeric_limits<int64_t>::max();
-    ctl[kLockTaken] = true;
-    ctl[kLockExpires] = now > latest - lockTime ? latest : now + lockTime;
-    discardImageDownload(ctl);
-    out.changed = true;
-}
-
-// An unlock releases the lock whoever took it (the request names no
-// holder); one that finds the lock's time passed answers as the
-// controller that let it go, and the record of it goes.
-void releaseManagementLock(const json& state, json& ctl, ByteSpan buffer, DriverOutcome& out) {
-    const bool held = lockHeld(ctl, machineClock(state));
-    if (flagField(ctl, kLockTaken, false)) {
-        ctl[kLockTaken] = false;
-        ctl.erase(kLockExpires);
-        out.changed = true;
-    }
-    if (!held)
-        setReturnCode(buffer, out, kDrvNotLocked);
+void answerLockRequest(const LockAnswer& answer, ByteSpan buffer, DriverOutcome& out) {
+    if (answer.returnCode != 0)
+        setReturnCode(buffer, out, answer.returnCode);
+    if (answer.changed)
+        out.changed = MachineChange::State;
 }
 
 // The driver's own requests: information, event queue, lock, unlock, commit.
@@ -307,19 +258,19 @@ void answerDriverRequest(const RequestKindRow& row, const json& state, json& ctl
             break;
         }
         case RequestKind::Lock:
-            takeManagementLock(state, ctl, buffer, out);
+            answerLockRequest(takeManagementLock(state, ctl, get32(buffer, kLockTimeAt)), buffer,
+                              out);
             break;
         case RequestKind::Unlock:
-            releaseManagementLock(state, ctl, buffer, out);
+            answerLockRequest(releaseManagementLock(state, ctl), buffer, out);
             break;
         case RequestKind::Commit:
             break;
     }
 }
 
-void handleRhosk(FaultRules& rules, const json& state, json& ctl, const ControllerModel& model,
-                 const FaultQuery& base, ByteSpan buffer, DriverOutcome& out,
-                 uint32_t* shortReply) {
+void handleRhosk(FaultRules& rules, json& ctl, const ControllerModel& model, const FaultQuery& base,
+                 ByteSpan buffer, DriverOutcome& out, uint32_t* shortReply) {
     const uint32_t controlCode = get32(buffer, kSrbControlCode);
     if (isFirmwareCommand(controlCode)) {
         handleFirmwareCommand(rules, ctl, model, base, buffer, out, shortReply);
@@ -340,7 +291,7 @@ void handleRhosk(FaultRules& rules, const json& state, json& ctl, const Controll
     q.kind = row->name;
     if (applyDriverFault(rules, q, buffer, out, shortReply))
         return;
-    answerDriverRequest(*row, state, ctl, buffer, out);
+    answerDriverRequest(*row, rules.state(), ctl, buffer, out);
 }
 
 void handlePrane(FaultRules& rules, json& ctl, const ControllerModel& model, const FaultQuery& base,
@@ -390,13 +341,13 @@ void handlePrane(FaultRules& rules, json& ctl, const ControllerModel& model, con
 // Which driver takes the request: every driver of the maker answers the
 // information request under the newer signature; otherwise each claims
 // only its own family's signature.
-void dispatch(FaultRules& rules, const json& state, json& ctl, const ControllerModel& model,
-              const FaultQuery& base, ByteSpan buffer, DriverOutcome& out, uint32_t* shortReply) {
+void dispatch(FaultRules& rules, json& ctl, const ControllerModel& model, const FaultQuery& base,
+              ByteSpan buffer, DriverOutcome& out, uint32_t* shortReply) {
     const Family family = familyOfDeviceType(static_cast<int>(model.deviceType()));
     const bool rhoskSignature = signatureIs(buffer, kRhoskSignature);
     const bool infoQuery = rhoskSignature && get32(buffer, kSrbControlCode) == 1;
     if ((family == Family::Rhosk && rhoskSignature) || infoQuery) {
-        handleRhosk(rules, state, ctl, model, base, buffer, out, shortReply);
+        handleRhosk(rules, ctl, model, base, buffer, out, shortReply);
     } else if (family == Family::Prane && signatureIs(buffer, kPraneSignature)) {
         handlePrane(rules, ctl, model, base, buffer, out, shortReply);
     } else {
@@ -429,7 +380,7 @@ DriverOutcome handleMiniport(json& state, json& ctl, const ControllerModel& mode
     base.controller = static_cast<int64_t>(index);
     uint32_t shortReply = UINT32_MAX;
     FaultRules rules(state, call.faultsLive);
-    dispatch(rules, state, ctl, model, base, buffer, out, &shortReply);
+    dispatch(rules, ctl, model, base, buffer, out, &shortReply);
     if (out.ok) {
         out.returned = static_cast<uint32_t>(buffer.size());
         if (shortReply < out.returned) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "emulator/controller_model.h"
+#include "emulator/firmware.h"
 #include "emulator/host_store.h"
 #include "platform/host_system.h"
 
@@ -136,13 +137,11 @@ class EmulatedHost : public platform::HostSystem {
     // A call that may always change the machine.
     template <typename Result, typename Operation>
     Result transact(const Operation& operation);
-    // What a call changed, from the least to the most: the identify
-    // indicators of enclosure elements alone, which an enclosure's show
-    // sets and sets back, or other enclosure element settings (either
-    // drops only what the enclosures answered), or the state (which drops
-    // all that was gathered of it).
-    enum class Change { None, EnclosureIndicators, EnclosureElements, State };
-    void markChanged() { changed_ = Change::State; }
+    // What a call changed (see MachineChange): a change of enclosure
+    // elements alone drops only what the enclosures answered, a change of
+    // the state all that was gathered of it.
+    using Change = MachineChange;
+    void markChanged(Change what = Change::State) { changed_ = std::max(changed_, what); }
     // A fault rule's skip or count moved: the machine is as it was.
     void markFaultsMoved() { faultsMoved_ = true; }
     // CloseHandle, which may throw (see closeHandle).
@@ -162,11 +161,6 @@ class EmulatedHost : public platform::HostSystem {
     // (read-only) keeps enclosure indicators and a fault rule's count in
     // memory for this run instead, and refuses any other change.
     void saveChanges();
-    // Enclosure elements changed: their indicators alone, or settings.
-    void markElementsChanged(bool indicatorsOnly) {
-        changed_ = std::max(
-            changed_, indicatorsOnly ? Change::EnclosureIndicators : Change::EnclosureElements);
-    }
     // Takes a newly read state: the disks Windows finds for the units join it.
     void adopt(nlohmann::json state);
     // Reads the host file again when another version replaced it: as the

@@ -205,13 +205,6 @@ bool assignRead(nlohmann::json& e, std::string_view key, T value, T fallback) {
     return true;
 }
 
-// What a command changed of an enclosure, from the least to the most:
-// nothing; an element's identify indicator alone, which an enclosure's
-// show sets and sets back to learn whether the element has one (every
-// element but a slot, whose identify only the user asks for); or a
-// setting.
-enum class ElementChange { None, Indicator, Setting };
-
 // A reply of a device: its bytes, or the controller code of a refusal.
 struct Reply {
     uint16_t code = 0;

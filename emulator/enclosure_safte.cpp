@@ -173,6 +173,9 @@ FirmwareResult safteCommandOf(const Target& t, const uint8_t* cdb, ByteSpan data
                 return r;
             }
             r.code = safteCommand(t, data, length, &r.changed);
+            // Every command the enclosure takes sets what the user asked
+            // for: none is an indicator a show tests.
+            r.reach = MachineChange::EnclosureElements;
             return r;
         }
         default:

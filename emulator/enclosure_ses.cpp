@@ -162,7 +162,7 @@ void elementStatus(Cls cls, const json& e, const Place& place, size_t index, uin
 }
 
 // Carries out one selected control element: what it changed.
-ElementChange applyControl(Cls cls, json& e, const uint8_t* c) {
+MachineChange applyControl(Cls cls, json& e, const uint8_t* c) {
     const auto set = [&e](const char* key, bool value, bool fallback = false) {
         return assignRead(e, key, value, fallback);
     };
@@ -215,9 +215,9 @@ ElementChange applyControl(Cls cls, json& e, const uint8_t* c) {
         case Cls::Other:
             break;
     }
-    return setting     ? ElementChange::Setting
-           : indicator ? ElementChange::Indicator
-                       : ElementChange::None;
+    return setting     ? MachineChange::EnclosureElements
+           : indicator ? MachineChange::EnclosureIndicators
+                       : MachineChange::None;
 }
 
 // The layout of the target's sub-enclosure.
@@ -341,9 +341,9 @@ json& controlledElement(json& sub, const Header& h, size_t i) {
 
 // Carries out the selected elements of a control page of `length` bytes
 // laid out by `headers`: the most it changed of any.
-ElementChange applyControlPage(json& sub, const std::vector<Header>& headers, const uint8_t* page,
+MachineChange applyControlPage(json& sub, const std::vector<Header>& headers, const uint8_t* page,
                                size_t length) {
-    ElementChange changed = ElementChange::None;
+    MachineChange changed = MachineChange::None;
     size_t at = kElementsStart;
     for (const Header& h : headers) {
         at += 4;  // the overall element
@@ -433,10 +433,10 @@ FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data) {
                 return r;
             }
             if (!flag(*t.sub, "ignore_control", false)) {
-                const ElementChange changed =
+                const MachineChange changed =
                     applyControlPage(*t.sub, headersOf(t), data.data(), length);
-                r.changed = changed != ElementChange::None;
-                r.indicatorsOnly = changed == ElementChange::Indicator;
+                r.changed = changed != MachineChange::None;
+                r.reach = changed;
             }
             return r;
         }

@@ -112,7 +112,7 @@ const FieldRule kFields[] = {
     {Shape::Machine, "domain", kText, 0, 0},
     {Shape::Machine, "common_app_data", kText, 0, 0},
     {Shape::Machine, "windows_directory", kText, 0, 0},
-    {Shape::Machine, "clock_ms", kNumber, 0, kI64Max},
+    {Shape::Machine, "time_ms", kNumber, 0, kI64Max},
     {Shape::Machine, "version", kObject, 0, 0, Shape::Version},
     {Shape::Machine, "controllers", kList, 0, 0, Shape::Controller, kObject},
     {Shape::Machine, "disks", kList, 0, 0, Shape::Disk, kObject},

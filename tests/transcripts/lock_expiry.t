@@ -3,7 +3,7 @@ lock time (5000 ms for a cache change or a SAF-TE enclosure write, 1000
 ms per whole KiB of a firmware image) and never releases it (its run
 killed, or here its unlock failing) leaves the controller locked until
 that time has passed on the machine's clock, and no longer. The machine's
-clock stands still at the host file's "clock_ms", which each step sets;
+clock stands still at the host file's "time_ms", which each step sets;
 the host file records when the lock runs out ("management_lock_expires").
 
 The default host (c0 family 8, c1 family 6 with the SAF-TE backplane
@@ -17,7 +17,7 @@ c0 the download of an image of 20000 bytes (19 whole KiB: 19000 ms).
   $ t0=1796904000000
   $ edit() { jq "$@" host.json > f.json && mv f.json host.json; }
   $ at() {
-  >   edit --argjson t $((t0 + $1)) --argjson f "$2" '.machine.clock_ms = $t
+  >   edit --argjson t $((t0 + $1)) --argjson f "$2" '.machine.time_ms = $t
   >     | .faults = (if $f then [{"match": {"layer": "driver", "kind": "unlock"}, "action": {"os_error": 31}}] else [] end)'
   > }
   $ lock() {

@@ -17,7 +17,7 @@ e0.
   >   jq --argjson c "$1" '.faults = [{"match": {"layer": "driver", "kind": "unlock", "controller": $c},
   >                                     "action": {"os_error": 31}}]
   >                        | .machine.controllers[].management_lock = false
-  >                        | .machine.clock_ms = 1796904000000' host.json > f.json
+  >                        | .machine.time_ms = 1796904000000' host.json > f.json
   >   mv f.json host.json
   > }
   $ locked() { jq -c '[.machine.controllers[] | .management_lock // false]' host.json; }

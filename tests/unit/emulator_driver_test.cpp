@@ -135,7 +135,7 @@ TEST_F(EmulatorDriver, TheManagementLockIsHeldUntilUnlockedOrUntilItsTimeRunsOut
         SCOPED_TRACE(step.what);
         // Each step is a run of its own, on the machine's clock of then.
         json state = host_->state();
-        state["machine"]["clock_ms"] = kStart + step.clock;
+        state["machine"]["time_ms"] = kStart + step.clock;
         open(state);
         Bytes b = rhoskRequest(step.controlCode);
         put32(b, 28, step.lockTime);
@@ -151,7 +151,7 @@ TEST_F(EmulatorDriver, TheManagementLockIsHeldUntilUnlockedOrUntilItsTimeRunsOut
 TEST_F(EmulatorDriver, ALockRecordedWithoutItsExpiryIsNotHeld) {
     // A host file of an older version records the lock alone.
     json state = host_->state();
-    state["machine"]["clock_ms"] = 1796904000000;
+    state["machine"]["time_ms"] = 1796904000000;
     state["machine"]["controllers"][0]["management_lock"] = true;
     open(state);
     Bytes b = rhoskRequest(0xD0000000);

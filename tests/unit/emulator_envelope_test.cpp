@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 json envelopeHost() {
     json state = emulator::EmulatedHost::defaultHost();
     state["request_log"] = "requests.jsonl";
-    state["machine"]["clock_ms"] = 1796904000000;  // the lock's time never runs out here
+    state["machine"]["time_ms"] = 1796904000000;  // the lock's time never runs out here
     json& controllers = state["machine"]["controllers"];
     controllers = json::array();
     controllers.push_back({{"device_type", 5},
