@@ -17,16 +17,17 @@
 #   The identify of every SES element that has one but a slot: the
 #   request an enclosure's show sends to learn whether the element has it.
 # kv_host KIND
-#   Makes host.json a fresh copy of before.json of KIND: "writable",
-#   "read-only" (no write permission), "not writable" (the user may read
-#   but not write it) or "lock read-only" (the user may write the host
-#   file but only read its lock file). kv_writable makes it writable again.
+#   Makes host.json, a copy of before.json (made afresh when it differs),
+#   of KIND: "writable", "read-only" (no write permission), "not writable"
+#   (the user may read but not write it) or "lock read-only" (the user may
+#   write the host file but only read its lock file). kv_writable makes it
+#   writable again.
 # kv_run KIND COMMAND...
 #   Runs the command as the user of KIND, on no standard input: the runs
 #   of the last two kinds go without the capabilities that let root past
 #   file permissions.
 # kv_try KIND COMMAND...
-#   Runs the command once on a fresh host file of KIND and prints the exit
+#   Runs the command once on the host file made KIND and prints the exit
 #   status, whether the host file was kept, and what the command printed
 #   (standard output, then standard error), without empty lines.
 # kv_shows KIND
@@ -59,7 +60,7 @@ kv_as_user() {
 }
 
 kv_host() {
-  kv_writable && cp before.json host.json
+  kv_writable && { cmp -s host.json before.json || cp before.json host.json; }
   case $1 in
     read-only) chmod 0444 host.json ;;
     "not writable") chmod 0464 host.json ;;

@@ -3,94 +3,66 @@ read-only here (no write permission, which the Windows build sees as the
 read-only attribute); enclosure_unwritable_host.t runs the same table for a
 host file the user may not write and for a lock file the user may only
 read. Controllers of families 6 (SAF-TE /e0), 7 (SES /e1) and 8 (SES
-/c3/e1) carry the enclosures (see element_settings.sh).
+/c3/e1) carry the enclosures (see element_settings.sh); what their shows
+show first:
 
   $ . "$TESTDIR/element_settings.sh"
+  $ kv_host writable && kv_shows writable > before.txt 2>&1
 
-Every setting a command asks of an enclosure takes on a writable host
-file. On a read-only one it is refused as every other change is: one line
-names the host file, the exit status is 1, nothing says "Done." (a
-setter's progress line ends with "Failed."), and the host file keeps its
-text, so the next run shows what was there before. The SAF-TE writes are
-refused where they take the controller's management lock, the SES ones
-where the enclosure takes the control page.
+Every setting a command asks of an enclosure (each takes on a writable
+host file: element_*.t) is refused on a read-only one as every other
+change is: one line names the host file, the exit status is 1, nothing
+says "Done." (a setter's progress line ends with "Failed."), and the host
+file keeps its text, so the next run shows what was there before. The
+SAF-TE writes are refused where they take the controller's management
+lock, the SES ones where the enclosure takes the control page.
 
-  $ for command in "${kv_element_settings[@]}"; do
-  >   echo "$command"; for kind in writable read-only; do kv_try "$kind" $command; done
-  > done
+  $ for command in "${kv_element_settings[@]}"; do echo "$command"; kv_try read-only $command; done
   /c3/e1/fan0 set speed=5
-    writable: status 0, host file changed
-       Setting fan speed on /c3/e1/fan0 to [5]
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
   /c3/e1/alm0 set alarm=mute
-    writable: status 0, host file changed
-      Setting alarm audibility of /c3/e1/alm0 to [mute] ... Done.
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
   /c3/e1/alm1 set alarm=unmute
-    writable: status 0, host file changed
-      Setting alarm audibility of /c3/e1/alm1 to [unmute] ... Done.
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
   /c3/e1/alm0 set alarm=on tone=2
-    writable: status 0, host file changed
-      Setting alarm state of /c3/e1/alm0 to [on] with tone=[2] ... Done.
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
   /c3/e1/alm1 set alarm=off
-    writable: status 0, host file changed
-      Setting alarm state of /c3/e1/alm1 to [off] ... Done.
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
   /c3/e1/slot0 set identify=on
-    writable: status 0, host file changed
-      Setting Slot Identify on /c3/e1/slot0 to [on] ... Done.
     read-only: status 1, host file kept
       Setting Slot Identify on /c3/e1/slot0 to [on] ... Failed.
       host.json: cannot change the emulated host file: the file is read-only
   /c3/p0 set identify=on
-    writable: status 0, host file changed
-      Setting port Identify on /c3/p0 to [on] ... Done.
     read-only: status 1, host file kept
       Setting port Identify on /c3/p0 to [onFailed.
       host.json: cannot change the emulated host file: the file is read-only
   /c3/u0 set identify=on
-    writable: status 0, host file changed
-      Setting unit Identify on /c3/u0 to [on] ... Done.
     read-only: status 1, host file kept
       Setting unit Identify on /c3/u0 to [on] ... Failed.
       host.json: cannot change the emulated host file: the file is read-only
   /e1/fan0 set speed=5
-    writable: status 0, host file changed
-       Setting fan speed on /c1/e1/fan0 to [5]
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
   /e1/alm0 set alarm=mute
-    writable: status 0, host file changed
-      Setting alarm audibility of /c1/e1/alm0 to [mute] ... Done.
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
   /e1/slot0 set identify=on
-    writable: status 0, host file changed
-      Setting Slot Identify on /c1/e1/slot0 to [on] ... Done.
     read-only: status 1, host file kept
       Setting Slot Identify on /c1/e1/slot0 to [on] ... Failed.
       host.json: cannot change the emulated host file: the file is read-only
   /e0/alm0 set alarm=mute
-    writable: status 0, host file changed
-      Setting alarm audibility of /c0/e0/alm0 to [mute] ... Done.
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
   /e0/slot0 set identify=on
-    writable: status 0, host file changed
-      Setting Slot Identify on /c0/e0/slot0 to [on] ... Done.
     read-only: status 1, host file kept
       Setting Slot Identify on /c0/e0/slot0 to [on] ... Failed.
       host.json: cannot change the emulated host file: the file is read-only
   /c0/p0 set identify=on
-    writable: status 0, host file changed
-      Setting port Identify on /c0/p0 to [on] ... Done.
     read-only: status 1, host file kept
       Setting port Identify on /c0/p0 to [onFailed.
       host.json: cannot change the emulated host file: the file is read-only
@@ -102,44 +74,26 @@ two apart, so it keeps either for the run on such a host file, as an
 enclosure keeps its lights while it is powered: a user's identify there is
 done for the run and gone in the next, and the host file keeps its text.
 
-  $ for command in "${kv_element_indicators[@]}"; do
-  >   echo "$command"; for kind in writable read-only; do kv_try "$kind" $command; done
-  > done
+  $ for command in "${kv_element_indicators[@]}"; do echo "$command"; kv_try read-only $command; done
   /c3/e1/fan0 set identify=on
-    writable: status 0, host file changed
-      Setting Fan Identify on /c3/e1/fan0 to [on] ... Done.
     read-only: status 0, host file kept
       Setting Fan Identify on /c3/e1/fan0 to [on] ... Done.
   /c3/e1/pwrs0 set identify=on
-    writable: status 0, host file changed
-      Setting Power Supply Identify on /c3/e1/pwrs0 to [on] ... Done.
     read-only: status 0, host file kept
       Setting Power Supply Identify on /c3/e1/pwrs0 to [on] ... Done.
   /c3/e1/temp0 set identify=on
-    writable: status 0, host file changed
-      Setting Temp Sensor Identify on /c3/e1/temp0 to [on] ... Done.
     read-only: status 0, host file kept
       Setting Temp Sensor Identify on /c3/e1/temp0 to [on] ... Done.
   /e1/fan0 set identify=on
-    writable: status 0, host file changed
-      Setting Fan Identify on /c1/e1/fan0 to [on] ... Done.
     read-only: status 0, host file kept
       Setting Fan Identify on /c1/e1/fan0 to [on] ... Done.
-  $ kv_host read-only && kv_run read-only /c3/e1/fan0 set identify=on > /dev/null
-  $ kv_run read-only /c3/e1/fan0 show | grep fan0
+  $ kv_host read-only && kv_run read-only /c3/e1/fan0 show | grep fan0
   fan0        OK              ON      3      3000    Off     
 
 An enclosure's show works on such a host file as on a writable one, and
 after every command above shows what was there before them.
 
-  $ kv_host writable && kv_shows writable > before.txt 2>&1
-  $ kv_host read-only
-  $ for command in "${kv_element_settings[@]}" "${kv_element_indicators[@]}"; do
-  >   kv_run read-only $command > /dev/null 2>&1
-  > done
-  $ kv_shows read-only > after.txt 2>&1; echo "status $?"
+  $ kv_host read-only && kv_shows read-only > after.txt 2>&1; echo "status $?"
   status 0
   $ cmp before.txt after.txt && echo "same show"
   same show
-  $ kv_writable && cmp -s host.json before.json && echo "host file kept"
-  host file kept

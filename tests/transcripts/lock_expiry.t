@@ -6,9 +6,10 @@ that time has passed on the machine's clock, and no longer. The machine's
 clock stands still at the host file's "time_ms", which each step sets;
 the host file records when the lock runs out ("management_lock_expires").
 
-The default host (c0 family 8, c1 family 6 with the SAF-TE backplane
-/e0) takes the cache change and the enclosure write; the firmware host's
-c0 the download of an image of 20000 bytes (19 whole KiB: 19000 ms).
+The default host's c0 (family 8) takes the cache change, the firmware
+host's c0 the download of an image of 20000 bytes (19 whole KiB: 19000
+ms). (The SAF-TE enclosure writes take the lock as the cache change does:
+lock_release.t.)
 
   $ export KV_EMULATED_HOST="$PWD/host.json"
   $ "$KV_CLI" help > /dev/null && cp host.json default.json
@@ -59,19 +60,6 @@ out in milliseconds after 0.
     Setting Write Cache Policy on /c0/u0 to [off] ... Done.
   at 10000: status 0, lock [false,null]
     Setting Write Cache Policy on /c0/u0 to [off] ... Done.
-  $ steps default 1 5000 /e0/alm0 set alarm=unmute
-  at 0: status 1, lock [true,5000]
-    Setting alarm audibility of /c1/e0/alm0 to [unmute] ... Done.
-    (0x0A:0x001F): A device attached to the system is not functioning.\r (esc)
-  at 4999: status 1, lock [true,5000]
-    (0x07:0x1002): Already locked
-  at 5000: status 1, lock [true,10000]
-    Setting alarm audibility of /c1/e0/alm0 to [unmute] ... Done.
-    (0x0A:0x001F): A device attached to the system is not functioning.\r (esc)
-  at 10000: status 0, lock [false,null]
-    Setting alarm audibility of /c1/e0/alm0 to [unmute] ... Done.
-  at 10000: status 0, lock [false,null]
-    Setting alarm audibility of /c1/e0/alm0 to [unmute] ... Done.
   $ steps firmware 0 19000 /c0 update fw=good.img force
   at 0: status 1, lock [true,19000]
     Examining compatibility data from firmware image and /c0 ... Done.
