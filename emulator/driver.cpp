@@ -11,7 +11,7 @@
 #include "emulator/faults.h"
 #include "emulator/fields.h"
 #include "emulator/firmware.h"
-#include "emulator/firmware_image.h"
+#include "emulator/management_lock.h"
 #include "emulator/unit_model.h"
 #include "platform/host_system.h"
 
@@ -69,6 +69,10 @@ class FaultRules {
         out.faultsMoved = out.faultsMoved || moved;
         return action;
     }
+
+    // The host state the rules live in, whose machine's clock the
+    // management lock reads as well.
+    [[nodiscard]] const json& state() const { return state_; }
 
   private:
     json& state_;
@@ -152,12 +156,8 @@ void fillDriverInfo(const json& ctl, ByteSpan buffer, size_t offset) {
 void noteFirmwareChange(const FirmwareResult& result, DriverOutcome& out) {
     if (!result.changed)
         return;
-    if (result.elementsOnly) {
-        out.elementsChanged = true;
-        return;
-    }
-    out.changed = true;
-    out.unitsMayChange = true;
+    out.changed = result.reach;
+    out.unitsMayChange = result.reach == MachineChange::State;
 }
 
 // Answers the request with the driver's refusal and logs why.
@@ -228,8 +228,19 @@ void handleFirmwareCommand(FaultRules& rules, json& ctl, const ControllerModel& 
     runRhoskFirmware(rules, ctl, model, q, command, data, buffer, out);
 }
 
+// Where the lock request's lock time lies: a u32 of milliseconds, first
+// in its 12-byte block.
+constexpr size_t kLockTimeAt = kSrbHeaderLength;
+
+void answerLockRequest(const LockAnswer& answer, ByteSpan buffer, DriverOutcome& out) {
+    if (answer.returnCode != 0)
+        setReturnCode(buffer, out, answer.returnCode);
+    if (answer.changed)
+        out.changed = MachineChange::State;
+}
+
 // The driver's own requests: information, event queue, lock, unlock, commit.
-void answerDriverRequest(const RequestKindRow& row, json& ctl, ByteSpan buffer,
+void answerDriverRequest(const RequestKindRow& row, const json& state, json& ctl, ByteSpan buffer,
                          DriverOutcome& out) {
     switch (row.kind) {
         case RequestKind::DriverInfo:
@@ -247,21 +258,11 @@ void answerDriverRequest(const RequestKindRow& row, json& ctl, ByteSpan buffer,
             break;
         }
         case RequestKind::Lock:
-            if (flagField(ctl, "management_lock", false)) {
-                setReturnCode(buffer, out, kDrvAlreadyLocked);
-            } else {
-                ctl["management_lock"] = true;
-                discardImageDownload(ctl);
-                out.changed = true;
-            }
+            answerLockRequest(takeManagementLock(state, ctl, get32(buffer, kLockTimeAt)), buffer,
+                              out);
             break;
         case RequestKind::Unlock:
-            if (!flagField(ctl, "management_lock", false)) {
-                setReturnCode(buffer, out, kDrvNotLocked);
-            } else {
-                ctl["management_lock"] = false;
-                out.changed = true;
-            }
+            answerLockRequest(releaseManagementLock(state, ctl), buffer, out);
             break;
         case RequestKind::Commit:
             break;
@@ -290,7 +291,7 @@ void handleRhosk(FaultRules& rules, json& ctl, const ControllerModel& model, con
     q.kind = row->name;
     if (applyDriverFault(rules, q, buffer, out, shortReply))
         return;
-    answerDriverRequest(*row, ctl, buffer, out);
+    answerDriverRequest(*row, rules.state(), ctl, buffer, out);
 }
 
 void handlePrane(FaultRules& rules, json& ctl, const ControllerModel& model, const FaultQuery& base,

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "emulator/firmware.h"
 #include "emulator/request_envelope.h"
 #include "emulator/wire.h"
 
@@ -24,7 +25,6 @@ constexpr size_t kInfoSlot = 110;
 // Windows errors the drivers fail a request with.
 constexpr uint32_t kErrorInvalidFunction = 1;
 
-// What happened to one request.
 // Adds a field to a request's record, when there is one (an object; a null
 // record stands for a request no log keeps). The value becomes JSON only
 // then: most requests are kept by no log.
@@ -34,16 +34,14 @@ void noteInRecord(nlohmann::json& record, const char* key, Value&& value) {
         record[key] = std::forward<Value>(value);
 }
 
+// What happened to one request.
 struct DriverOutcome {
-    bool ok = true;            // DeviceIoControl succeeded
-    uint32_t osError = 0;      // its error when it did not
-    bool delivered = false;    // a failed call that still returns its buffer
-    uint32_t returned = 0;     // bytes returned
-    bool changed = false;      // the machine's state changed
-    bool faultsMoved = false;  // a fault rule's skip or count moved
-    // Only enclosure elements changed (an identify, a fan's speed): what
-    // was gathered of the rest of the state still holds.
-    bool elementsChanged = false;
+    bool ok = true;                               // DeviceIoControl succeeded
+    uint32_t osError = 0;                         // its error when it did not
+    uint32_t returned = 0;                        // bytes returned
+    bool delivered = false;                       // a failed call that still returns its buffer
+    MachineChange changed = MachineChange::None;  // what the request changed
+    bool faultsMoved = false;                     // a fault rule's skip or count moved
     // The change may reach the units, which Windows sees as disks.
     bool unitsMayChange = false;
     // The request log's fields for this request; null when there is no

@@ -177,7 +177,7 @@ void EmulatedHost::saveToFile() {
 void EmulatedHost::settle() {
     if (changed_ == Change::State)
         forgetModels();
-    else if (changed_ == Change::EnclosureElements)
+    else if (changed_ != Change::None)
         models_.forgetEnclosureAnswers();
     if (faultsMoved_)
         facts_.reset();  // a rule may be spent
@@ -200,12 +200,15 @@ void EmulatedHost::saveUnforeseenChange() {
 void EmulatedHost::saveChanges() {
     if (file_.empty())
         return;
-    // What only the enclosures hold (their elements' indicators, which a
-    // show sets and sets back to test them) and a fault rule's count are
-    // kept in memory for the run by a host file that may not be changed;
-    // any other change is refused there.
-    if (changed_ == Change::State ||
-        ((changed_ == Change::EnclosureElements || faultsMoved_) && copy_.writable(file_)))
+    // The identify indicators of enclosure elements (which an enclosure's
+    // show sets and sets back to learn which elements have one) and a
+    // fault rule's count are kept in memory for the run by a host file
+    // that may not be changed; any other change, an element setting the
+    // user asked for among them, is refused there in the store's line.
+    if (changed_ == Change::None && !faultsMoved_)
+        return;
+    const bool keptForTheRun = changed_ <= Change::EnclosureIndicators;
+    if (!keptForTheRun || copy_.writable(file_))
         saveToFile();
 }
 

@@ -4,6 +4,7 @@
 // emulator/README.md for the format.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "emulator/controller_model.h"
+#include "emulator/firmware.h"
 #include "emulator/host_store.h"
 #include "platform/host_system.h"
 
@@ -135,11 +137,11 @@ class EmulatedHost : public platform::HostSystem {
     // A call that may always change the machine.
     template <typename Result, typename Operation>
     Result transact(const Operation& operation);
-    // What a call changed: the state (which drops all that was gathered
-    // of it), or its enclosure elements alone (which drops only what the
-    // enclosures answered).
-    enum class Change { None, EnclosureElements, State };
-    void markChanged() { changed_ = Change::State; }
+    // What a call changed (see MachineChange): a change of enclosure
+    // elements alone drops only what the enclosures answered, a change of
+    // the state all that was gathered of it.
+    using Change = MachineChange;
+    void markChanged(Change what = Change::State) { changed_ = std::max(changed_, what); }
     // A fault rule's skip or count moved: the machine is as it was.
     void markFaultsMoved() { faultsMoved_ = true; }
     // CloseHandle, which may throw (see closeHandle).
@@ -155,14 +157,10 @@ class EmulatedHost : public platform::HostSystem {
     bool makeFolders(const std::filesystem::path& folder) const;
     // Throws a failure a close deferred, once.
     void reportDeferredFailure();
-    // Saves what a call changed: the state, or a fault rule's count alone,
-    // which a host file that may not be changed (read-only) keeps in
-    // memory for this run instead.
+    // Saves what a call changed. A host file that may not be changed
+    // (read-only) keeps enclosure indicators and a fault rule's count in
+    // memory for this run instead, and refuses any other change.
     void saveChanges();
-    void markElementsChanged() {
-        if (changed_ == Change::None)
-            changed_ = Change::EnclosureElements;
-    }
     // Takes a newly read state: the disks Windows finds for the units join it.
     void adopt(nlohmann::json state);
     // Reads the host file again when another version replaced it: as the

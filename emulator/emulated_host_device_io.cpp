@@ -220,10 +220,8 @@ bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, u
         // A unit that came or went changes the disks Windows sees.
         (void)attachUnitDisks(state_);
     }
-    if (outcome.changed)
-        markChanged();
-    else if (outcome.elementsChanged)
-        markElementsChanged();
+    if (outcome.changed != MachineChange::None)
+        markChanged(outcome.changed);
     if (outcome.faultsMoved)
         markFaultsMoved();
     if (record.is_object()) {

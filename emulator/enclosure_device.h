@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -180,6 +181,27 @@ bool assign(nlohmann::json& e, std::string_view key, const T& value) {
     if (*field == nlohmann::json(value))
         return false;
     *field = value;
+    return true;
+}
+
+// Sets the flag or number `key` of the element `e` to `value` unless the
+// element already reads so (a missing field, or one of another type, reads
+// as `fallback`, and stays missing when `value` is that); true when the
+// element changed.
+template <typename T>
+bool assignRead(nlohmann::json& e, std::string_view key, T value, T fallback) {
+    static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int64_t>, "a flag or a number");
+    T now;
+    if constexpr (std::is_same_v<T, bool>)
+        now = flag(e, key, fallback);
+    else
+        now = num(e, key, fallback);
+    if (now == value)
+        return false;
+    if (nlohmann::json* field = member(e, key))
+        *field = value;
+    else
+        e.emplace(key, value);
     return true;
 }
 

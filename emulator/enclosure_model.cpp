@@ -212,9 +212,7 @@ FirmwareResult executeScsiPassThrough(json& ctl, const ControllerModel& model, B
         r.code = kFwDeviceFailed;
         return r;
     }
-    FirmwareResult r = t.ses() ? sesCommand(t, cdb, data) : safteCommandOf(t, cdb, data);
-    r.elementsOnly = true;
-    return r;
+    return t.ses() ? sesCommand(t, cdb, data) : safteCommandOf(t, cdb, data);
 }
 
 EnclosureAnswers::EnclosureAnswers() = default;

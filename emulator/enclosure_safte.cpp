@@ -123,8 +123,8 @@ uint16_t safteCommand(const Target& t, ConstByteSpan data, size_t length, bool* 
         case 0x12:
             if (length < 3 || number >= n.slots)
                 return kFwInvalidField;
-            *changed |=
-                assign(mutableElement(e, "slots", number), "identify", (get8(data, 2) & 0x04) != 0);
+            *changed |= assignRead(mutableElement(e, "slots", number), "identify",
+                                   (get8(data, 2) & 0x04) != 0, false);
             return 0;
         case 0x13:
             if (length < 3 || number >= n.fans)
@@ -173,6 +173,9 @@ FirmwareResult safteCommandOf(const Target& t, const uint8_t* cdb, ByteSpan data
                 return r;
             }
             r.code = safteCommand(t, data, length, &r.changed);
+            // Every command the enclosure takes sets what the user asked
+            // for: none is an indicator a show tests.
+            r.reach = MachineChange::EnclosureElements;
             return r;
         }
         default:

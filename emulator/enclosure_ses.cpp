@@ -161,23 +161,28 @@ void elementStatus(Cls cls, const json& e, const Place& place, size_t index, uin
     s[0] = static_cast<uint8_t>(coded(e, "status", kSesStatus, code) & 0x0F);
 }
 
-// Carries out one selected control element; true when the element changed.
-bool applyControl(Cls cls, json& e, const uint8_t* c) {
-    bool changed = false;
+// Carries out one selected control element: what it changed.
+MachineChange applyControl(Cls cls, json& e, const uint8_t* c) {
+    const auto set = [&e](const char* key, bool value, bool fallback = false) {
+        return assignRead(e, key, value, fallback);
+    };
+    bool indicator = false;
     if (cls != Cls::Device && cls != Cls::Other)
-        changed |= assign(e, "identify", (c[1] & 0x80) != 0);
+        indicator = set("identify", (c[1] & 0x80) != 0);
+    bool setting = false;
     switch (cls) {
         case Cls::Enclosure:
-            changed |= assign(e, "failure", (c[2] & 0x02) != 0);
-            changed |= assign(e, "warning", (c[2] & 0x01) != 0);
+            setting |= set("failure", (c[2] & 0x02) != 0);
+            setting |= set("warning", (c[2] & 0x01) != 0);
             break;
         case Cls::Device:
-            changed |= assign(e, "identify", (c[2] & 0x02) != 0);
+            // Only the user asks for a slot's identify: a show never tests it.
+            setting |= set("identify", (c[2] & 0x02) != 0);
             break;
         case Cls::Cooling: {
-            changed |= assign(e, "fail", (c[3] & 0x40) != 0);
+            setting |= set("fail", (c[3] & 0x40) != 0);
             const bool on = (c[3] & 0x20) != 0;
-            changed |= assign(e, "off", !on);
+            setting |= set("off", !on);
             const int64_t wanted = c[3] & 0x07;
             bool supported = wanted != 0;
             if (const json* speeds = member(e, "speeds"); speeds != nullptr && speeds->is_array())
@@ -188,28 +193,31 @@ bool applyControl(Cls cls, json& e, const uint8_t* c) {
             if (on && supported && num(e, "speed", 3) != wanted) {
                 e["speed"] = wanted;
                 e.erase("rpm");
-                changed = true;
+                setting = true;
             }
             break;
         }
         case Cls::PowerSupply:
-            changed |= assign(e, "fail", (c[3] & 0x40) != 0);
-            changed |= assign(e, "off", (c[3] & 0x20) == 0);
+            setting |= set("fail", (c[3] & 0x40) != 0);
+            setting |= set("off", (c[3] & 0x20) == 0);
             break;
         case Cls::DoorLock:
-            changed |= assign(e, "locked", (c[3] & 0x01) != 0);
+            setting |= set("locked", (c[3] & 0x01) != 0, true);
             break;
         case Cls::Alarm:
-            changed |= assign(e, "fail", (c[1] & 0x40) != 0);
-            changed |= assign(e, "muted", (c[3] & 0x40) != 0);
-            changed |= assign(e, "remind", (c[3] & 0x10) != 0);
-            changed |= assign(e, "tones", (c[3] & 0x0F) & num(e, "tones_supported", 0x0F));
+            setting |= set("fail", (c[1] & 0x40) != 0);
+            setting |= set("muted", (c[3] & 0x40) != 0);
+            setting |= set("remind", (c[3] & 0x10) != 0);
+            setting |=
+                assignRead<int64_t>(e, "tones", (c[3] & 0x0F) & num(e, "tones_supported", 0x0F), 0);
             break;
         case Cls::TempSensor:
         case Cls::Other:
             break;
     }
-    return changed;
+    return setting     ? MachineChange::EnclosureElements
+           : indicator ? MachineChange::EnclosureIndicators
+                       : MachineChange::None;
 }
 
 // The layout of the target's sub-enclosure.
@@ -332,10 +340,10 @@ json& controlledElement(json& sub, const Header& h, size_t i) {
 }
 
 // Carries out the selected elements of a control page of `length` bytes
-// laid out by `headers`.
-bool applyControlPage(json& sub, const std::vector<Header>& headers, const uint8_t* page,
-                      size_t length) {
-    bool changed = false;
+// laid out by `headers`: the most it changed of any.
+MachineChange applyControlPage(json& sub, const std::vector<Header>& headers, const uint8_t* page,
+                               size_t length) {
+    MachineChange changed = MachineChange::None;
     size_t at = kElementsStart;
     for (const Header& h : headers) {
         at += 4;  // the overall element
@@ -343,7 +351,8 @@ bool applyControlPage(json& sub, const std::vector<Header>& headers, const uint8
             if (at + 4 > length)
                 return changed;
             if (h.def != nullptr && (page[at] & 0x80) != 0)
-                changed |= applyControl(h.def->cls, controlledElement(sub, h, i), page + at);
+                changed = std::max(
+                    changed, applyControl(h.def->cls, controlledElement(sub, h, i), page + at));
         }
     }
     return changed;
@@ -423,8 +432,12 @@ FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data) {
                 r.code = kFwInvalidField;
                 return r;
             }
-            if (!flag(*t.sub, "ignore_control", false))
-                r.changed = applyControlPage(*t.sub, headersOf(t), data.data(), length);
+            if (!flag(*t.sub, "ignore_control", false)) {
+                const MachineChange changed =
+                    applyControlPage(*t.sub, headersOf(t), data.data(), length);
+                r.changed = changed != MachineChange::None;
+                r.reach = changed;
+            }
             return r;
         }
         default:

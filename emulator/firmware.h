@@ -13,12 +13,23 @@
 
 namespace emulator {
 
+// What a firmware command, a driver request or any call of the emulated
+// host changed of the machine, from the least to the most: the identify
+// indicators of enclosure elements alone (which an enclosure's show sets
+// and sets back to learn which elements have one, and a host file that may
+// not be changed keeps for the run: every element's but a slot's, whose
+// identify only the user asks for), other settings of enclosure elements
+// alone (either leaves what was gathered of the rest of the state as it
+// was), or the state.
+enum class MachineChange : uint8_t { None, EnclosureIndicators, EnclosureElements, State };
+
 // What one firmware command did.
 struct FirmwareResult {
     uint16_t code = 0;     // controller error code; 0 = success
     bool changed = false;  // the controller's state changed
-    // What changed is enclosure elements alone: no unit, drive or setting.
-    bool elementsOnly = false;
+    // How far the change reaches: the state, or enclosure elements alone
+    // (no unit, drive or setting of the controller).
+    MachineChange reach = MachineChange::State;
     std::string reason;  // why a malformed packet was refused (the request log's)
 };
 

@@ -140,12 +140,13 @@ file keeps its text and its mark.
   $ stat -c %a host.json
   444
 
-What only the enclosures hold, their elements' indicators, lives for the
-run on such a host, as a real enclosure holds it while it is powered: an
-enclosure's show, which sets and sets back each kind of indicator to see
-whether the enclosure has it, shows on a read-only host what it shows on
-any other, and a slot's identify light is set for the run. The file keeps
-its text.
+What only the enclosures hold of themselves, their elements' identify
+indicators, lives for the run on such a host, as a real enclosure holds
+it while it is powered: an enclosure's show, which sets and sets back
+each kind of indicator to see whether the enclosure has it, shows on a
+read-only host what it shows on any other. A setting the user asks for, a
+slot's identify light among them, is refused as any other change
+(enclosure_read_only_host.t has every one). The file keeps its text.
 
   $ cp before.json writable.json && chmod 0644 writable.json
   $ KV_EMULATED_HOST=$PWD/writable.json "$KV_CLI" /c0/e0 show > writable.txt 2>&1
@@ -153,11 +154,10 @@ its text.
   status 0
   $ cmp read-only.txt writable.txt && echo "same show"
   same show
-  $ "$KV_CLI" /c0/e0/slot0 set identify=on; echo "status $?"
-  Setting Slot Identify on /c0/e0/slot0 to [on] ... Done.
-  
-  
-  status 0
+  $ run /c0/e0/slot0 set identify=on
+  status 1
+  host.json: cannot change the emulated host file: the file is read-only
+  Setting Slot Identify on /c0/e0/slot0 to [on] ... Failed.
   $ cmp -s host.json before.json && echo untouched
   untouched
 

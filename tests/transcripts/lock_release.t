@@ -4,8 +4,10 @@ audibility and slot, port and unit identify, and the firmware download)
 when the lock cannot be released afterwards (the driver's unlock request
 fails): the change stands and is reported as done, the release's error
 follows on standard error, the command ends with status 1, and the
-controller stays locked. The default host: c0 is a family-8 controller at
-level 37, c1 a family-6 controller with a SAF-TE backplane e0.
+controller stays locked until the lock time runs out (lock_expiry.t; the
+machine's clock stands still here). The default host: c0 is a family-8
+controller at level 37, c1 a family-6 controller with a SAF-TE backplane
+e0.
 
   $ . "$TESTDIR/audit_log.sh"
   $ export KV_EMULATED_HOST="$PWD/host.json"
@@ -14,7 +16,8 @@ level 37, c1 a family-6 controller with a SAF-TE backplane e0.
   $ failunlock() {
   >   jq --argjson c "$1" '.faults = [{"match": {"layer": "driver", "kind": "unlock", "controller": $c},
   >                                     "action": {"os_error": 31}}]
-  >                        | .machine.controllers[].management_lock = false' host.json > f.json
+  >                        | .machine.controllers[].management_lock = false
+  >                        | .machine.time_ms = 1796904000000' host.json > f.json
   >   mv f.json host.json
   > }
   $ locked() { jq -c '[.machine.controllers[] | .management_lock // false]' host.json; }

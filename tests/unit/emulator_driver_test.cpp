@@ -107,21 +107,60 @@ TEST_F(EmulatorDriver, DriverInformationInTheRequestAndTheSlotQuery) {
     EXPECT_EQ(get32(tooShort, 20), 0x8002u);
 }
 
-TEST_F(EmulatorDriver, ManagementLockIsHeldUntilUnlocked) {
+TEST_F(EmulatorDriver, TheManagementLockIsHeldUntilUnlockedOrUntilItsTimeRunsOut) {
+    constexpr int64_t kStart = 1796904000000;  // the machine's clock, standing still
+    constexpr uint32_t kLock = 0xD0000000, kUnlock = 0xD0000001;
+    constexpr int64_t kNone = -1;
     struct Step {
+        const char* what;
+        int64_t clock;  // milliseconds after kStart
         uint32_t controlCode;
+        uint32_t lockTime;
         uint32_t returnCode;
+        bool taken;       // "management_lock" afterwards
+        int64_t expires;  // "management_lock_expires" afterwards, after kStart
     };
-    // lock, lock again (already locked), unlock, unlock again (not locked), lock.
     const Step steps[] = {
-        {0xD0000000, 0}, {0xD0000000, 2}, {0xD0000001, 0}, {0xD0000001, 1}, {0xD0000000, 0}};
-    for (const Step& s : steps) {
-        Bytes b = rhoskRequest(s.controlCode);
-        put32(b, 28, 5000);
+        {"lock", 0, kLock, 5000, 0, true, 5000},
+        {"the same holder locks again", 0, kLock, 5000, 2, true, 5000},
+        {"a moment before the time runs out", 4999, kLock, 5000, 2, true, 5000},
+        {"when it has run out", 5000, kLock, 1000, 0, true, 6000},
+        {"unlock releases at once", 5000, kUnlock, 0, 0, false, kNone},
+        {"unlock again", 5000, kUnlock, 0, 1, false, kNone},
+        {"a lock for no time", 5000, kLock, 0, 0, true, 5000},
+        {"is none", 5000, kLock, 5000, 0, true, 10000},
+        {"unlock after the time ran out", 20000, kUnlock, 0, 1, false, kNone},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // Each step is a run of its own, on the machine's clock of then.
+        json state = host_->state();
+        state["machine"]["time_ms"] = kStart + step.clock;
+        open(state);
+        Bytes b = rhoskRequest(step.controlCode);
+        put32(b, 28, step.lockTime);
         ASSERT_TRUE(send(0, b));
-        EXPECT_EQ(get32(b, 20), s.returnCode) << std::hex << s.controlCode;
+        EXPECT_EQ(get32(b, 20), step.returnCode);
+        const json& ctl = host_->state()["machine"]["controllers"][0];
+        EXPECT_EQ(ctl.value("management_lock", false), step.taken);
+        EXPECT_EQ(ctl.value("management_lock_expires", kNone),
+                  step.expires == kNone ? kNone : kStart + step.expires);
     }
-    EXPECT_TRUE(host_->state()["machine"]["controllers"][0]["management_lock"].get<bool>());
+}
+
+TEST_F(EmulatorDriver, ALockRecordedWithoutItsExpiryIsNotHeld) {
+    // A host file of an older version records the lock alone.
+    json state = host_->state();
+    state["machine"]["time_ms"] = 1796904000000;
+    state["machine"]["controllers"][0]["management_lock"] = true;
+    open(state);
+    Bytes b = rhoskRequest(0xD0000000);
+    put32(b, 28, 5000);
+    ASSERT_TRUE(send(0, b));
+    EXPECT_EQ(get32(b, 20), 0u);
+    EXPECT_EQ(
+        host_->state()["machine"]["controllers"][0].value("management_lock_expires", int64_t{0}),
+        1796904005000);
 }
 
 TEST_F(EmulatorDriver, EmptyEventQueueAnswersNoMoreEvents) {

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 json envelopeHost() {
     json state = emulator::EmulatedHost::defaultHost();
     state["request_log"] = "requests.jsonl";
+    state["machine"]["time_ms"] = 1796904000000;  // the lock's time never runs out here
     json& controllers = state["machine"]["controllers"];
     controllers = json::array();
     controllers.push_back({{"device_type", 5},
@@ -99,7 +100,9 @@ Bytes event() {
     return rhoskRequest(0xE0000001);
 }
 Bytes lock() {
-    return rhoskRequest(0xD0000000);
+    Bytes b = rhoskRequest(0xD0000000);
+    put32(b, 28, 5000);  // the lock time of a cache change
+    return b;
 }
 Bytes unlock() {
     return rhoskRequest(0xD0000001);

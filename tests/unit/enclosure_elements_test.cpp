@@ -583,7 +583,9 @@ TEST_F(EnclosureElements, SafteAlarmAudibilityReleasesTheLockOnEveryPath) {
          {"rdb t64 l1 b0", "rdb t64 l1 b5", "wrb t64 l1 b21"},
          1},
         {"lock held elsewhere",
-         [](json& s) { s["machine"]["controllers"][kSafte]["management_lock"] = true; },
+         [](json& s) {
+             s["machine"]["controllers"][kSafte].update(integration::ManagementLockFields(true));
+         },
          {"rdb t64 l1 b0"},
          10},
     };

@@ -230,6 +230,16 @@ inline ::testing::AssertionResult OpensAreClosed(const std::vector<json>& log) {
     return ::testing::AssertionSuccess();
 }
 
+// The fields of a controller whose management lock another program holds
+// (`held`), its lock time far from run out; else of one whose lock is free.
+inline json ManagementLockFields(bool held) {
+    constexpr int64_t kYear2100 = 4102444800000;  // milliseconds since 1970
+    json fields = {{"management_lock", held}};
+    if (held)
+        fields["management_lock_expires"] = kYear2100;
+    return fields;
+}
+
 // Every management lock that succeeded is followed by an unlock.
 inline ::testing::AssertionResult LocksAreReleased(const std::vector<json>& log) {
     int held = 0;

@@ -219,7 +219,7 @@ TEST_F(IntegrationTransport, ReturnCodesOfTheDriverKinds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResetLibrary();
-        Start(TwoFamilies({{"management_lock", c.held}}), c.faults);
+        Start(TwoFamilies(ManagementLockFields(c.held)), c.faults);
         EXPECT_EQ(c.operation(), c.result);
         const std::string message = LastMessage();
         if (c.result == 0) {

@@ -231,7 +231,7 @@ class RhoskEmulatedCache : public RhoskEmulatedTest {
                      {"cache_bits", cacheBits},
                      {"read_cache_bits", 0}};
         json ctl = FamilyController(8, 37, {{"drives", drives}, {"units", json::array({unit})}});
-        ctl["management_lock"] = locked;
+        ctl.update(integration::ManagementLockFields(locked));
         json state = Machine(json::array({ctl}));
         state["machine"]["disks"] = json::array({{{"controller", 0},
                                                   {"target", 1},
