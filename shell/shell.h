@@ -97,6 +97,9 @@ class Shell : public Object, public ShellServices {
     void changeFocus(std::istream& words);
 
   private:
+    // Normalises, echoes and runs one line of a command file read in
+    // `form`; false only for "quit", "exit", "q".
+    bool runFileLine(std::string& line, platform::TextForm form);
     // The action of an old-style word that names a controller; `maint`
     // selects the words of the "maint" command.
     static bool controllerActionOf(const std::string& word, bool maint,
