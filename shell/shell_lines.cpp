@@ -152,6 +152,7 @@ int Shell::runInteractive() {
     bool goOn = true;
     for (;;) {
         std::cout << std::flush << getPrompt() << std::flush;
+        platform::CheckOutput();
         // Whole lines, up to the longest the shell takes: a long line is
         // never cut and run in part.
         std::string line;
@@ -216,6 +217,7 @@ bool Shell::runFileLine(std::string& line, platform::TextForm form) {
         std::cout << getPrompt();
         platform::PutUtf8(std::cout, line);
         std::cout << std::endl;
+        platform::CheckOutput();
         if (isComment(line))
             return true;
         throw;
@@ -226,7 +228,9 @@ bool Shell::runFileLine(std::string& line, platform::TextForm form) {
     else
         putCommandText(text);
     std::cout << std::endl;
+    platform::CheckOutput();
     std::stringstream words(text);
     const bool goOn = processCommand(words);
+    platform::CheckOutput();
     return goOn;
 }
