@@ -302,8 +302,12 @@ TextForm CommandFile::formOf(const std::string& line) {
         return TextForm::Unicode;
     if (buffer_->judgedWhole())
         return buffer_->wholeUtf8() ? TextForm::Unicode : TextForm::Bytes;
-    utf8SoFar_ = utf8SoFar_ && IsUtf8(line);
-    return utf8SoFar_ ? TextForm::Unicode : TextForm::Bytes;
+    return linesSoFar_.formOf(line);
+}
+
+TextForm Utf8SoFar::formOf(const std::string& line) {
+    utf8_ = utf8_ && IsUtf8(line);
+    return utf8_ ? TextForm::Unicode : TextForm::Bytes;
 }
 
 }  // namespace platform

@@ -95,6 +95,20 @@ class FileTextDecoder {
     std::string held_;  // bytes that wait for the rest of their mark or character
 };
 
+// Lines of bytes that may be UTF-8 (as Windows' editors and PowerShell 7
+// write text) judged by the lines read so far: they are characters until
+// one of them is no UTF-8, and that one and all after it bytes. (A line
+// of ASCII reads alike either way, and where command text is UTF-8 so
+// does every line of UTF-8.)
+class Utf8SoFar {
+  public:
+    // The form of `line`, the next line read.
+    TextForm formOf(const std::string& line);
+
+  private:
+    bool utf8_ = true;
+};
+
 // A command file read as it comes: in pieces, each line handed on as soon
 // as its line end (or the end of the file) has come, so that a pipe or a
 // FIFO runs line by line as its writer writes it, and a file that never
@@ -105,9 +119,7 @@ class FileTextDecoder {
 // characters: Windows' editors save a file so. A file on a disk is judged
 // whole, before its first line is read: it is characters when all of it is
 // UTF-8, bytes otherwise. A pipe, a FIFO or a device is judged by the lines
-// read so far: its lines are characters until one of them is no UTF-8,
-// that one and all after it bytes. (A line of ASCII reads alike either
-// way, and where command text is UTF-8 so does every line of UTF-8.)
+// read so far (Utf8SoFar).
 class CommandFile {
   public:
     explicit CommandFile(const char* path);
@@ -128,7 +140,7 @@ class CommandFile {
     class Buffer;
     std::unique_ptr<Buffer> buffer_;
     std::istream text_;
-    bool utf8SoFar_ = true;  // every line so far was UTF-8 (a pipe's judgement)
+    Utf8SoFar linesSoFar_;  // a pipe's judgement
 };
 
 // When standard input is a console, std::cin reads it from now on as the

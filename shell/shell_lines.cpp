@@ -157,6 +157,10 @@ int Shell::runInteractive() {
         // never cut and run in part.
         std::string line;
         readLine(std::cin, line);
+        // Typed at a console, the line is characters; from a pipe or a
+        // file, it is UTF-8 while the lines so far were.
+        const platform::TextForm form =
+            inputForm_ == platform::TextForm::Unicode ? inputForm_ : pipedInput_.formOf(line);
         normalizeLine(line);
         line = prepareWords(line);
         if (line == "quit" || line == "exit" || line == "q") {
@@ -165,7 +169,7 @@ int Shell::runInteractive() {
         // A comment does nothing, whatever letters it holds.
         if (!line.empty() && !isComment(line)) {
             try {
-                std::stringstream words(commandText(line, inputForm_));
+                std::stringstream words(commandText(line, form));
                 goOn = processCommand(words);
             } catch (KV_Exception& error) {
                 // An answer too long to read ends the input, and the run.

@@ -225,5 +225,17 @@ TEST(TextInput, CommandFileForm) {
     }
 }
 
+// Lines from a pipe are characters until one is no UTF-8; from then on
+// every line keeps its bytes, whole UTF-8 or not.
+TEST(TextInput, Utf8SoFar) {
+    using platform::TextForm;
+    platform::Utf8SoFar lines;
+    EXPECT_EQ(lines.formOf("/c0 show"), TextForm::Unicode);
+    EXPECT_EQ(lines.formOf("name=B\xC3\xBCro"), TextForm::Unicode);
+    EXPECT_EQ(lines.formOf("name=B\xFCro"), TextForm::Bytes);
+    EXPECT_EQ(lines.formOf("name=B\xC3\xBCro"), TextForm::Bytes);
+    EXPECT_EQ(lines.formOf("/c0 show"), TextForm::Bytes);
+}
+
 }  // namespace
 }  // namespace text_input_test

@@ -13,8 +13,10 @@ the arguments and the environment in the locale's character set.
   $ utf16() { perl -MEncode -e 'binmode STDOUT; print "\xFF\xFE", encode("UTF-16LE", decode("UTF-8", $ARGV[0]))' "$@"; }
   $ name() { "$KV_CLI" /c0/u0 show name | LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' | od -An -tx1; }
 
-A name typed as an argument, at a prompt fed by a pipe (its bytes are
-the code page's) and in a UTF-16 command file is the same byte sequence.
+A name typed as an argument, at a prompt fed by a pipe (in the code
+page's bytes, or in UTF-8 as PowerShell 7 writes to a program: standard
+input is judged by the lines so far, as a command file from a pipe is)
+and in a UTF-16 command file is the same byte sequence.
 
   $ "$KV_CLI" /c0/u0 set name=Büro
   Naming unit /c0/u0 to [B\xfcro] ... Done. (esc)
@@ -23,6 +25,9 @@ the code page's) and in a UTF-16 command file is the same byte sequence.
    42 fc 72 6f 0a
   $ "$KV_CLI" /c0/u0 set name=other > /dev/null
   $ printf '/c0/u0 set name=B\374ro\n' | "$KV_CLI" > /dev/null; name
+   42 fc 72 6f 0a
+  $ "$KV_CLI" /c0/u0 set name=other > /dev/null
+  $ printf '/c0/u0 set name=Büro\n' | "$KV_CLI" > /dev/null; name
    42 fc 72 6f 0a
   $ "$KV_CLI" /c0/u0 set name=other > /dev/null
   $ utf16 $'/c0/u0 set name=Büro\r\n' > name16.txt && "$KV_CLI" -f name16.txt > /dev/null; name
