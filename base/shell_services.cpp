@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "api/os/os_layer.h"
+#include "base/kv_exception.h"
 #include "platform/host_files.h"
 
 namespace {
@@ -50,15 +51,12 @@ bool isFirmwareWord(const char* word) {
 
 constexpr char kCtrlZ = '\x1a';
 
-// Cuts the line at a Ctrl-Z and ends the input there: a Ctrl-Z at the
-// start of a line leaves no line at all. False when the line has none.
-bool endAtCtrlZ(std::istream& in, std::string& line) {
-    const std::string::size_type at = line.find(kCtrlZ);
-    if (at == std::string::npos)
-        return false;
-    line.resize(at);
-    in.setstate(at == 0 ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
-    return true;
+// A line longer than this is refused: the input ends at it.
+[[noreturn]] void refuseLongLine(std::istream& in) {
+    in.setstate(std::ios::badbit);
+    throw KV_Exception("Error: A line of input is longer than " +
+                       std::to_string(ShellServices::kLongestLine) +
+                       " bytes; it was not run, and the input ends there.");
 }
 
 }  // namespace
@@ -203,14 +201,37 @@ std::string ShellServices::getOsVersion() {
 }
 
 bool ShellServices::readLine(std::istream& in, std::string& line) {
-    std::getline(in, line);
-    if (platform::CtrlZEndsText() && endAtCtrlZ(in, line))
-        return !in.fail();
-    // Without a line end (at the end of the input) a carriage return is
-    // part of the text.
-    if (!in.eof() && !line.empty() && line.back() == '\r')
-        line.pop_back();
-    return !in.fail();
+    line.clear();
+    const std::istream::sentry ready(in, true);
+    if (!ready)
+        return false;
+    using Traits = std::istream::traits_type;
+    std::streambuf* source = in.rdbuf();
+    const bool ctrlZEnds = platform::CtrlZEndsText();
+    for (bool taken = false;; taken = true) {
+        const Traits::int_type next = source->sbumpc();
+        if (Traits::eq_int_type(next, Traits::eof())) {
+            // Without a line end a carriage return is part of the text.
+            in.setstate(taken ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+            return taken;
+        }
+        const char c = Traits::to_char_type(next);
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return true;
+        }
+        if (ctrlZEnds && c == kCtrlZ) {
+            // The input ends here: a Ctrl-Z at the start of a line leaves
+            // no line at all.
+            in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+            return !line.empty();
+        }
+        // Room for the carriage return of a line end after the longest line.
+        if (line.size() >= kLongestLine && !(line.size() == kLongestLine && c == '\r'))
+            refuseLongLine(in);
+        line += c;
+    }
 }
 
 void ShellServices::toLower(std::string& word) {

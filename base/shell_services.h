@@ -5,6 +5,7 @@
 // through theShell, or by the class name for those that need no shell.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <sstream>
@@ -43,11 +44,18 @@ class ShellServices {
     static std::string getOsVersion();
 
     // --- Lines and words ---
+    // The longest line of input taken, in bytes: longer than any command
+    // (a path on Windows may take 32767 UTF-16 units, in UTF-8 three bytes
+    // each), short enough that input without line ends (a device) is
+    // refused at once.
+    static constexpr std::size_t kLongestLine = 131072;
     // Reads one line of input, as the prompt, every question and command
     // files do: the line end is consumed and not kept, and a carriage
     // return before it belongs to it (CR LF). On Windows a Ctrl-Z ends the
     // input, as the C runtime's text mode ends a file there: the text
     // before it on its line is a last line. False when no line was read.
+    // A line longer than kLongestLine is refused, with the input: the
+    // stream goes bad and the KV_Exception that says so is thrown.
     static bool readLine(std::istream& in, std::string& line);
     // Lower-cases a word; a word that begins with "fw" has only those two
     // letters lowered, so a firmware file name keeps its case.

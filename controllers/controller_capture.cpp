@@ -275,8 +275,10 @@ int Controller::saveCapture() {
         if (size != 0 && std::fwrite(segment.data(), 1, size, file.get()) != size)
             throwSystemError();
     }
-    std::cout << " Done (" << count << " segment(s)).\n" << std::endl;
-    if (std::fflush(file.get()) != 0)
+    // Done only once the file holds it all: a disk that fills up shows
+    // when the last bytes are written out, at the close.
+    if (std::fclose(file.release()) != 0)
         throwSystemError();
+    std::cout << " Done (" << count << " segment(s)).\n" << std::endl;
     return 0;
 }

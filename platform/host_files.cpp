@@ -2,13 +2,6 @@
 
 namespace platform {
 
-namespace {
-
-// Whole files are read in pieces of this size.
-constexpr std::size_t kReadPiece = 1u << 16;
-
-}  // namespace
-
 bool CtrlZEndsText() {
 #ifdef _WIN32
     return true;
@@ -32,22 +25,19 @@ std::string TextFileBytes(std::string_view text) {
 #endif
 }
 
-uint32_t ReadWholeFile(const char* path, std::string* text) {
-    text->clear();
-    FileReader file(path);
-    if (file.openError() != kErrorSuccess)
-        return file.openError();
-    for (;;) {
-        const std::size_t had = text->size();
-        text->resize(had + kReadPiece);
-        std::size_t got = 0;
-        const uint32_t error = file.read(&(*text)[had], kReadPiece, &got);
-        text->resize(had + got);
+uint32_t FileReader::read(void* data, std::size_t size, std::size_t* got) {
+    *got = 0;
+    auto* out = static_cast<unsigned char*>(data);
+    while (*got < size) {
+        std::size_t n = 0;
+        const uint32_t error = readSome(out + *got, size - *got, &n);
         if (error != kErrorSuccess)
             return error;
-        if (got < kReadPiece)
-            return kErrorSuccess;
+        if (n == 0)
+            break;
+        *got += n;
     }
+    return kErrorSuccess;
 }
 
 }  // namespace platform

@@ -74,10 +74,6 @@ using RefusedFile = std::function<bool(const FileIdentity&)>;
 // fopen(path, mode) of a UTF-8 path; null when it cannot be opened.
 [[nodiscard]] std::FILE* OpenFile(const char* path, const char* mode);
 
-// The whole of file `path` in *text, or a Windows error code (a folder is
-// no file: it cannot be read).
-[[nodiscard]] uint32_t ReadWholeFile(const char* path, std::string* text);
-
 // One file opened for reading; closed on every path.
 class FileReader {
   public:
@@ -91,6 +87,13 @@ class FileReader {
     // Reads up to `size` bytes into `data`, fewer only at the end of the
     // file: the count in *got, or a Windows error code.
     [[nodiscard]] uint32_t read(void* data, std::size_t size, std::size_t* got);
+    // Reads what the file has now, up to `size` bytes: a pipe or a FIFO
+    // gives what its writer has written so far, waiting only while it has
+    // nothing. The count in *got, 0 at the end; or a Windows error code.
+    [[nodiscard]] uint32_t readSome(void* data, std::size_t size, std::size_t* got);
+    // Whether the file lies on a disk (no pipe, FIFO or device), so that
+    // it can be read again: it is then read from its start once more.
+    [[nodiscard]] bool rewind();
 
   private:
     std::intptr_t handle_ = -1;

@@ -1,10 +1,13 @@
 // The parts of text input that are the same on every system: UTF-16 and
-// UTF-8 read by their rules.
+// UTF-8 read by their rules, and command files read as they come.
 #include "platform/text_input.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <streambuf>
+
+#include "platform/host_files.h"
 
 namespace platform {
 
@@ -60,6 +63,43 @@ int sequenceLength(unsigned char lead, uint32_t* smallest) {
     return 0;
 }
 
+// The length of the start of `text` that ends with a whole character: a
+// character whose last bytes are still to come is left out.
+std::size_t wholeCharacters(std::string_view text) {
+    const std::size_t size = text.size();
+    for (std::size_t back = 1; back <= 4 && back <= size; ++back) {
+        const auto c = static_cast<unsigned char>(text[size - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;  // a continuation byte: its lead lies further back
+        uint32_t smallest = 0;
+        const auto length = static_cast<std::size_t>(sequenceLength(c, &smallest));
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+// Whether a text that comes in pieces is whole UTF-8: a character split
+// between two pieces is judged once its last byte has come.
+class Utf8Check {
+  public:
+    bool take(std::string_view piece, bool last) {
+        held_.append(piece);
+        const std::size_t whole = last ? held_.size() : wholeCharacters(held_);
+        if (!IsUtf8(std::string_view(held_).substr(0, whole)))
+            return false;
+        held_.erase(0, whole);
+        return true;
+    }
+
+  private:
+    std::string held_;
+};
+
+// A command file is read in pieces of this size.
+constexpr std::size_t kFilePiece = 1u << 16;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::string Utf8OfUtf16(const std::string& bytes, bool bigEndian) {
@@ -99,7 +139,7 @@ std::size_t PathLength(const std::string& path) {
 #endif
 }
 
-bool IsUtf8(const std::string& text) {
+bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         uint32_t smallest = 0;
         const int length = sequenceLength(static_cast<unsigned char>(text[i]), &smallest);
@@ -121,6 +161,153 @@ bool IsUtf8(const std::string& text) {
         i += static_cast<std::size_t>(length);
     }
     return true;
+}
+
+void FileTextDecoder::decode(std::string_view piece, bool last, std::string* text) {
+    if (coding_ == Coding::Unknown) {
+        held_.append(piece);
+        takeMark(last);
+        if (coding_ == Coding::Unknown)
+            return;
+        piece = std::string_view();
+    }
+    if (coding_ == Coding::Utf16LE || coding_ == Coding::Utf16BE) {
+        held_.append(piece);
+        decodeUtf16(last, text);
+        return;
+    }
+    text->append(held_);
+    held_.clear();
+    text->append(piece);
+}
+
+void FileTextDecoder::takeMark(bool last) {
+    const std::string_view head(held_);
+    const bool utf16 =
+        head.size() >= 2 && (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF");
+    if (head.substr(0, 3) == kUtf8Mark) {
+        coding_ = Coding::Utf8;
+        held_.erase(0, 3);
+    } else if (utf16) {
+        coding_ = head[0] == '\xFE' ? Coding::Utf16BE : Coding::Utf16LE;
+        held_.erase(0, 2);
+    } else {
+        // The bytes so far may still begin a mark.
+        const bool markStart = head.empty() ||
+                               (head.size() < 3 && kUtf8Mark.substr(0, head.size()) == head) ||
+                               (head.size() == 1 && (head[0] == '\xFF' || head[0] == '\xFE'));
+        if (last || !markStart)
+            coding_ = Coding::Bytes;
+    }
+}
+
+void FileTextDecoder::decodeUtf16(bool last, std::string* text) {
+    const bool bigEndian = coding_ == Coding::Utf16BE;
+    std::size_t whole = last ? held_.size() : held_.size() / 2 * 2;
+    if (!last && whole >= 2) {
+        // A high surrogate waits for the unit that completes it.
+        const auto first = static_cast<unsigned char>(held_[whole - 2]);
+        const auto second = static_cast<unsigned char>(held_[whole - 1]);
+        if (isHighSurrogate(bigEndian ? first << 8 | second : second << 8 | first))
+            whole -= 2;
+    }
+    text->append(Utf8OfUtf16(held_.substr(0, whole), bigEndian));
+    held_.erase(0, whole);
+}
+
+// The text of a command file as a stream: each piece is read when the lines
+// before it have been taken, and decoded. A file on a disk is first read
+// through once, to judge whether it is whole UTF-8.
+class CommandFile::Buffer : public std::streambuf {
+  public:
+    explicit Buffer(const char* path) : file_(path), piece_(kFilePiece, '\0') {
+        if (file_.openError() == kErrorSuccess)
+            judgeWhole();
+    }
+
+    uint32_t openError() const { return file_.openError(); }
+    uint32_t readError() const { return readError_; }
+    bool marked() const { return decoder_.marked(); }
+    bool judgedWhole() const { return judgedWhole_; }
+    bool wholeUtf8() const { return wholeUtf8_; }
+
+  protected:
+    int_type underflow() override {
+        while (gptr() == egptr()) {
+            if (ended_)
+                return traits_type::eof();
+            std::size_t got = 0;
+            const uint32_t error = file_.readSome(&piece_[0], piece_.size(), &got);
+            if (error != kErrorSuccess)
+                readError_ = error;
+            ended_ = error != kErrorSuccess || got == 0;
+            text_.clear();
+            decoder_.decode(std::string_view(piece_.data(), got), ended_, &text_);
+            setg(&text_[0], &text_[0], &text_[0] + text_.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    // Reads a file on a disk through once, to the end or to its first byte
+    // that is no UTF-8, and goes back to its start.
+    void judgeWhole() {
+        if (!file_.rewind())
+            return;
+        FileTextDecoder decoder;
+        Utf8Check check;
+        bool utf8 = true;
+        bool ended = false;
+        std::string text;
+        while (utf8 && !ended && !decoder.marked()) {
+            std::size_t got = 0;
+            ended = file_.readSome(&piece_[0], piece_.size(), &got) != kErrorSuccess || got == 0;
+            text.clear();
+            decoder.decode(std::string_view(piece_.data(), got), ended, &text);
+            utf8 = check.take(text, ended);
+        }
+        judgedWhole_ = file_.rewind();
+        wholeUtf8_ = utf8;
+    }
+
+    FileReader file_;
+    FileTextDecoder decoder_;
+    std::string piece_;  // the bytes of the last read
+    std::string text_;   // their text, taken from here
+    bool ended_ = false;
+    uint32_t readError_ = kErrorSuccess;
+    bool judgedWhole_ = false;
+    bool wholeUtf8_ = false;
+};
+
+CommandFile::CommandFile(const char* path)
+    : buffer_(std::make_unique<Buffer>(path)), text_(buffer_.get()) {}
+
+CommandFile::~CommandFile() = default;
+
+uint32_t CommandFile::openError() const {
+    return buffer_->openError();
+}
+
+std::istream& CommandFile::text() {
+    return text_;
+}
+
+uint32_t CommandFile::readError() const {
+    return buffer_->readError();
+}
+
+TextForm CommandFile::formOf(const std::string& line) {
+    if (buffer_->marked())
+        return TextForm::Unicode;
+    if (buffer_->judgedWhole())
+        return buffer_->wholeUtf8() ? TextForm::Unicode : TextForm::Bytes;
+    return linesSoFar_.formOf(line);
+}
+
+TextForm Utf8SoFar::formOf(const std::string& line) {
+    utf8_ = utf8_ && IsUtf8(line);
+    return utf8_ ? TextForm::Unicode : TextForm::Bytes;
 }
 
 }  // namespace platform

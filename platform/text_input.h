@@ -11,7 +11,12 @@
 // system: the file calls take them so (see SystemPath on Windows).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -57,11 +62,86 @@ std::string CommandTextName();
 std::string Utf8OfUtf16(const std::string& bytes, bool bigEndian);
 
 // Whether a text is whole UTF-8.
-bool IsUtf8(const std::string& text);
+bool IsUtf8(std::string_view text);
 
 // How many characters a path holds: on Windows the letters of its UTF-8
 // (each of one to four bytes), elsewhere its bytes, which are the path.
 std::size_t PathLength(const std::string& path);
+
+// The text of a command file, given its bytes piece by piece as they come.
+// Its first bytes tell its form: after a UTF-8 byte order mark the text is
+// UTF-8, after a UTF-16 one (either byte order) it is decoded into UTF-8
+// by whole code units, so that a character whose units are split between
+// pieces comes whole; a file without a mark is its bytes. A mark split
+// between pieces is waited for; no more than a mark, a unit or a pair of
+// surrogates is held back.
+class FileTextDecoder {
+  public:
+    // Appends the text of `piece`, the next bytes of the file, to *text;
+    // `last` when the file ends with them.
+    void decode(std::string_view piece, bool last, std::string* text);
+    // Whether the file began with a byte order mark; false until its
+    // first bytes have come.
+    [[nodiscard]] bool marked() const {
+        return coding_ != Coding::Unknown && coding_ != Coding::Bytes;
+    }
+
+  private:
+    enum class Coding { Unknown, Bytes, Utf8, Utf16LE, Utf16BE };
+    void takeMark(bool last);
+    void decodeUtf16(bool last, std::string* text);
+
+    Coding coding_ = Coding::Unknown;
+    std::string held_;  // bytes that wait for the rest of their mark or character
+};
+
+// Lines of bytes that may be UTF-8 (as Windows' editors and PowerShell 7
+// write text) judged by the lines read so far: they are characters until
+// one of them is no UTF-8, and that one and all after it bytes. (A line
+// of ASCII reads alike either way, and where command text is UTF-8 so
+// does every line of UTF-8.)
+class Utf8SoFar {
+  public:
+    // The form of `line`, the next line read.
+    TextForm formOf(const std::string& line);
+
+  private:
+    bool utf8_ = true;
+};
+
+// A command file read as it comes: in pieces, each line handed on as soon
+// as its line end (or the end of the file) has come, so that a pipe or a
+// FIFO runs line by line as its writer writes it, and a file that never
+// ends (a device) is never held whole. Its text is that of
+// FileTextDecoder.
+//
+// A line of a file without a mark whose bytes are whole UTF-8 is read as
+// characters: Windows' editors save a file so. A file on a disk is judged
+// whole, before its first line is read: it is characters when all of it is
+// UTF-8, bytes otherwise. A pipe, a FIFO or a device is judged by the lines
+// read so far (Utf8SoFar).
+class CommandFile {
+  public:
+    explicit CommandFile(const char* path);
+    ~CommandFile();
+    CommandFile(const CommandFile&) = delete;
+    CommandFile& operator=(const CommandFile&) = delete;
+
+    // kErrorSuccess, or why the file could not be opened.
+    [[nodiscard]] uint32_t openError() const;
+    // The file's text, read as it is taken. It ends where a read fails.
+    std::istream& text();
+    // kErrorSuccess, or the Windows error of the read that ended the text.
+    [[nodiscard]] uint32_t readError() const;
+    // The form of `line`, the line just taken from text().
+    TextForm formOf(const std::string& line);
+
+  private:
+    class Buffer;
+    std::unique_ptr<Buffer> buffer_;
+    std::istream text_;
+    Utf8SoFar linesSoFar_;  // a pipe's judgement
+};
 
 // When standard input is a console, std::cin reads it from now on as the
 // characters typed (ReadConsoleW on Windows), in UTF-8, and the answer is

@@ -75,19 +75,9 @@ void run(std::unique_ptr<ShellOwner>& owner, int argc, char** argv) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Before any file is opened: none of the program's files may take the
-    // number of a closed standard stream.
-    if (!platform::OpenStandardStreams()) {
-        std::cerr << "A standard stream is closed and the null device cannot be opened."
-                  << std::endl;
-        return 1;
-    }
-    // Declared first so that it goes last, writing out what is left.
-    const platform::ConsoleStreams console;
-    const ProgressLineWatch progressLine;
+// Runs the program and turns every failure that reaches it into a message
+// on standard error: the exit status.
+int runReported(int argc, char** argv) {
     std::unique_ptr<ShellOwner> owner;
     try {
         run(owner, argc, argv);
@@ -103,6 +93,10 @@ int main(int argc, char** argv) {
         // A path and the system's reason: UTF-8.
         platform::PutUtf8(std::cerr, error.what());
         std::cerr << std::endl;
+        return 1;
+    } catch (const platform::OutputUnwritable&) {
+        // Said once the output has been written out (outputWritten).
+        owner.reset();
         return 1;
     } catch (const std::bad_alloc&) {
         // Out of memory, perhaps in the middle of a change: its progress
@@ -125,4 +119,36 @@ int main(int argc, char** argv) {
     }
     owner.reset();
     return 0;
+}
+
+// Writes out what standard output holds. False when some of what the run
+// wrote could not be written: one line on standard error says why, if it
+// can be written, unless the reader of a pipe went away.
+bool outputWritten() {
+    std::cout.flush();
+    std::string reason;
+    const platform::OutputEnd end = platform::StandardOutputEnd(&reason);
+    if (end == platform::OutputEnd::Failed) {
+        std::cerr << "Error: Could not write to standard output: ";
+        platform::PutUtf8(std::cerr, reason);
+        std::cerr << std::endl;
+    }
+    return end == platform::OutputEnd::Written && !platform::ErrorOutputFailed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before any file is opened: none of the program's files may take the
+    // number of a closed standard stream.
+    if (!platform::OpenStandardStreams()) {
+        std::cerr << "A standard stream is closed and the null device cannot be opened."
+                  << std::endl;
+        return 1;
+    }
+    // Declared first so that it goes last, writing out what is left.
+    const platform::ConsoleStreams console;
+    const ProgressLineWatch progressLine;
+    const int status = runReported(argc, argv);
+    return outputWritten() ? status : 1;
 }

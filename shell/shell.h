@@ -66,7 +66,8 @@ class Shell : public Object, public ShellServices {
     // run, so letters the command text cannot hold do not refuse it.
     static bool isComment(const std::string& line);
     // How standard input comes: Unicode when it is a console read as the
-    // characters typed.
+    // characters typed; Bytes from a pipe or a file, whose lines are then
+    // judged as they come (platform::Utf8SoFar).
     void setInputForm(platform::TextForm form) { inputForm_ = form; }
 
     // --- Input loops (both return 0) ---
@@ -97,6 +98,9 @@ class Shell : public Object, public ShellServices {
     void changeFocus(std::istream& words);
 
   private:
+    // Normalises, echoes and runs one line of a command file read in
+    // `form`; false only for "quit", "exit", "q".
+    bool runFileLine(std::string& line, platform::TextForm form);
     // The action of an old-style word that names a controller; `maint`
     // selects the words of the "maint" command.
     static bool controllerActionOf(const std::string& word, bool maint,
@@ -120,6 +124,7 @@ class Shell : public Object, public ShellServices {
     std::string focus_;
     bool interactive_ = false;
     platform::TextForm inputForm_ = platform::TextForm::Bytes;
+    platform::Utf8SoFar pipedInput_;
     bool newOutputStyle_ = true;
     bool newInputStyle_ = true;
     bool logging_ = true;

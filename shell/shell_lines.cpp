@@ -10,7 +10,8 @@
 #include "base/kv_exception.h"
 #include "base/shell_words.h"
 #include "platform/console.h"
-#include "platform/host_files.h"
+#include "platform/host_system.h"
+#include "platform/text_input.h"
 #include "shell/shell.h"
 
 namespace {
@@ -69,26 +70,6 @@ void putCommandText(const std::string& text) {
         for (; at < text.size() && isBlank(text[at]); ++at)
             std::cout << text[at];
     }
-}
-
-// The form and the text of a command file: a UTF-8 text after its byte
-// order mark and a UTF-16 one (either byte order, after its mark) are
-// characters, in UTF-8; a file without a mark is bytes, as they are.
-platform::TextForm commandFileText(std::string& text) {
-    static const char kUtf8Mark[] = "\xEF\xBB\xBF";
-    if (text.compare(0, 3, kUtf8Mark) == 0) {
-        text.erase(0, 3);
-        return platform::TextForm::Unicode;
-    }
-    if (text.size() >= 2) {
-        const auto first = static_cast<unsigned char>(text[0]);
-        const auto second = static_cast<unsigned char>(text[1]);
-        if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) {
-            text = platform::Utf8OfUtf16(text.substr(2), first == 0xFE);
-            return platform::TextForm::Unicode;
-        }
-    }
-    return platform::TextForm::Bytes;
 }
 
 }  // namespace
@@ -171,10 +152,15 @@ int Shell::runInteractive() {
     bool goOn = true;
     for (;;) {
         std::cout << std::flush << getPrompt() << std::flush;
-        // Whole lines of any length: a long line is never cut and run in
-        // part.
+        platform::CheckOutput();
+        // Whole lines, up to the longest the shell takes: a long line is
+        // never cut and run in part.
         std::string line;
         readLine(std::cin, line);
+        // Typed at a console, the line is characters; from a pipe or a
+        // file, it is UTF-8 while the lines so far were.
+        const platform::TextForm form =
+            inputForm_ == platform::TextForm::Unicode ? inputForm_ : pipedInput_.formOf(line);
         normalizeLine(line);
         line = prepareWords(line);
         if (line == "quit" || line == "exit" || line == "q") {
@@ -183,10 +169,11 @@ int Shell::runInteractive() {
         // A comment does nothing, whatever letters it holds.
         if (!line.empty() && !isComment(line)) {
             try {
-                std::stringstream words(commandText(line, inputForm_));
+                std::stringstream words(commandText(line, form));
                 goOn = processCommand(words);
             } catch (KV_Exception& error) {
-                if (!interactive_) {
+                // An answer too long to read ends the input, and the run.
+                if (!interactive_ || std::cin.bad()) {
                     throw;
                 }
                 std::cerr << error.getMessage() << std::endl;
@@ -200,44 +187,54 @@ int Shell::runInteractive() {
 }
 
 int Shell::runCommandFile(const char* fileName) {
-    // A folder cannot be read: it is no command file, and must not pass for
-    // an empty one.
-    std::string text;
-    if (fileName == nullptr ||
-        platform::ReadWholeFile(fileName, &text) != platform::kErrorSuccess) {
-        throw KV_Exception("Failed to open input command file");
-    }
-    const platform::TextForm form = commandFileText(text);
-    std::istringstream file(text);
+    const KV_Exception unreadable("Failed to open input command file");
+    if (fileName == nullptr)
+        throw unreadable;
+    platform::CommandFile file(fileName);
+    if (file.openError() != platform::kErrorSuccess)
+        throw unreadable;
+    std::istream& lines = file.text();
     bool goOn = true;
-    while (file.good() && goOn) {
+    while (lines.good() && goOn) {
         std::string line;
-        readLine(file, line);
-        // Command-file lines keep their case as written. The echo shows a
-        // line of bytes as it is written and a line of characters as it is
-        // run (a line refused as it was written).
-        normalizeLine(line);
-        std::string text;
-        try {
-            text = commandText(line, form);
-        } catch (KV_Exception&) {
-            // Refused as it was written: characters, in UTF-8. A comment
-            // is only echoed.
-            std::cout << getPrompt();
-            platform::PutUtf8(std::cout, line);
-            std::cout << std::endl;
-            if (isComment(line))
-                continue;
-            throw;
-        }
-        std::cout << getPrompt();
-        if (form == platform::TextForm::Bytes)
-            std::cout << line;
-        else
-            putCommandText(text);
-        std::cout << std::endl;
-        std::stringstream words(text);
-        goOn = processCommand(words);
+        readLine(lines, line);
+        // A file that cannot be read through (a folder) is no command file,
+        // and must not pass for an empty or a shorter one.
+        if (file.readError() != platform::kErrorSuccess)
+            throw unreadable;
+        goOn = runFileLine(line, file.formOf(line));
     }
     return 0;
+}
+
+bool Shell::runFileLine(std::string& line, platform::TextForm form) {
+    // Command-file lines keep their case as written. The echo shows a line
+    // of bytes as it is written and a line of characters as it is run (a
+    // line refused as it was written).
+    normalizeLine(line);
+    std::string text;
+    try {
+        text = commandText(line, form);
+    } catch (KV_Exception&) {
+        // Refused as it was written: characters, in UTF-8. A comment is
+        // only echoed.
+        std::cout << getPrompt();
+        platform::PutUtf8(std::cout, line);
+        std::cout << std::endl;
+        platform::CheckOutput();
+        if (isComment(line))
+            return true;
+        throw;
+    }
+    std::cout << getPrompt();
+    if (form == platform::TextForm::Bytes)
+        std::cout << line;
+    else
+        putCommandText(text);
+    std::cout << std::endl;
+    platform::CheckOutput();
+    std::stringstream words(text);
+    const bool goOn = processCommand(words);
+    platform::CheckOutput();
+    return goOn;
 }

@@ -103,21 +103,25 @@ FileReader::~FileReader() {
         (void)close(static_cast<int>(handle_));
 }
 
-uint32_t FileReader::read(void* data, std::size_t size, std::size_t* got) {
+uint32_t FileReader::readSome(void* data, std::size_t size, std::size_t* got) {
     *got = 0;
     if (handle_ < 0)
         return kErrorInvalidHandle;
-    auto* out = static_cast<unsigned char*>(data);
-    while (*got < size) {
-        const std::size_t chunk = std::min(size - *got, kMaxReadChunk);
-        const auto n = ::read(static_cast<int>(handle_), out + *got, static_cast<unsigned>(chunk));
-        if (n < 0)
-            return SystemErrorOf(errno);
-        if (n == 0)
-            break;
-        *got += static_cast<std::size_t>(n);
-    }
+    const std::size_t chunk = std::min(size, kMaxReadChunk);
+    ssize_t n = 0;
+    do {
+        n = ::read(static_cast<int>(handle_), data, chunk);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return SystemErrorOf(errno);
+    *got = static_cast<std::size_t>(n);
     return kErrorSuccess;
+}
+
+bool FileReader::rewind() {
+    struct stat status {};
+    return handle_ >= 0 && ::fstat(static_cast<int>(handle_), &status) == 0 &&
+           S_ISREG(status.st_mode) && ::lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0;
 }
 
 }  // namespace platform

@@ -2,20 +2,25 @@
 // messages in the ANSI code page and paths in UTF-8 (which PutUtf8 writes);
 // a console reads its own code page. WriteConsoleW takes the letters
 // themselves, so the writer turns the collected bytes into UTF-16 and the
-// console shows them right whatever its code page is. A pipe or a file gets no writer: its bytes
-// stay the program's own, as on Linux.
+// console shows them right whatever its code page is. A pipe or a file gets
+// the program's bytes, as on Linux, through the C runtime's descriptor.
 #include "platform/console.h"
 
 // clang-format off
 #include <windows.h>
 // clang-format on
+#include <io.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
+
+#include "platform/stream_writer.h"
+#include "platform/windows/wide_text.h"
 
 namespace platform {
 
@@ -105,6 +110,22 @@ bool writeConsole(HANDLE console, const std::wstring& letters) {
     return true;
 }
 
+// The system's text for the last error: "The handle is invalid.", or its
+// number when the system has none.
+std::string lastErrorText() {
+    const DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = length > 0 ? Utf8OfWide(text, length) : std::string();
+    if (text != nullptr)
+        LocalFree(text);
+    while (!message.empty() && std::strchr(" \t\r\n", message.back()) != nullptr)
+        message.pop_back();
+    return message.empty() ? "Windows error " + std::to_string(code) : message;
+}
+
 // The console behind a standard handle; null when it is a pipe, a file
 // or closed.
 HANDLE consoleOf(DWORD standardHandle) {
@@ -115,77 +136,35 @@ HANDLE consoleOf(DWORD standardHandle) {
     return handle;
 }
 
-}  // namespace
-
 // Collects a stream's bytes and writes them to the console as letters when
 // the buffer fills or the stream is flushed.
-class ConsoleStreams::Writer : public std::streambuf {
+class ConsoleWriter : public ConsoleStreams::Writer {
   public:
-    Writer(std::ostream& stream, HANDLE console)
-        : stream_(stream), console_(console), replaced_(stream.rdbuf()) {
-        stream_.flush();
-        setp(buffer_, buffer_ + sizeof buffer_);
-        stream_.rdbuf(this);
-    }
-    ~Writer() override {
-        (void)writeOut(true);
-        stream_.rdbuf(replaced_);
-    }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
+    ConsoleWriter(std::ostream& stream, HANDLE console) : Writer(stream), console_(console) {}
 
-  protected:
-    int_type overflow(int_type c) override {
-        if (!writeOut(false))
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override { return writeOut(true) ? 0 : -1; }
-
-  public:
     // Writes out what is collected, then `text` (UTF-8) as its letters.
     void putUtf8(std::string_view text) {
-        (void)writeOut(true);
-        (void)writeConsole(console_, lettersOfUtf8(text));
+        if (writeOut(true) && !writeConsole(console_, lettersOfUtf8(text)))
+            noteFault(OutputEnd::Failed, lastErrorText());
+    }
+
+  protected:
+    OutputEnd put(const char* bytes, size_t size, bool all, size_t* used,
+                  std::string* reason) override {
+        if (writeConsole(console_, lettersOf(bytes, size, all, used)))
+            return OutputEnd::Written;
+        *reason = lastErrorText();
+        return OutputEnd::Failed;
     }
 
   private:
-    // Writes out the collected bytes; unless `all`, the start of a sequence
-    // that the next bytes complete stays in the buffer.
-    bool writeOut(bool all) {
-        const size_t size = static_cast<size_t>(pptr() - pbase());
-        size_t used = 0;
-        const bool written = writeConsole(console_, lettersOf(pbase(), size, all, &used));
-        std::memmove(buffer_, buffer_ + used, size - used);
-        setp(buffer_, buffer_ + sizeof buffer_);
-        pbump(static_cast<int>(size - used));
-        return written;
-    }
-
-    std::ostream& stream_;
     HANDLE console_;
-    std::streambuf* replaced_;
-    char buffer_[4096];
 };
-
-namespace {
-
-// The console writers of std::cout and std::cerr while they are in place.
-// A stream may have a filter of its own in front of its writer (the
-// progress line's watch on std::cout).
-ConsoleStreams::Writer* outputWriter = nullptr;
-ConsoleStreams::Writer* errorWriter = nullptr;
 
 }  // namespace
 
 void PutUtf8(std::ostream& stream, std::string_view text) {
-    ConsoleStreams::Writer* writer = &stream == &std::cout   ? outputWriter
-                                     : &stream == &std::cerr ? errorWriter
-                                                             : nullptr;
+    auto* writer = dynamic_cast<ConsoleWriter*>(WriterOf(stream));
     if (writer == nullptr) {
         stream.write(text.data(), static_cast<std::streamsize>(text.size()));
         return;
@@ -196,20 +175,32 @@ void PutUtf8(std::ostream& stream, std::string_view text) {
     writer->putUtf8(text);
 }
 
-ConsoleStreams::ConsoleStreams() {
-    if (HANDLE console = consoleOf(STD_OUTPUT_HANDLE)) {
-        output_ = std::make_unique<Writer>(std::cout, console);
-        outputWriter = output_.get();
+OutputEnd WriteToDescriptor(int fd, const char* bytes, std::size_t size, std::string* reason) {
+    // The C runtime's own write: against the real calls it turns each line
+    // feed into CR LF (text mode).
+    while (size > 0) {
+        const auto chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+        const int written = _write(fd, bytes, chunk);
+        if (written <= 0) {
+            // A pipe whose reader has gone answers with one of three
+            // system errors, which the runtime does not all take for one.
+            const unsigned long system = written < 0 ? _doserrno : ERROR_SUCCESS;
+            if (system == ERROR_BROKEN_PIPE || system == ERROR_NO_DATA ||
+                system == ERROR_PIPE_NOT_CONNECTED)
+                return OutputEnd::ReaderGone;
+            *reason = std::strerror(written < 0 ? errno : EIO);
+            return OutputEnd::Failed;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
     }
-    if (HANDLE console = consoleOf(STD_ERROR_HANDLE)) {
-        error_ = std::make_unique<Writer>(std::cerr, console);
-        errorWriter = error_.get();
-    }
+    return OutputEnd::Written;
 }
 
-ConsoleStreams::~ConsoleStreams() {
-    outputWriter = nullptr;
-    errorWriter = nullptr;
+std::unique_ptr<ConsoleStreams::Writer> WriterFor(std::ostream& stream, int fd) {
+    if (HANDLE console = consoleOf(fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE))
+        return std::make_unique<ConsoleWriter>(stream, console);
+    return std::make_unique<DescriptorWriter>(stream, fd);
 }
 
 }  // namespace platform

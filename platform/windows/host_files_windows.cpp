@@ -107,26 +107,26 @@ FileReader::~FileReader() {
         (void)CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-uint32_t FileReader::read(void* data, std::size_t size, std::size_t* got) {
+uint32_t FileReader::readSome(void* data, std::size_t size, std::size_t* got) {
     *got = 0;
     if (handle_ == -1)
         return kErrorInvalidHandle;
-    auto* out = static_cast<unsigned char*>(data);
-    while (*got < size) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - *got, kMaxReadChunk));
-        DWORD n = 0;
-        if (!ReadFile(reinterpret_cast<HANDLE>(handle_), out + *got, chunk, &n, nullptr)) {
-            const DWORD error = GetLastError();
-            // A pipe whose writer has gone has ended.
-            if (error == ERROR_BROKEN_PIPE)
-                break;
-            return error;
-        }
-        if (n == 0)
-            break;
-        *got += n;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, kMaxReadChunk));
+    DWORD n = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), data, chunk, &n, nullptr)) {
+        const DWORD error = GetLastError();
+        // A pipe whose writer has gone has ended.
+        return error == ERROR_BROKEN_PIPE ? kErrorSuccess : error;
     }
+    *got = n;
     return kErrorSuccess;
+}
+
+bool FileReader::rewind() {
+    const auto file = reinterpret_cast<HANDLE>(handle_);
+    LARGE_INTEGER start{};
+    return handle_ != -1 && GetFileType(file) == FILE_TYPE_DISK &&
+           SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
 }
 
 }  // namespace platform

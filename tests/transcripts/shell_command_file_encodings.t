@@ -65,3 +65,17 @@ argument: one name, one byte sequence, however it is entered.
   $ "$KV_CLI" /c0/u4 set name=Büro > /dev/null
   $ for u in u0 u1 u4; do "$KV_CLI" /c0/$u show name | sed -n "s|/c0/$u|unit|p"; done | sort -u
   unit name = B*ro * (glob)
+
+So does a name in a file without a mark whose bytes are UTF-8, as the
+editors of Windows save a file today; a file whose bytes are no UTF-8
+keeps them (here byte FC, the code page's ü on Windows), on either
+build. (tests/windows/wide_text.t shows the bytes kv_cli.exe keeps.)
+
+  $ printf '/c0/u0 set name=Büro\n' > unmarked8.txt
+  $ printf '/c0/u1 set name=B\374ro\n' > bytes.txt
+  $ "$KV_CLI" -f unmarked8.txt > /dev/null && "$KV_CLI" -f bytes.txt > /dev/null
+  $ for u in u0 u1; do "$KV_CLI" /c0/$u show name | LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' > $u.name; done
+  $ "$KV_CLI" /c0/u4 show name | LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' | cmp - u0.name && echo "u0 as typed"
+  u0 as typed
+  $ od -An -tx1 u1.name
+   42 fc 72 6f 0a

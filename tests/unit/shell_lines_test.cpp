@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/kv_exception.h"
 #include "shell/shell.h"
 
 namespace shell_lines_test {
@@ -124,6 +125,37 @@ TEST(ShellLines, ReadLine) {
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(linesRead(c.in), c.out) << "'" << c.in << "'";
+    }
+}
+
+// A line may be as long as the longest the shell takes (and a carriage
+// return before its line end); a longer one is refused, and the input
+// ends with it: nothing after it is read.
+TEST(ShellLines, ReadLineLongest) {
+    const std::string longest(Shell::kLongestLine, 'x');
+    const struct {
+        const char* what;
+        std::string input;
+        bool refused;
+    } cases[] = {
+        {"the longest", longest + "\nnext\n", false},
+        {"the longest with CR LF", longest + "\r\nnext\n", false},
+        {"the longest, last", longest, false},
+        {"one byte more", longest + "x\nnext\n", true},
+        {"one byte more before CR LF", longest + "x\r\nnext\n", true},
+        {"no line end at all", longest + longest, true},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.input);
+        std::string line;
+        if (!c.refused) {
+            EXPECT_TRUE(Shell::readLine(in, line)) << c.what;
+            EXPECT_EQ(line, longest) << c.what;
+            continue;
+        }
+        EXPECT_THROW(Shell::readLine(in, line), KV_Exception) << c.what;
+        EXPECT_TRUE(in.bad()) << c.what;
+        EXPECT_FALSE(Shell::readLine(in, line)) << c.what;
     }
 }
 

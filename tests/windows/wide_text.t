@@ -13,8 +13,10 @@ the arguments and the environment in the locale's character set.
   $ utf16() { perl -MEncode -e 'binmode STDOUT; print "\xFF\xFE", encode("UTF-16LE", decode("UTF-8", $ARGV[0]))' "$@"; }
   $ name() { "$KV_CLI" /c0/u0 show name | LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' | od -An -tx1; }
 
-A name typed as an argument, at a prompt fed by a pipe (its bytes are
-the code page's) and in a UTF-16 command file is the same byte sequence.
+A name typed as an argument, at a prompt fed by a pipe (in the code
+page's bytes, or in UTF-8 as PowerShell 7 writes to a program: standard
+input is judged by the lines so far, as a command file from a pipe is)
+and in a UTF-16 command file is the same byte sequence.
 
   $ "$KV_CLI" /c0/u0 set name=Büro
   Naming unit /c0/u0 to [B\xfcro] ... Done. (esc)
@@ -23,6 +25,9 @@ the code page's) and in a UTF-16 command file is the same byte sequence.
    42 fc 72 6f 0a
   $ "$KV_CLI" /c0/u0 set name=other > /dev/null
   $ printf '/c0/u0 set name=B\374ro\n' | "$KV_CLI" > /dev/null; name
+   42 fc 72 6f 0a
+  $ "$KV_CLI" /c0/u0 set name=other > /dev/null
+  $ printf '/c0/u0 set name=Büro\n' | "$KV_CLI" > /dev/null; name
    42 fc 72 6f 0a
   $ "$KV_CLI" /c0/u0 set name=other > /dev/null
   $ utf16 $'/c0/u0 set name=Büro\r\n' > name16.txt && "$KV_CLI" -f name16.txt > /dev/null; name
@@ -72,6 +77,54 @@ file goes on; as an argument it does nothing.
   status 0
   $ "$KV_CLI" '#' 数据; echo "status $?"
   status 0
+
+A command file without a mark, as Notepad, PowerShell 7 and VS Code save
+it: one whose bytes are whole UTF-8 is read as UTF-8 and its names kept
+in the code page, as a file with a mark is; a name the code page lacks is
+refused as there. Any other file keeps its bytes, each a letter of the
+code page (byte FC is ü). A file on a disk is judged whole before its
+first line runs: a comment of code-page bytes after a UTF-8 name makes
+the name bytes as well. Each row: the run's status, the name's bytes as
+shown and the name in the host file; below it, the error if any.
+
+  $ stored() { grep -o '"name": *"[^"]*"' host.json | head -1; }
+  $ printf '/c0/u0 set name=plain\n' > ascii.txt
+  $ printf '/c0/u0 set name=Büro€é\n' > utf8.txt
+  $ printf '/c0/u0 set name=B\374ro\n' > codepage.txt
+  $ printf '/c0/u0 set name=数据\n' > lacking.txt
+  $ printf '\357\273\277/c0/u0 set name=Büro\n' > marked.txt
+  $ utf16 $'/c0/u0 set name=Büro\r\n' > utf16.txt
+  $ printf '/c0/u0 set name=Büro\n# B\374ro\n' > mixed.txt
+  $ for f in ascii utf8 codepage lacking marked utf16 mixed; do
+  >   "$KV_CLI" /c0/u0 set name=before > /dev/null
+  >   "$KV_CLI" -f $f.txt > /dev/null 2> err.txt
+  >   printf '%-8s %s,%s, %s\n' $f $? "$(name)" "$(stored)"; head -1 err.txt
+  > done
+  ascii    0, 70 6c 61 69 6e 0a, "name": "plain"
+  utf8     0, 42 fc 72 6f 80 e9 0a, "name": "B\udbff\udffcro\udbff\udf80\udbff\udfe9"
+  codepage 0, 42 fc 72 6f 0a, "name": "B\udbff\udffcro"
+  lacking  1, 62 65 66 6f 72 65 0a, "name": "before"
+  Error: The command holds characters that code page 1252 does not have; it was not run.
+  marked   0, 42 fc 72 6f 0a, "name": "B\udbff\udffcro"
+  utf16    0, 42 fc 72 6f 0a, "name": "B\udbff\udffcro"
+  mixed    0, 42 c3 bc 72 6f 0a, "name": "B\xc3\xbcro" (esc)
+
+A FIFO cannot be judged whole before its first line: it is judged by the
+lines read so far (fed as in shell_command_file_streams.t, the shell
+holding it open, since wine opens a FIFO without waiting for a writer). Its lines are UTF-8 until one is not; that line and
+all after it keep their bytes (u4's name is the two letters of code page
+1252 that UTF-8 spells ü with).
+
+  $ mkfifo cmds.fifo && exec 3<> cmds.fifo
+  $ "$KV_CLI" -f cmds.fifo > fifo.txt 2>&1 3<&- &
+  $ python3 "$TESTDIR/../transcripts/feed_input.py" cmds.fifo fifo.txt '/c0/u0 set name=Büro\n' --see 'Done.' \
+  >   '/c0/u1 set name=B\xfcro\n' --see 'Done.' '/c0/u4 set name=Büro\n' 3<&-
+  $ exec 3<&-; wait $!; echo "status $?"
+  status 0
+  $ for u in u0 u1 u4; do "$KV_CLI" /c0/$u show name | LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' | od -An -tx1; done
+   42 fc 72 6f 0a
+   42 fc 72 6f 0a
+   42 c3 bc 72 6f 0a
 
 A command file and a firmware image in folders whose names the code page
 lacks: as the argument of -f, as fw= typed as an argument and in a
