@@ -67,6 +67,9 @@ std::string notALockFile(uint64_t size) {
            std::to_string(kCountSize) + ")";
 }
 
+// The lock file's name: the host file's, and this.
+const char kLockSuffix[] = ".lock";
+
 // One line for the user: the file the system refused, what the store was
 // doing and the system's reason.
 [[noreturn]] void refuse(const std::string& file, const char* what, const std::string& why) {
@@ -79,6 +82,14 @@ std::string notALockFile(uint64_t size) {
 
 [[noreturn]] void cannotRead(const std::string& path, const std::string& why) {
     refuse(path, "read", why);
+}
+
+// Stops a write whose lock was lost (LockFile::whyLost) before it touches
+// the temporary file that another run may be writing now.
+void refuseIfLost(const LockFile& lock) {
+    const std::string lost = lock.whyLost();
+    if (!lost.empty())
+        cannotLock(lock.path(), lost);
 }
 
 // A host path that names something other than a regular file (a folder, a
@@ -239,16 +250,19 @@ std::string whyHostUnchangeable(const std::string& path) {
     return lastSystemError();
 }
 
-// Why the file open as `st` is no lock file of the store's own, or "": a
-// FIFO, a folder or a device, a file with other names, a file that holds
-// something other than the count.
+// Whether the file open as `st` may be a lock file of the store's own: a
+// regular file of one name that holds a count or nothing.
+bool isLockFile(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           holdsACount(static_cast<uint64_t>(st.st_size));
+}
+
+// Why it is not: a FIFO, a folder or a device, a file with other names, a
+// file that holds something other than the count.
 std::string whyNoLockFile(const struct stat& st) {
     if (!S_ISREG(st.st_mode))
         return kNotRegularFile;
-    if (st.st_nlink > 1)
-        return kOtherNames;
-    const auto size = static_cast<uint64_t>(st.st_size);
-    return holdsACount(size) ? std::string() : notALockFile(size);
+    return st.st_nlink > 1 ? kOtherNames : notALockFile(static_cast<uint64_t>(st.st_size));
 }
 
 // Whether `path` itself (a link at its name not followed) is the file
@@ -400,9 +414,6 @@ std::string hostFileTarget(const std::string& path) {
 }
 #else
 std::string hostFileTarget(const std::string& path) {
-    // A link that leads to no regular file (/dev/stdout to a pipe, whose
-    // link names no path) is refused as the file itself would be.
-    refuseUnlessFileOrNothing(path);
     // As many links as the system itself follows in one path.
     constexpr int kMaxLinks = 40;
     fs::path current = pathOf(path);
@@ -410,6 +421,10 @@ std::string hostFileTarget(const std::string& path) {
         std::error_code error;
         if (!fs::is_symlink(fs::symlink_status(current, error)))
             return textOf(current);
+        // A link that leads to no regular file (/dev/stdout to a pipe,
+        // whose link names no path) is refused as the file itself would be.
+        if (links == 0)
+            refuseUnlessFileOrNothing(path);
         const fs::path target = fs::read_symlink(current, error);
         if (error)
             return textOf(current);  // reading the file tells why
@@ -549,8 +564,7 @@ LockFile::~LockFile() {
 }
 
 void LockFile::open(const std::string& hostFile) {
-    hostFile_ = hostFile;
-    path_ = hostFile + ".lock";
+    path_ = hostFile + kLockSuffix;
 #ifndef _WIN32
     std::string ignored;
     (void)reopen(&ignored);
@@ -586,7 +600,7 @@ bool LockFile::reopen(std::string* why) {
     (void)platform::RetryPastHolders(widePath, attempt);
     // None there: only a run that may change the host file makes one.
     if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
-        whyShared_ = whyHostUnchangeable(hostFile_);
+        whyShared_ = whyHostUnchangeable(hostFile());
         shared_ = !whyShared_.empty();
         if (shared_)
             return true;
@@ -696,16 +710,16 @@ void LockFile::lock() {
         }
         // What the path names now, under the lock: a file grown past the
         // count meanwhile (a user's notes) is no lock file any more.
-        struct stat st {};
+        struct stat st;
         const bool named = namesItself(path_, identity_, &st);
-        const std::string fault = named ? whyNoLockFile(st) : std::string();
-        if (!fault.empty()) {
+        if (named && !isLockFile(st)) {
+            why = whyNoLockFile(st);
             close();
-            cannotLock(path_, fault);
+            cannotLock(path_, why);
         }
         // A mapped count needs the file's first 8 bytes.
-        const bool counted = st.st_size == static_cast<off_t>(kCountSize);
-        if (named && (count_ == nullptr || (counting() && counted))) {
+        if (named &&
+            (count_ == nullptr || (counting() && st.st_size == static_cast<off_t>(kCountSize)))) {
             locked_ = true;
             return;
         }
@@ -719,7 +733,7 @@ void LockFile::lock() {
 }
 
 void LockFile::follow() {
-    struct stat st {};
+    struct stat st;
     if (!locked_ && handle_ >= 0 &&
         (!namesItself(path_, identity_, &st) || (count_ != nullptr && !counting()))) {
         std::string ignored;
@@ -744,17 +758,17 @@ bool LockFile::reopen(std::string* why) {
     shared_ = false;
     // None there: only a run that may change the host file makes one.
     if (fd < 0 && errno == ENOENT) {
-        whyShared_ = whyHostUnchangeable(hostFile_);
+        whyShared_ = whyHostUnchangeable(hostFile());
         shared_ = !whyShared_.empty();
         if (shared_)
             return true;
-        fd = makeLockFile(path_, hostFile_, kOwnFile);
+        fd = makeLockFile(path_, hostFile(), kOwnFile);
     }
     // A user who may not write it may still read the host file under its
     // shared lock, and change nothing; one who may not read it either (or
     // make it) reads the host file without a lock.
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        whyShared_ = lastSystemError() + lockedOutNote(path_, hostFile_);
+        whyShared_ = lastSystemError() + lockedOutNote(path_, hostFile());
         shared_ = true;
         fd = ::open(path_.c_str(), O_RDONLY | kOwnFile);
         if (fd < 0 && (errno == EACCES || errno == ENOENT))
@@ -767,8 +781,9 @@ bool LockFile::reopen(std::string* why) {
         return false;
     }
     struct stat st;
-    *why = ::fstat(fd, &st) == 0 ? whyNoLockFile(st) : lastSystemError();
-    if (!why->empty()) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !isLockFile(st)) {
+        *why = known ? whyNoLockFile(st) : lastSystemError();
         ::close(fd);
         return false;
     }
@@ -805,7 +820,7 @@ void LockFile::countWrite() {
 }
 
 std::string LockFile::whyLost() const {
-    struct stat st {};
+    struct stat st;
     const bool held = locked_ && handle_ >= 0 && namesItself(path_, identity_, &st);
     return held ? std::string() : kLockLost;
 }
@@ -813,6 +828,10 @@ std::string LockFile::whyLost() const {
 
 platform::FileIdentity LockFile::identity() const {
     return identity_;
+}
+
+std::string LockFile::hostFile() const {
+    return path_.substr(0, path_.size() - (sizeof kLockSuffix - 1));
 }
 
 HostFileLock::HostFileLock(LockFile& file) : file_(file) {
@@ -911,11 +930,20 @@ platform::FileIdentity writeNewVersion(const std::string& path, const std::strin
                                        const LockFile& lock) {
     const std::string temporary = temporaryName(path);
     const std::wstring wideTemporary = wideText(temporary);
-    // A passing reader may still hold a temporary file a killed writer left.
+    // A file a killed writer left there is written over, unless this
+    // run's lock was lost meanwhile (the file may be the one the run that
+    // holds the lock now is writing). A passing reader may still hold it.
+    const auto create = [&](DWORD disposition) {
+        return CreateFileW(wideTemporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
     HANDLE created = INVALID_HANDLE_VALUE;
     (void)platform::RetryPastHolders(wideTemporary, [&] {
-        created = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0,
-                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = create(CREATE_NEW);
+        if (created == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+            refuseIfLost(lock);
+            created = create(CREATE_ALWAYS);
+        }
         return created != INVALID_HANDLE_VALUE;
     });
     FileHandle file(created);
@@ -1023,10 +1051,13 @@ mode_t creationMask() {
 
 // Makes the temporary file afresh, with `mode`: whatever a killed writer
 // left at its name goes first, so no FIFO or link left there can take the
-// text.
-int createTemporary(const std::string& temporary, mode_t mode) {
+// text, unless `lock` was lost meanwhile (the file may be the one the run
+// that holds the lock now is writing).
+int createTemporary(const std::string& temporary, mode_t mode, const LockFile& lock) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     int fd = ::open(temporary.c_str(), flags, mode);
+    if (fd < 0 && errno == EEXIST)
+        refuseIfLost(lock);
     if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
         fd = ::open(temporary.c_str(), flags, mode);
     if (fd < 0)
@@ -1082,7 +1113,7 @@ int writeNewVersion(const std::string& path, const std::string& text, const File
                     const LockFile& lock) {
     const mode_t mode = replaced.exists ? static_cast<mode_t>(replaced.mode) : 0666;
     const std::string temporary = temporaryName(path);
-    const int fd = createTemporary(temporary, mode);
+    const int fd = createTemporary(temporary, mode, lock);
     const auto fail = [&](const std::string& file, const char* what, const std::string& why) {
         removeTemporary(temporary, fd);
         ::close(fd);
@@ -1207,11 +1238,6 @@ void HostFileCopy::write(const std::string& path, std::string text) {
         refuse(path, "change", why);
     if (lockFile_.shared())
         cannotLock(lockFile_.path(), lockFile_.whyShared());
-    // A lock lost meanwhile: another run may hold the lock of the lock file
-    // there now, and write its own version through the temporary file.
-    const std::string lost = lockFile_.whyLost();
-    if (!lost.empty())
-        cannotLock(lockFile_.path(), lost);
 #ifdef _WIN32
     const platform::FileIdentity written = writeNewVersion(path, text, lockFile_);
     // Windows cannot rename over a file held open: the stamp alone.

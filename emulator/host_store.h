@@ -128,8 +128,9 @@ class LockFile {
     // *why when what is there cannot be used.
     bool reopen(std::string* why);
     void close();
+    // The host file whose lock file this is.
+    [[nodiscard]] std::string hostFile() const;
 
-    std::string hostFile_;
     std::string path_;
     std::intptr_t handle_ = -1;
     platform::FileIdentity identity_;  // of the file open
