@@ -212,9 +212,10 @@ class HostFileCopy {
     // permission for anyone, or the read-only attribute), or one the
     // process may not write, is never replaced: "<path>: cannot change the
     // emulated host file: the file is read-only" (or the system's reason).
-    // A lock lost meanwhile (LockFile::whyLost), checked before the
-    // temporary file is made and again just before the rename, writes
-    // nothing: "<path>.lock: cannot lock the emulated host file: <why>".
+    // A lock lost meanwhile (LockFile::whyLost), checked before a
+    // temporary file found there is taken over and just before the rename,
+    // writes nothing: "<path>.lock: cannot lock the emulated host file:
+    // <why>".
     // A failure throws platform::HostUnusable ("<file>: cannot write the
     // emulated host file: <reason>", or "cannot replace" for the rename)
     // and leaves the copy stale: the next call reads the file again instead
