@@ -112,8 +112,6 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
             HandOver{stamp.mode, others ? std::optional(stamp.owner) : std::nullopt, stamp.group};
     }
 #endif
-    if (host->copy_.madeLockFile())
-        host->handOver(file + ".lock");
     return host;
 }
 
@@ -160,7 +158,7 @@ void EmulatedHost::followFile() {
 }
 
 void EmulatedHost::followLatest() {
-    if (!file_.empty() && !copy_.current(file_))
+    if (!file_.empty() && !copy_.latest(file_))
         reloadFile();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/file_identity_linux.h"
 #include "platform/linux/open_or_make.h"
 #endif
 
@@ -46,6 +48,27 @@ const char kSymbolicLink[] = "a symbolic link";
 const char kOtherNames[] = "a file with other names (hard links)";
 // ...and for a host file marked read-only: it is shown, never changed.
 const char kReadOnly[] = "the file is read-only";
+// ...and for a lock the run held and lost: its lock file was removed or
+// replaced, and another run may hold the lock of the file there now.
+const char kLockLost[] = "the lock file was removed or replaced while this run held it";
+
+// The lock file holds the write count and nothing else: 0 bytes while it
+// is new (or was shortened), 8 with the count. A file of another size at
+// its name is something else (another host file, a user's notes), which
+// counting would spoil.
+constexpr uint64_t kCountSize = sizeof(uint64_t);
+
+bool holdsACount(uint64_t size) {
+    return size == 0 || size == kCountSize;
+}
+
+std::string notALockFile(uint64_t size) {
+    return "not a lock file (it holds " + std::to_string(size) + " bytes, a lock file 0 or " +
+           std::to_string(kCountSize) + ")";
+}
+
+// The lock file's name: the host file's, and this.
+const char kLockSuffix[] = ".lock";
 
 // One line for the user: the file the system refused, what the store was
 // doing and the system's reason.
@@ -60,6 +83,19 @@ const char kReadOnly[] = "the file is read-only";
 [[noreturn]] void cannotRead(const std::string& path, const std::string& why) {
     refuse(path, "read", why);
 }
+
+// Stops a write whose lock was lost (LockFile::whyLost) before it touches
+// the temporary file that another run may be writing now.
+void refuseIfLost(const LockFile& lock) {
+    const std::string lost = lock.whyLost();
+    if (!lost.empty())
+        cannotLock(lock.path(), lost);
+}
+
+// A host path that names something other than a regular file (a folder, a
+// FIFO, a device; links followed) is refused before a lock file is made
+// beside it; what cannot be told here is told when the file is read.
+void refuseUnlessFileOrNothing(const std::string& path);
 
 // Runs `read`, which reads the host file at `path` and answers why it
 // failed ("" when it did not): a file too large for the memory the
@@ -136,17 +172,53 @@ bool isRegularFile(HANDLE file, platform::OpenFileFacts* facts) {
            (facts->attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// Why an open handle is no file of the store's own (the lock file), or
-// null: a link or junction opened itself, a folder, a device, a file with
-// other names.
-const char* notOwnFile(HANDLE file, platform::OpenFileFacts& facts) {
+// Why an open handle is no lock file of the store's own, or "": a link or
+// junction opened itself, a folder, a device, a file with other names, a
+// file that holds something other than the count.
+std::string whyNoLockFile(HANDLE file, platform::OpenFileFacts& facts) {
     if (!platform::FactsOf(file, &facts) || !facts.disk)
         return kNotRegularFile;
     if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         return kSymbolicLink;
     if ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return kNotRegularFile;
-    return facts.links > 1 ? kOtherNames : nullptr;
+    if (facts.links > 1)
+        return kOtherNames;
+    return holdsACount(facts.size) ? std::string() : notALockFile(facts.size);
+}
+
+// Why this user may not change the host file `path` (read it and write
+// it), or "": one that is not there yet is made by this run. A passing
+// holder that shares nothing says nothing of the user's rights.
+std::string whyHostUnchangeable(const std::string& path) {
+    const std::wstring widePath = wideText(path);
+    const DWORD attributes = GetFileAttributesW(widePath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::string();
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return kReadOnly;
+    FileHandle file(CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid() || GetLastError() != ERROR_ACCESS_DENIED)
+        return std::string();
+    return lastSystemError();
+}
+
+// The write count at the start of an open lock file (0 while it holds
+// none), read and written through the handle that holds its lock.
+uint64_t readCount(HANDLE file) {
+    uint64_t count = 0;
+    DWORD got = 0;
+    OVERLAPPED at = {};
+    if (!ReadFile(file, &count, sizeof count, &got, &at) || got != sizeof count)
+        return 0;
+    return count;
+}
+
+bool writeCount(HANDLE file, uint64_t count) {
+    DWORD written = 0;
+    OVERLAPPED at = {};
+    return WriteFile(file, &count, sizeof count, &written, &at) && written == sizeof count;
 }
 #else
 std::string lastSystemError() {
@@ -170,22 +242,67 @@ bool lockByte(int fd, short type) {
     return true;
 }
 
-// Opens the lock file `path` for reading and writing; a new one takes the
-// permissions of the host file beside it, its owner keeping reading and
-// writing, so that whoever may change the host file may lock it (without
-// one, what the process's mask leaves).
-int openLockFile(const std::string& path, int flags, bool* made) {
-    *made = false;
-    const int fd = ::open(path.c_str(), O_RDWR | flags);
-    if (fd >= 0 || errno != ENOENT)
-        return fd;
+// Why this user may not change the host file `path` (read it and write
+// it), or "": one that is not there yet is made by this run.
+std::string whyHostUnchangeable(const std::string& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+        return std::string();
+    return lastSystemError();
+}
+
+// Whether the file open as `st` may be a lock file of the store's own: a
+// regular file of one name that holds a count or nothing.
+bool isLockFile(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           holdsACount(static_cast<uint64_t>(st.st_size));
+}
+
+// Why it is not: a FIFO, a folder or a device, a file with other names, a
+// file that holds something other than the count.
+std::string whyNoLockFile(const struct stat& st) {
+    if (!S_ISREG(st.st_mode))
+        return kNotRegularFile;
+    return st.st_nlink > 1 ? kOtherNames : notALockFile(static_cast<uint64_t>(st.st_size));
+}
+
+// Whether `path` itself (a link at its name not followed) is the file
+// `file`; its status in *st.
+bool namesItself(const std::string& path, const platform::FileIdentity& file, struct stat* st) {
+    return ::lstat(path.c_str(), st) == 0 && platform::IdentityOfStat(*st) == file;
+}
+
+// Makes the lock file `path` of the host file `hostFile` (or opens the one
+// another run made meanwhile) for reading and writing. A new one is handed
+// over through its descriptor, never its name (the folder's owner could put
+// a link there meanwhile): it takes the host file's permissions, its owner
+// keeping reading and writing, so that whoever may change the host file
+// may lock it, and the host file's group where the system lets this
+// process give it; a run of root gives it to the host file's owner too.
+// Without a host file, it keeps what the process's mask leaves.
+int makeLockFile(const std::string& path, const std::string& hostFile, int flags) {
     struct stat host {};
-    const bool hostThere = ::stat(path.substr(0, path.size() - 5).c_str(), &host) == 0;
+    const bool hostThere = ::stat(hostFile.c_str(), &host) == 0;
     const mode_t mode = hostThere ? (host.st_mode & 0666) | 0600 : 0666;
-    const int opened = platform::OpenOrMake(path.c_str(), O_RDWR | flags, mode, made);
-    if (*made && hostThere)
-        (void)::fchmod(opened, mode);  // the mask is not the host file's
-    return opened;
+    bool made = false;
+    const int fd = platform::OpenOrMake(path.c_str(), O_RDWR | flags, mode, &made);
+    if (made && hostThere) {
+        (void)::fchmod(fd, mode);  // the mask is not the host file's
+        const bool others = ::geteuid() == 0 && host.st_uid != 0;
+        (void)::fchown(fd, others ? host.st_uid : uid_t(-1), host.st_gid);
+    }
+    return fd;
+}
+
+// What the user reads when the owner of the host file may not write the
+// lock file because another user's run made it (as a build that made it
+// for any run did): whose it is.
+std::string lockedOutNote(const std::string& path, const std::string& hostFile) {
+    struct stat lock {};
+    struct stat host {};
+    if (::lstat(path.c_str(), &lock) != 0 || ::stat(hostFile.c_str(), &host) != 0 ||
+        host.st_uid != ::geteuid() || lock.st_uid == ::geteuid())
+        return std::string();
+    return " (the lock file belongs to user " + std::to_string(lock.st_uid) + ")";
 }
 
 // The write counts this process has mapped, each on a page of its own.
@@ -304,6 +421,10 @@ std::string hostFileTarget(const std::string& path) {
         std::error_code error;
         if (!fs::is_symlink(fs::symlink_status(current, error)))
             return textOf(current);
+        // A link that leads to no regular file (/dev/stdout to a pipe,
+        // whose link names no path) is refused as the file itself would be.
+        if (links == 0)
+            refuseUnlessFileOrNothing(path);
         const fs::path target = fs::read_symlink(current, error);
         if (error)
             return textOf(current);  // reading the file tells why
@@ -338,29 +459,54 @@ void refuseFolderName(const std::string& path) {
 
 namespace {
 
+#ifdef _WIN32
+// The prefix of the system's device namespace, where Windows puts a
+// device's name (NUL, CON, COM1, CONOUT$, and "nul.json" or "nul." in any
+// folder) when it makes a path absolute: such a path names no file.
+const char kDevicePrefix[] = "\\\\.\\";
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Whether `text`, after `at` characters, is a drive's path ("C:\...").
+bool drivePathAt(const std::string& text, size_t at) {
+    return text.size() > at + 2 && std::isalpha(static_cast<unsigned char>(text[at])) != 0 &&
+           text[at + 1] == ':' && (text[at + 2] == '\\' || text[at + 2] == '/');
+}
+#endif
+
 // A path as the file calls take it, made absolute. On Windows a path may
-// come with the long-path prefix ("\\?\", "\\?\UNC\"), which the
-// library's path does not know: it goes (the store's calls take long paths
-// without it, the program being long-path aware).
+// come with the long-path prefix ("\\?\", "\\?\UNC\") or the device
+// prefix before a drive's path ("\\.\C:\"), which the library's path does
+// not know: it goes (the store's calls take long paths without it, the
+// program being long-path aware).
 fs::path absolutePath(const std::string& spelled, std::error_code& error) {
 #ifdef _WIN32
     const std::string unc = "\\\\?\\UNC\\";
     const std::string local = "\\\\?\\";
-    if (spelled.compare(0, unc.size(), unc) == 0)
+    if (startsWith(spelled, unc))
         return fs::absolute(pathOf("\\\\" + spelled.substr(unc.size())), error);
-    if (spelled.compare(0, local.size(), local) == 0)
+    const std::string device = kDevicePrefix;  // as long as `local`
+    if (startsWith(spelled, local) ||
+        (startsWith(spelled, device) && drivePathAt(spelled, device.size())))
         return fs::absolute(pathOf(spelled.substr(local.size())), error);
 #endif
     return fs::absolute(pathOf(spelled), error);
 }
 
-// The host path as spelled, made absolute; one spelling a folder is no
-// host file, and is refused before anything is made there.
+// The host path as spelled, made absolute; one spelling a folder (or on
+// Windows a device) is no host file, and is refused before anything is
+// made there.
 fs::path absoluteHostPath(const std::string& spelled) {
     std::error_code error;
     const fs::path path = absolutePath(spelled, error);
     if (error)  // the current folder is gone, say
         cannotRead(spelled, error.message());
+#ifdef _WIN32
+    if (startsWith(textOf(path), kDevicePrefix))
+        cannotRead(spelled, kNotRegularFile);
+#endif
     refuseFolderName(textOf(path));
     return path;
 }
@@ -418,7 +564,7 @@ LockFile::~LockFile() {
 }
 
 void LockFile::open(const std::string& hostFile) {
-    path_ = hostFile + ".lock";
+    path_ = hostFile + kLockSuffix;
 #ifndef _WIN32
     std::string ignored;
     (void)reopen(&ignored);
@@ -426,19 +572,21 @@ void LockFile::open(const std::string& hostFile) {
 }
 
 #ifdef _WIN32
-void LockFile::lock() {
+bool LockFile::reopen(std::string* why) {
+    close();
     // The lock file is the store's own: a link or junction at its name is
     // opened itself, not followed, and refused, as is a file with other
-    // names.
-    // A passing reader that shares no writing holds the open back for a
-    // moment. A user who may not write the lock file may still read the
-    // host file under its shared lock, and change nothing.
+    // names. A passing reader that shares no writing holds the open back
+    // for a moment. A user who may not write the lock file may still read
+    // the host file under its shared lock, and change nothing; one who may
+    // neither write nor read it reads the host file without a lock.
     const std::wstring widePath = wideText(path_);
     constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    DWORD disposition = OPEN_EXISTING;
     HANDLE opened = INVALID_HANDLE_VALUE;
-    (void)platform::RetryPastHolders(widePath, [&] {
+    const auto attempt = [&] {
         opened = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                             OPEN_ALWAYS, kFlags, nullptr);
+                             disposition, kFlags, nullptr);
         shared_ = false;
         if (opened != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED)
             return opened != INVALID_HANDLE_VALUE;
@@ -448,24 +596,74 @@ void LockFile::lock() {
         shared_ = opened != INVALID_HANDLE_VALUE;
         SetLastError(ERROR_ACCESS_DENIED);
         return shared_;
-    });
+    };
+    (void)platform::RetryPastHolders(widePath, attempt);
+    // None there: only a run that may change the host file makes one.
+    if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        whyShared_ = whyHostUnchangeable(hostFile());
+        shared_ = !whyShared_.empty();
+        if (shared_)
+            return true;
+        disposition = OPEN_ALWAYS;
+        (void)platform::RetryPastHolders(widePath, attempt);
+    }
+    // A file this user may neither write nor read; a folder there is no
+    // lock file.
+    if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        whyShared_ = lastSystemError();
+        const DWORD attributes = GetFileAttributesW(widePath.c_str());
+        shared_ =
+            attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        if (shared_)
+            return true;
+        SetLastError(ERROR_ACCESS_DENIED);
+    }
     FileHandle file(opened);
-    if (!file.valid())
-        cannotLock(path_, lastSystemError());
+    if (!file.valid()) {
+        *why = lastSystemError();
+        return false;
+    }
     platform::OpenFileFacts facts;
-    if (const char* fault = notOwnFile(file.get(), facts))
-        cannotLock(path_, fault);
+    *why = whyNoLockFile(file.get(), facts);
+    if (!why->empty())
+        return false;
     identity_ = facts.identity;
-    OVERLAPPED at = {};
-    if (!LockFileEx(file.get(), shared_ ? 0 : LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
-        cannotLock(path_, lastSystemError());
     handle_ = reinterpret_cast<std::intptr_t>(file.release());
+    return true;
+}
+
+void LockFile::lock() {
+    while (true) {
+        std::string why;
+        if (!reopen(&why))
+            cannotLock(path_, why);
+        if (handle_ == -1) {
+            locked_ = true;  // no lock file to take: the host file is read unlocked
+            return;
+        }
+        HANDLE file = reinterpret_cast<HANDLE>(handle_);
+        OVERLAPPED at = {};
+        if (!LockFileEx(file, shared_ ? 0 : LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
+            why = lastSystemError();
+            close();
+            cannotLock(path_, why);
+        }
+        // A lock file removed or replaced between the open and the lock
+        // locks nobody out: the one there now is taken.
+        if (platform::NamesFile(path_.c_str(), identity_)) {
+            locked_ = true;
+            heldCount_ = readCount(file);
+            return;
+        }
+        close();
+    }
 }
 
 void LockFile::unlock() {
-    HANDLE file = reinterpret_cast<HANDLE>(handle_);
-    OVERLAPPED at = {};
-    UnlockFileEx(file, 0, 1, 0, &at);
+    if (handle_ != -1) {
+        OVERLAPPED at = {};
+        UnlockFileEx(reinterpret_cast<HANDLE>(handle_), 0, 1, 0, &at);
+    }
     close();
 }
 
@@ -473,14 +671,25 @@ void LockFile::close() {
     if (handle_ != -1)
         CloseHandle(reinterpret_cast<HANDLE>(handle_));
     handle_ = -1;
+    locked_ = false;
 }
 
 bool LockFile::counting() const {
-    return false;
+    return locked_ && handle_ != -1;
 }
 
-platform::FileIdentity LockFile::identity() const {
-    return identity_;
+uint64_t LockFile::writes() const {
+    return counting() ? heldCount_ : 0;
+}
+
+void LockFile::countWrite() {
+    if (counting() && !shared_ && writeCount(reinterpret_cast<HANDLE>(handle_), heldCount_ + 1))
+        ++heldCount_;
+}
+
+std::string LockFile::whyLost() const {
+    const bool held = counting() && platform::NamesFile(path_.c_str(), identity_);
+    return held ? std::string() : kLockLost;
 }
 
 void LockFile::follow() {}
@@ -490,13 +699,27 @@ void LockFile::lock() {
         std::string why;
         if (handle_ < 0 && !reopen(&why))
             cannotLock(path_, why);
+        if (handle_ < 0) {
+            locked_ = true;  // no lock file to take: the host file is read unlocked
+            return;
+        }
         if (!lockByte(static_cast<int>(handle_), shared_ ? F_RDLCK : F_WRLCK)) {
             why = lastSystemError();
             close();
             cannotLock(path_, why);
         }
-        const bool named = stillNamed();
-        if (named && (count_ == nullptr || counting())) {
+        // What the path names now, under the lock: a file grown past the
+        // count meanwhile (a user's notes) is no lock file any more.
+        struct stat st;
+        const bool named = namesItself(path_, identity_, &st);
+        if (named && !isLockFile(st)) {
+            why = whyNoLockFile(st);
+            close();
+            cannotLock(path_, why);
+        }
+        // A mapped count needs the file's first 8 bytes.
+        if (named &&
+            (count_ == nullptr || (counting() && st.st_size == static_cast<off_t>(kCountSize)))) {
             locked_ = true;
             return;
         }
@@ -510,7 +733,9 @@ void LockFile::lock() {
 }
 
 void LockFile::follow() {
-    if (!locked_ && handle_ >= 0 && (!stillNamed() || (count_ != nullptr && !counting()))) {
+    struct stat st;
+    if (!locked_ && handle_ >= 0 &&
+        (!namesItself(path_, identity_, &st) || (count_ != nullptr && !counting()))) {
         std::string ignored;
         (void)reopen(&ignored);
     }
@@ -529,18 +754,25 @@ bool LockFile::reopen(std::string* why) {
     // one would make that file), nor a file that has other names. Not
     // waiting for a FIFO's other end: a FIFO is refused below.
     constexpr int kOwnFile = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY;
-    bool made = false;
-    int fd = openLockFile(path_, kOwnFile, &made);
-    made_ = made_ || made;
+    int fd = ::open(path_.c_str(), O_RDWR | kOwnFile);
+    shared_ = false;
+    // None there: only a run that may change the host file makes one.
+    if (fd < 0 && errno == ENOENT) {
+        whyShared_ = whyHostUnchangeable(hostFile());
+        shared_ = !whyShared_.empty();
+        if (shared_)
+            return true;
+        fd = makeLockFile(path_, hostFile(), kOwnFile);
+    }
     // A user who may not write it may still read the host file under its
-    // shared lock, and change nothing.
-    shared_ = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
-    if (shared_) {
-        whyShared_ = lastSystemError();
-        const int denied = errno;
+    // shared lock, and change nothing; one who may not read it either (or
+    // make it) reads the host file without a lock.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        whyShared_ = lastSystemError() + lockedOutNote(path_, hostFile());
+        shared_ = true;
         fd = ::open(path_.c_str(), O_RDONLY | kOwnFile);
-        if (fd < 0)
-            errno = denied;
+        if (fd < 0 && (errno == EACCES || errno == ENOENT))
+            return true;
     }
     if (fd < 0) {
         struct stat st;
@@ -550,22 +782,15 @@ bool LockFile::reopen(std::string* why) {
     }
     struct stat st;
     const bool known = ::fstat(fd, &st) == 0;
-    if (!known || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
-        *why = !known ? lastSystemError() : !S_ISREG(st.st_mode) ? kNotRegularFile : kOtherNames;
+    if (!known || !isLockFile(st)) {
+        *why = known ? whyNoLockFile(st) : lastSystemError();
         ::close(fd);
         return false;
     }
     handle_ = fd;
-    device_ = static_cast<uint64_t>(st.st_dev);
-    inode_ = static_cast<uint64_t>(st.st_ino);
+    identity_ = platform::IdentityOfStat(st);
     count_ = mapCount(fd, st, !shared_, &countSlot_);
     return true;
-}
-
-bool LockFile::stillNamed() const {
-    struct stat st;
-    return ::lstat(path_.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == device_ &&
-           static_cast<uint64_t>(st.st_ino) == inode_;
 }
 
 void LockFile::close() {
@@ -578,16 +803,12 @@ void LockFile::close() {
     if (handle_ >= 0)
         ::close(static_cast<int>(handle_));
     handle_ = -1;
+    locked_ = false;
 }
 
 bool LockFile::counting() const {
     return count_ != nullptr && !MappedCounts::lost(countSlot_);
 }
-
-platform::FileIdentity LockFile::identity() const {
-    return platform::FileIdentity{device_, inode_, {}};
-}
-#endif
 
 uint64_t LockFile::writes() const {
     return counting() ? __atomic_load_n(count_, __ATOMIC_ACQUIRE) : 0;
@@ -598,13 +819,22 @@ void LockFile::countWrite() {
         __atomic_add_fetch(count_, 1, __ATOMIC_RELEASE);
 }
 
-HostFileLock::HostFileLock(LockFile& file) : file_(file) {
-    file_.lock();
+std::string LockFile::whyLost() const {
+    struct stat st;
+    const bool held = locked_ && handle_ >= 0 && namesItself(path_, identity_, &st);
+    return held ? std::string() : kLockLost;
+}
+#endif
+
+platform::FileIdentity LockFile::identity() const {
+    return identity_;
 }
 
-HostFileLock::HostFileLock(const std::string& hostFile)
-    : own_(std::make_unique<LockFile>()), file_(*own_) {
-    own_->open(hostFile);
+std::string LockFile::hostFile() const {
+    return path_.substr(0, path_.size() - (sizeof kLockSuffix - 1));
+}
+
+HostFileLock::HostFileLock(LockFile& file) : file_(file) {
     file_.lock();
 }
 
@@ -620,11 +850,6 @@ bool FileStamp::operator==(const FileStamp& o) const {
 
 namespace {
 
-// A host path that names something other than a regular file (a folder, a
-// FIFO, a device) is refused before a lock file is made beside it; what
-// cannot be told here is told when the file is read.
-void refuseUnlessFileOrNothing(const std::string& path);
-
 #ifdef _WIN32
 FileStamp stampOf(uint64_t size, const FILETIME& lastWrite) {
     FileStamp stamp;
@@ -635,11 +860,29 @@ FileStamp stampOf(uint64_t size, const FILETIME& lastWrite) {
     return stamp;
 }
 
+// The size and write time of the file at `path`, asked without opening it
+// (an open costs much more on Windows): no number.
 FileStamp stampOf(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(wideText(path).c_str(), GetFileExInfoStandard, &data))
         return FileStamp{};
     return stampOf((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, data.ftLastWriteTime);
+}
+
+FileStamp stampOf(const platform::OpenFileFacts& facts) {
+    FileStamp stamp = stampOf(facts.size, facts.lastWrite);
+    stamp.inode = facts.identity.file;
+    return stamp;
+}
+
+// The stamp of the file at `path` with its number, which a version written
+// since has whatever its size and write time: the file is opened.
+FileStamp numberedStampOf(const std::string& path) {
+    FileHandle file(openExisting(path, FILE_READ_ATTRIBUTES));
+    platform::OpenFileFacts facts;
+    if (!file.valid() || !platform::FactsOf(file.get(), &facts) || !facts.disk)
+        return FileStamp{};
+    return stampOf(facts);
 }
 
 // The most one read or write call is asked for.
@@ -672,16 +915,35 @@ bool writeAll(HANDLE file, const std::string& text) {
     return true;
 }
 
+// Takes back the temporary file this writer wrote, `written`, unless
+// another has taken its name meanwhile (a run that holds the lock file made
+// after this one's was removed).
+void removeTemporary(const std::string& temporary, const platform::FileIdentity& written) {
+    if (platform::NamesFile(temporary.c_str(), written))
+        DeleteFileW(wideText(temporary).c_str());
+}
+
 // Writes `text` to the temporary file and renames it over `path` (see
-// HostFileCopy::write); answers the identity of the new version.
-platform::FileIdentity writeNewVersion(const std::string& path, const std::string& text) {
+// HostFileCopy::write) while `lock` is still held; answers the identity of
+// the new version.
+platform::FileIdentity writeNewVersion(const std::string& path, const std::string& text,
+                                       const LockFile& lock) {
     const std::string temporary = temporaryName(path);
     const std::wstring wideTemporary = wideText(temporary);
-    // A passing reader may still hold a temporary file a killed writer left.
+    // A file a killed writer left there is written over, unless this
+    // run's lock was lost meanwhile (the file may be the one the run that
+    // holds the lock now is writing). A passing reader may still hold it.
+    const auto create = [&](DWORD disposition) {
+        return CreateFileW(wideTemporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
     HANDLE created = INVALID_HANDLE_VALUE;
     (void)platform::RetryPastHolders(wideTemporary, [&] {
-        created = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0,
-                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = create(CREATE_NEW);
+        if (created == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+            refuseIfLost(lock);
+            created = create(CREATE_ALWAYS);
+        }
         return created != INVALID_HANDLE_VALUE;
     });
     FileHandle file(created);
@@ -693,8 +955,13 @@ platform::FileIdentity writeNewVersion(const std::string& path, const std::strin
     (void)platform::FactsOf(file.get(), &facts);
     CloseHandle(file.release());
     if (!written) {
-        DeleteFileW(wideTemporary.c_str());
+        removeTemporary(temporary, facts.identity);
         refuse(temporary, "write", why);
+    }
+    const std::string lost = lock.whyLost();
+    if (!lost.empty()) {
+        removeTemporary(temporary, facts.identity);
+        cannotLock(lock.path(), lost);
     }
     // A passing reader of the file (or of the new version, just written)
     // holds the rename back for a moment.
@@ -705,7 +972,7 @@ platform::FileIdentity writeNewVersion(const std::string& path, const std::strin
     });
     if (!replaced) {
         const std::string failure = lastSystemError();
-        DeleteFileW(wideTemporary.c_str());
+        removeTemporary(temporary, facts.identity);
         refuse(path, "replace", failure);
     }
     return facts.identity;
@@ -784,10 +1051,13 @@ mode_t creationMask() {
 
 // Makes the temporary file afresh, with `mode`: whatever a killed writer
 // left at its name goes first, so no FIFO or link left there can take the
-// text.
-int createTemporary(const std::string& temporary, mode_t mode) {
+// text, unless `lock` was lost meanwhile (the file may be the one the run
+// that holds the lock now is writing).
+int createTemporary(const std::string& temporary, mode_t mode, const LockFile& lock) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     int fd = ::open(temporary.c_str(), flags, mode);
+    if (fd < 0 && errno == EEXIST)
+        refuseIfLost(lock);
     if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
         fd = ::open(temporary.c_str(), flags, mode);
     if (fd < 0)
@@ -822,20 +1092,31 @@ void keepOwnerAndGroup(int fd, const FileStamp& replaced) {
         (void)::fchown(fd, static_cast<uid_t>(-1), group);
 }
 
+// Takes back the temporary file this writer made, open as `fd`, unless
+// another has taken its name meanwhile (a run that holds the lock file made
+// after this one's was removed).
+void removeTemporary(const std::string& temporary, int fd) {
+    struct stat written {};
+    struct stat named {};
+    if (::fstat(fd, &written) == 0 && ::lstat(temporary.c_str(), &named) == 0 &&
+        platform::IdentityOfStat(named) == platform::IdentityOfStat(written))
+        (void)::unlink(temporary.c_str());
+}
+
 // Writes `text` to the temporary file and renames it over `path` (see
-// HostFileCopy::write); answers the descriptor that wrote the new version,
-// still open. The new version keeps the permissions, owner and group of
-// the one it replaces (`replaced`, the latest as the caller holds it): a
-// host file its owner made private stays private, whatever the mask, and
-// stays its owner's.
-int writeNewVersion(const std::string& path, const std::string& text, const FileStamp& replaced) {
+// HostFileCopy::write) while `lock` is still held; answers the descriptor
+// that wrote the new version, still open. The new version keeps the
+// permissions, owner and group of the one it replaces (`replaced`, the
+// latest as the caller holds it): a host file its owner made private stays
+// private, whatever the mask, and stays its owner's.
+int writeNewVersion(const std::string& path, const std::string& text, const FileStamp& replaced,
+                    const LockFile& lock) {
     const mode_t mode = replaced.exists ? static_cast<mode_t>(replaced.mode) : 0666;
     const std::string temporary = temporaryName(path);
-    const int fd = createTemporary(temporary, mode);
-    const auto fail = [&](const std::string& file, const char* what) {
-        const std::string why = lastSystemError();
+    const int fd = createTemporary(temporary, mode, lock);
+    const auto fail = [&](const std::string& file, const char* what, const std::string& why) {
+        removeTemporary(temporary, fd);
         ::close(fd);
-        ::unlink(temporary.c_str());
         refuse(file, what, why);
     };
     if (replaced.exists)
@@ -844,11 +1125,14 @@ int writeNewVersion(const std::string& path, const std::string& text, const File
     // also clears) changed what the file was made with.
     const bool maskCut = (mode & (creationMask() | ~mode_t{0777})) != 0;
     if (replaced.exists && maskCut && ::fchmod(fd, mode) != 0)
-        fail(temporary, "write");
+        fail(temporary, "write", lastSystemError());
     if (!writeAll(fd, text))
-        fail(temporary, "write");
+        fail(temporary, "write", lastSystemError());
+    const std::string lost = lock.whyLost();
+    if (!lost.empty())
+        fail(lock.path(), "lock", lost);
     if (::rename(temporary.c_str(), path.c_str()) != 0)
-        fail(path, "replace");
+        fail(path, "replace", lastSystemError());
     return fd;
 }
 
@@ -912,9 +1196,11 @@ bool HostFileCopy::read(const std::string& path) {
         readWithin(path, [&] { return readAll(file.get(), facts.size, &text); });
     if (!why.empty())
         cannotRead(path, why);
-    // Windows cannot rename over a file held open: the stamp alone.
-    stamp_ = stampOf(facts.size, facts.lastWrite);
-    held_ = facts.identity;
+    // Windows cannot rename over a file held open: the stamp alone, and
+    // the write count when the version was read under the lock.
+    stamp_ = stampOf(facts);
+    writesSeen_ = lockFile_.writes();
+    writesKnown_ = lockFile_.counting();
     text_ = std::move(text);
     stale_ = false;
     return true;
@@ -953,12 +1239,13 @@ void HostFileCopy::write(const std::string& path, std::string text) {
     if (lockFile_.shared())
         cannotLock(lockFile_.path(), lockFile_.whyShared());
 #ifdef _WIN32
-    held_ = writeNewVersion(path, text);
+    const platform::FileIdentity written = writeNewVersion(path, text, lockFile_);
     // Windows cannot rename over a file held open: the stamp alone.
     stamp_ = stampOf(path);
+    stamp_.inode = written.file;
 #else
     // The descriptor that wrote the new version keeps it open.
-    const int fd = writeNewVersion(path, text, stamp_);
+    const int fd = writeNewVersion(path, text, stamp_, lockFile_);
     pin(fd, stampOfOpenFile(fd));
 #endif
     stale_ = false;
@@ -966,22 +1253,15 @@ void HostFileCopy::write(const std::string& path, std::string text) {
     // Under the lock this copy was the latest version, and now is again.
     lockFile_.countWrite();
     writesSeen_ = lockFile_.writes();
+    writesKnown_ = lockFile_.counting();
 }
 
 platform::FileIdentity HostFileCopy::held() const {
-#ifdef _WIN32
-    return held_;
-#else
     return platform::FileIdentity{stamp_.device, stamp_.inode, {}};
-#endif
 }
 
 bool HostFileCopy::writable(const std::string& path) const {
     return !lockFile_.shared() && whyNotWritable(path, stamp_).empty();
-}
-
-bool HostFileCopy::current(const std::string& path) const {
-    return !stale_ && stampOf(path) == stamp_;
 }
 
 void HostFileCopy::countWrites(const std::string& path) {
@@ -989,6 +1269,45 @@ void HostFileCopy::countWrites(const std::string& path) {
     lockFile_.open(path);
     writesSeen_ = lockFile_.writes();
     stamped_ = std::chrono::steady_clock::now();
+}
+
+#ifdef _WIN32
+bool HostFileCopy::current(const std::string& path) const {
+    // A write counted since the version was read or written under the lock
+    // tells at once; the file's number tells a version of the same size
+    // written within one step of the file system's clock.
+    const bool counted = writesKnown_ && lockFile_.counting() && lockFile_.writes() != writesSeen_;
+    return !stale_ && !counted && numberedStampOf(path) == stamp_;
+}
+
+bool HostFileCopy::latest(const std::string& path) const {
+    // A number may come back with a later version (FAT gives the number of
+    // a name's place in its folder; the system may give a freed number
+    // again): only the count says that no run wrote since.
+    return writesKnown_ && lockFile_.counting() && current(path);
+}
+
+bool HostFileCopy::followed(const std::string& path) {
+    // The size and write time on each call (no open); the number too once
+    // kStampInterval has passed.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - stamped_ >= kStampInterval) {
+        stamped_ = now;
+        return current(path);
+    }
+    FileStamp seen = stampOf(path);
+    seen.inode = stamp_.inode;
+    return !stale_ && seen == stamp_;
+}
+#else
+bool HostFileCopy::current(const std::string& path) const {
+    return !stale_ && stampOf(path) == stamp_;
+}
+
+bool HostFileCopy::latest(const std::string& path) const {
+    // Every version read or written is held open: its identity is no
+    // other's.
+    return current(path);
 }
 
 bool HostFileCopy::followed(const std::string& path) {
@@ -1006,6 +1325,7 @@ bool HostFileCopy::followed(const std::string& path) {
     stamped_ = now;
     return current(path);
 }
+#endif
 
 void HostFileCopy::pin(std::intptr_t file, const FileStamp& stamp) {
     unpin();

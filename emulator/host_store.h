@@ -1,17 +1,17 @@
 // The host file on disk, with what the emulated host does to it that
 // differs between operating systems: the path a spelling names and the
 // link it follows (hostFilePath, hostFileTarget); the lock file beside it,
-// its checks (no link, no second name, no FIFO, folder or device) and its
-// mapped write count (LockFile, HostFileLock); the stamp that tells one
-// version from another (FileStamp); and the read and the atomic replace
-// (HostFileCopy). Besides these, the machine's host name (localHostName).
+// its checks (no link, no second name, no FIFO, folder or device, no file
+// of another size) and its write count (LockFile, HostFileLock); the stamp
+// that tells one version from another (FileStamp); and the read and the
+// atomic replace (HostFileCopy). Besides these, the machine's host name
+// (localHostName).
 // Its paths are converted by host_paths.h.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -22,7 +22,10 @@ namespace emulator {
 // The file a host path names: a symbolic link is followed to its target (a
 // dangling one to the file it would name), so that a write replaces the
 // target and not the link, and every run on one file, through a link or
-// not, shares one lock file. A path that is no link stays as it is.
+// not, shares one lock file. A path that is no link stays as it is. A
+// path that names something other than a regular file through its links
+// (/dev/stdout while the output is a pipe) throws platform::HostUnusable
+// ("<path>: cannot read the emulated host file: not a regular file").
 std::string hostFileTarget(const std::string& path);
 
 // The host file that `spelled` (as the user gave it, relative to the
@@ -32,8 +35,10 @@ std::string hostFileTarget(const std::string& path);
 // shortens the text first, as every program there does), never shortened by
 // its text alone. Every spelling of one file gives one path, and so one lock
 // file. The last name is kept as spelled (hostFileTarget follows it). A
-// spelling that names a folder (a trailing separator, "." or "..") names
-// no host file: it throws platform::HostUnusable before anything is made.
+// spelling that names a folder (a trailing separator, "." or "..") or, on
+// Windows, a device (NUL, CON, COM1, "nul.json", "CONOUT$": whatever the
+// system takes into its device namespace, "\\.\") names no host file: it
+// throws platform::HostUnusable before anything is made.
 std::string hostFilePath(const std::string& spelled);
 
 // Throws platform::HostUnusable ("<path>: cannot read the emulated host
@@ -47,12 +52,21 @@ void refuseFolderName(const std::string& path);
 std::string fileNamed(const std::string& path);
 
 // The lock file "<host file>.lock": every change of the host file runs
-// under its exclusive lock, and it holds the file's write count. It is
-// the store's own file: a symbolic link (or on Windows any reparse point)
-// at its name is never followed, and a link, a file with other names, a
-// FIFO, a folder or a device there is refused (lock() throws). Two
-// processes (or two hosts in one process) that work on the same host file
-// take turns: each loads, changes and saves under the lock.
+// under its exclusive lock, and it holds the file's write count, an 8-byte
+// number at its start (0 bytes while it is new or shortened, 8 with the
+// count): both builds keep it there, so that under wine they count
+// together. It is the store's own file: a symbolic link (or on Windows any
+// reparse point) at its name is never followed, and a link, a file with
+// other names, a FIFO, a folder, a device or a file of another size there
+// is refused (lock() throws, the file left as it was). Two processes (or
+// two hosts in one process) that work on the same host file take turns:
+// each loads, changes and saves under the lock.
+//
+// Only a run that may change the host file (read and write it, or make
+// it) makes the lock file, with the host file's permissions, group and,
+// for a run of root, owner, given through the descriptor it made; another
+// run shows the host file under a lock file that is there (shared, when it
+// may not write that) or without one, and changes nothing.
 //
 // On POSIX the file stays open from the first use to the object's end, so
 // a lock costs a lock call and no open. The count is mapped into memory:
@@ -66,7 +80,7 @@ std::string fileNamed(const std::string& path);
 // read gives 0 and the count is no longer trusted. Either way the process
 // opens and maps the lock file again when it next looks at the host
 // file's stamp (follow) or locks. On Windows the file is opened for each
-// lock and nothing is counted.
+// lock, and the count is read and written through it under the lock.
 class LockFile {
   public:
     LockFile() = default;
@@ -78,14 +92,16 @@ class LockFile {
     // it can be; lock() tries again when not.
     void open(const std::string& hostFile);
     // Takes the exclusive lock, or the shared one when this user may read
-    // the lock file but not write it (see shared()). A lock file that
-    // cannot be opened or locked throws platform::HostUnusable: a change
-    // never runs unlocked.
+    // the lock file but not write it, or none when there is no lock file
+    // this user may read or make (see shared()). A lock file that cannot be
+    // opened or locked for another reason throws platform::HostUnusable: a
+    // change never runs unlocked.
     void lock();
     void unlock();
 
-    // Whether the write count is mapped (and still there), and the count
-    // now (0 when not). Each write counts under the lock, after its rename.
+    // Whether the write count can be read now (POSIX: mapped and still
+    // there; Windows: while locked through a lock file), and the count
+    // then (0 when not). Each write counts under the lock, after its rename.
     [[nodiscard]] bool counting() const;
     [[nodiscard]] uint64_t writes() const;
     // Counts one write; the caller holds the lock.
@@ -93,59 +109,64 @@ class LockFile {
     // Opens the lock file again when the path names another file now (or
     // none), or the count was lost with a shortened file; not while locked.
     void follow();
-    // The lock file's identity, as last opened (on Windows, last locked).
+    // Why the lock is no longer held, or "": the lock file's path no longer
+    // names the file locked (it was removed or replaced meanwhile), so that
+    // another run may hold the lock of the file there now.
+    [[nodiscard]] std::string whyLost() const;
+    // The lock file's identity, as last opened.
     [[nodiscard]] platform::FileIdentity identity() const;
-    // Whether the lock file is open for reading only, so its lock is shared
-    // with other readers and excludes any change, and the system's reason.
+    // Whether this run holds no exclusive lock: the lock file is open for
+    // reading only, so its lock is shared with other readers and excludes
+    // any change, or there is none to lock; and why (the system's reason).
     [[nodiscard]] bool shared() const { return shared_; }
     [[nodiscard]] const std::string& whyShared() const { return whyShared_; }
     [[nodiscard]] const std::string& path() const { return path_; }
-    // Whether this process made the lock file (POSIX).
-    [[nodiscard]] bool made() const { return made_; }
 
   private:
-    // Opens the lock file and maps its count; false with the reason in *why.
+    // Opens the lock file (maps its count on POSIX), or finds there is none
+    // to take (handle_ stays -1, shared_ true); false with the reason in
+    // *why when what is there cannot be used.
     bool reopen(std::string* why);
     void close();
-    [[nodiscard]] bool stillNamed() const;
+    // The host file whose lock file this is.
+    [[nodiscard]] std::string hostFile() const;
 
     std::string path_;
     std::intptr_t handle_ = -1;
-    uint64_t device_ = 0;  // the identity of the file open (POSIX)
-    uint64_t inode_ = 0;
-    uint64_t* count_ = nullptr;
-    int countSlot_ = -1;  // where the mapped count is known to the fault handler
+    platform::FileIdentity identity_;  // of the file open
+#ifdef _WIN32
+    uint64_t heldCount_ = 0;  // the count, as read and written under the lock
+#else
+    uint64_t* count_ = nullptr;  // the mapped count
+    int countSlot_ = -1;         // where the mapped count is known to the fault handler
+#endif
     bool locked_ = false;
     bool shared_ = false;
     std::string whyShared_;
-    bool made_ = false;
-    platform::FileIdentity identity_;  // Windows: the file last locked
 };
 
 // The exclusive lock of a lock file, held for the object's lifetime.
 class HostFileLock {
   public:
     explicit HostFileLock(LockFile& file);
-    // Through a lock file of its own, opened for this lock.
-    explicit HostFileLock(const std::string& hostFile);
     ~HostFileLock();
     HostFileLock(const HostFileLock&) = delete;
     HostFileLock& operator=(const HostFileLock&) = delete;
 
   private:
-    std::unique_ptr<LockFile> own_;
     LockFile& file_;
 };
 
 // What tells one version of the host file from another. Every write
 // renames a new file over the host file, so each version has its own
-// file identity (and, while a process keeps the version it read open, the
-// system cannot give that identity to another file); size and times also
+// file identity (device and inode; on Windows the file's number on its
+// volume) and, while a process keeps the version it read open (POSIX), the
+// system cannot give that identity to another file; size and times also
 // catch an editor that rewrites the file in place.
 struct FileStamp {
     bool exists = false;
     uint64_t device = 0;
-    uint64_t inode = 0;
+    uint64_t inode = 0;  // Windows: the file's number (FileIdentity::file)
     uint64_t size = 0;
     int64_t modified = 0;  // nanoseconds
     int64_t changed = 0;   // nanoseconds (status change; POSIX only)
@@ -191,6 +212,10 @@ class HostFileCopy {
     // permission for anyone, or the read-only attribute), or one the
     // process may not write, is never replaced: "<path>: cannot change the
     // emulated host file: the file is read-only" (or the system's reason).
+    // A lock lost meanwhile (LockFile::whyLost), checked before a
+    // temporary file found there is taken over and just before the rename,
+    // writes nothing: "<path>.lock: cannot lock the emulated host file:
+    // <why>".
     // A failure throws platform::HostUnusable ("<file>: cannot write the
     // emulated host file: <reason>", or "cannot replace" for the rename)
     // and leaves the copy stale: the next call reads the file again instead
@@ -200,12 +225,22 @@ class HostFileCopy {
     // (a host file marked read-only, or one the process may not write).
     [[nodiscard]] bool writable(const std::string& path) const;
     // True while the file at `path` is the version this copy holds: its
-    // stamp says so.
+    // stamp says so (on Windows its number too), and the write count under
+    // the lock when the copy knows the count it was read or written at.
     [[nodiscard]] bool current(const std::string& path) const;
-    // The same, asked of the write count while it counts nothing new: a
-    // write by another host is seen at once, a change made by other means
-    // (an editor, a script) within kStampInterval, when the stamp is
-    // checked again.
+    // Under the lock: true when the copy is known to be the latest version,
+    // which a change may start from. On POSIX the same as current(); on
+    // Windows, whose versions are not held open (a file held open cannot
+    // be renamed over), so that a number may come back, and whose write
+    // times move in steps, the write count must also be the one the copy
+    // was read or written at under the lock.
+    [[nodiscard]] bool latest(const std::string& path) const;
+    // The same as current(), asked of the write count while it counts
+    // nothing new (POSIX): a write by another host is seen at once, a change
+    // made by other means (an editor, a script) within kStampInterval, when
+    // the stamp is checked again. On Windows each call checks the size and
+    // write time, and the file's number at most kStampInterval after the
+    // last time.
     [[nodiscard]] bool followed(const std::string& path);
     [[nodiscard]] const std::string& text() const { return text_; }
     // The stamp of the version held.
@@ -213,8 +248,6 @@ class HostFileCopy {
     // The identity of the version held, and of its lock file.
     [[nodiscard]] platform::FileIdentity held() const;
     [[nodiscard]] platform::FileIdentity lockFile() const { return lockFile_.identity(); }
-    // Whether this process made the lock file (POSIX).
-    [[nodiscard]] bool madeLockFile() const { return lockFile_.made(); }
     // The text, given up (the copy is left without one): its storage can
     // hold the next.
     [[nodiscard]] std::string takeText() { return std::exchange(text_, std::string()); }
@@ -229,11 +262,11 @@ class HostFileCopy {
 
     std::string text_;
     FileStamp stamp_;
-    platform::FileIdentity held_;  // Windows: the version read or written
-    bool stale_ = false;           // a write failed: the file is read again
+    bool stale_ = false;  // a write failed: the file is read again
     std::intptr_t pinned_ = -1;
     LockFile lockFile_;
     uint64_t writesSeen_ = 0;
+    bool writesKnown_ = false;  // Windows: writesSeen_ is the version's own count
     std::chrono::steady_clock::time_point stamped_;
 };
 

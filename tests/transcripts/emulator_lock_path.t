@@ -86,7 +86,21 @@ lock file beside it: the path is looked at before the lock file is made.
   status 1
   host.json: cannot read the emulated host file: not a regular file
   host.json
-  $ KV_EMULATED_HOST=/dev/null run /c0 show; test -e /dev/null.lock || echo "no /dev/null.lock"
-  status 1
+
+So is a device given as the host path, also through a link (/dev/stdout,
+whose link names the pipe the output goes to; under wine, whose server
+opens the files, the server's own output).
+
+  $ for device in /dev/null /dev/zero /dev/stdout; do
+  >   KV_EMULATED_HOST=$device timeout 120 "$KV_CLI" /c0 show 2>&1 | cat; echo "status ${PIPESTATUS[0]}"
+  >   test -e $device.lock || echo "no $device.lock"
+  > done
   (/dev/null|Z:\\dev\\null): cannot read the emulated host file: not a regular file (re)
+  status 1
   no /dev/null.lock
+  (/dev/zero|Z:\\dev\\zero): cannot read the emulated host file: not a regular file (re)
+  status 1
+  no /dev/zero.lock
+  (/dev/stdout|Z:\\dev\\(stdout|null)): cannot read the emulated host file: not a regular file (re)
+  status 1
+  no /dev/stdout.lock

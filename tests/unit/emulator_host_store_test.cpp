@@ -106,7 +106,7 @@ TEST(EmulatorHostStore, HostsGoOnWhenTheLockFileIsShortenedOrReplaced) {
         {"replaced",
          [](const fs::path& lock) {
              const fs::path other = lock.string() + ".new";
-             std::ofstream(other) << "another file";
+             std::ofstream{other};
              fs::rename(other, lock);
          }},
     };

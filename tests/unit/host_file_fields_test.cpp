@@ -145,9 +145,9 @@ class HostFileFields : public ::testing::Test {
     // Writes the file under the lock and counted, as another run would: the
     // host sees it with its next call, however soon that comes.
     void writeAsAnotherRun(const std::string& text) const {
-        emulator::HostFileLock lock(file_);
         emulator::HostFileCopy copy;
         copy.countWrites(file_);
+        emulator::HostFileLock lock = copy.lock();
         copy.write(file_, text);
     }
     std::string contents() const {

@@ -152,9 +152,9 @@ class IntegrationTest : public ::testing::Test {
     void ChangeHostFile(const std::function<void(json&)>& change) {
         json state = HostFileContents();
         change(state);
-        emulator::HostFileLock lock(HostFile());
         emulator::HostFileCopy copy;
         copy.countWrites(HostFile());
+        emulator::HostFileLock lock = copy.lock();
         copy.write(HostFile(), state.dump(2));
     }
     // Replaces the fault rules of the host file as another run would.

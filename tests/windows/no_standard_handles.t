@@ -12,7 +12,9 @@ start: wine puts files of its own there.)
   $ printf '/c0/u0 set name=typed\n/c9 show\n/c0 set autorebuild=off\n' > cmds
 
 The same cases as the Linux build's closed streams (transcript
-closed_streams.t); the lock file holds no count on Windows.
+closed_streams.t); the lock file holds the write count alone (8 bytes
+once a change is made, 0 before: kv_cli.exe writes it only with a
+change).
 
   $ run() {
   >   local closed=$1 mode=$2
@@ -37,15 +39,15 @@ closed_streams.t); the lock file holds no count on Windows.
   $ for closed in out err both all; do
   >   for mode in file oneshot prompt; do run $closed $mode; done
   > done 2>/dev/null
-  out   file     status 1, lock 0 bytes, name typed, autorebuild 1, foreign log lines none
-  out   oneshot  status 0, lock 0 bytes, name typed, autorebuild 1, foreign log lines none
-  out   prompt   status 0, lock 0 bytes, name typed, autorebuild 0, foreign log lines none
-  err   file     status 1, lock 0 bytes, name typed, autorebuild 1, foreign log lines none
-  err   oneshot  status 0, lock 0 bytes, name typed, autorebuild 1, foreign log lines none
-  err   prompt   status 0, lock 0 bytes, name typed, autorebuild 0, foreign log lines none
-  both  file     status 1, lock 0 bytes, name typed, autorebuild 1, foreign log lines none
-  both  oneshot  status 0, lock 0 bytes, name typed, autorebuild 1, foreign log lines none
-  both  prompt   status 0, lock 0 bytes, name typed, autorebuild 0, foreign log lines none
-  all   file     status 1, lock 0 bytes, name typed, autorebuild 1, foreign log lines none
-  all   oneshot  status 0, lock 0 bytes, name typed, autorebuild 1, foreign log lines none
+  out   file     status 1, lock 8 bytes, name typed, autorebuild 1, foreign log lines none
+  out   oneshot  status 0, lock 8 bytes, name typed, autorebuild 1, foreign log lines none
+  out   prompt   status 0, lock 8 bytes, name typed, autorebuild 0, foreign log lines none
+  err   file     status 1, lock 8 bytes, name typed, autorebuild 1, foreign log lines none
+  err   oneshot  status 0, lock 8 bytes, name typed, autorebuild 1, foreign log lines none
+  err   prompt   status 0, lock 8 bytes, name typed, autorebuild 0, foreign log lines none
+  both  file     status 1, lock 8 bytes, name typed, autorebuild 1, foreign log lines none
+  both  oneshot  status 0, lock 8 bytes, name typed, autorebuild 1, foreign log lines none
+  both  prompt   status 0, lock 8 bytes, name typed, autorebuild 0, foreign log lines none
+  all   file     status 1, lock 8 bytes, name typed, autorebuild 1, foreign log lines none
+  all   oneshot  status 0, lock 8 bytes, name typed, autorebuild 1, foreign log lines none
   all   prompt   status 0, lock 0 bytes, name database, autorebuild 1, foreign log lines none

@@ -1,0 +1,164 @@
+// The host file's lock file and write count: a change starts from the
+// latest version even where the file system's clock cannot tell two
+// versions apart; a change whose lock was lost writes nothing; a lock file
+// that comes to hold more than the count is refused and kept.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "emulator/emulated_host.h"
+#include "emulator/host_store.h"
+#include "platform/host_system.h"
+#include "test_folder.h"
+
+namespace emulator_store_lock_test {
+namespace {
+
+namespace fs = std::filesystem;
+using emulator::EmulatedHost;
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+nlohmann::json registryOf(const fs::path& file) {
+    return nlohmann::json::parse(contents(file))["machine"]["registry"];
+}
+
+void createKey(EmulatedHost& host, const char* key) {
+    platform::RegKey handle = 0;
+    ASSERT_EQ(host.regCreateKey(key, 0, &handle), platform::kErrorSuccess);
+    (void)host.regCloseKey(handle);
+}
+
+// Runs `call`, which must stop with one line that holds `expected`.
+void expectRefused(const std::function<void()>& call, const std::string& expected) {
+    try {
+        call();
+        ADD_FAILURE() << "not refused";
+    } catch (const platform::HostUnusable& error) {
+        EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+    }
+}
+
+// Counts one write in the lock file's count, as a run of the store does
+// with each version it writes (the count: 8 bytes at the file's start, in
+// the machine's order).
+void countOneWrite(const fs::path& lock) {
+    uint64_t count = 0;
+    std::fstream file(lock, std::ios::in | std::ios::out | std::ios::binary);
+    file.read(reinterpret_cast<char*>(&count), sizeof count);
+    file.clear();
+    file.seekp(0);
+    ++count;
+    file.write(reinterpret_cast<const char*>(&count), sizeof count);
+}
+
+// Another run's version that neither its number, nor its size, nor its
+// write time tells from the one a host holds: written in place (a file
+// system may give a new file the number an old one had), of the same size,
+// within the same step of the clock (FAT's are 2 s, NTFS's about 15 ms),
+// and counted. The host's next change starts from it, not from the version
+// it holds.
+TEST(EmulatorStoreLock, AChangeStartsFromAVersionOnlyTheCountTells) {
+    const ScratchFolder folder("store_lock");
+    const fs::path file = folder.path() / "host.json";
+    createKey(*EmulatedHost::fromFile(file.string()), "SOFTWARE\\Kivra\\AAAA");
+    // A whole second, which every system sets exactly.
+    const auto step = std::chrono::time_point_cast<std::chrono::seconds>(fs::last_write_time(file));
+    fs::last_write_time(file, step);
+    auto host = EmulatedHost::fromFile(file.string());
+
+    std::string text = contents(file);
+    text.replace(text.find("AAAA"), 4, "BBBB");
+    std::ofstream(file, std::ios::binary | std::ios::in) << text;
+    fs::last_write_time(file, step);
+    countOneWrite(file.string() + ".lock");
+
+    createKey(*host, "SOFTWARE\\Kivra\\Mine");
+    const nlohmann::json registry = registryOf(file);
+    EXPECT_TRUE(registry.contains("SOFTWARE\\Kivra\\BBBB")) << registry.dump();
+    EXPECT_TRUE(registry.contains("SOFTWARE\\Kivra\\Mine")) << registry.dump();
+    EXPECT_FALSE(registry.contains("SOFTWARE\\Kivra\\AAAA")) << registry.dump();
+}
+
+// The lock file is removed, or replaced by a new one, while a run holds
+// its lock: another run takes the lock of the file there now and changes
+// the host file. The first run's write is refused in one line naming the
+// lock file, writes nothing and leaves no temporary file: the other run's
+// change stays.
+TEST(EmulatorStoreLock, AChangeWhoseLockWasLostWritesNothing) {
+    // Each answers whether the file was taken away: a system that keeps
+    // the name of a file held open (Windows without POSIX deletion, wine)
+    // neither removes nor replaces it, and the lock still holds.
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> take;
+    };
+    const Case cases[] = {
+        {"removed",
+         [](const fs::path& lock) {
+             fs::remove(lock);
+             return !fs::exists(lock);
+         }},
+        {"replaced",
+         [](const fs::path& lock) {
+             const fs::path fresh = lock.string() + ".new";
+             std::ofstream{fresh};
+             std::error_code refused;
+             fs::rename(fresh, lock, refused);
+             return !refused;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder folder("store_lock");
+        const fs::path file = folder.path() / "host.json";
+        (void)EmulatedHost::fromFile(file.string());
+        emulator::HostFileCopy held;
+        held.countWrites(file.string());
+        {
+            emulator::HostFileLock lock = held.lock();
+            ASSERT_TRUE(held.read(file.string()));
+            if (!c.take(file.string() + ".lock")) {
+                std::cout << "a lock file held open keeps its name here\n";
+                continue;
+            }
+            createKey(*EmulatedHost::fromFile(file.string()), "SOFTWARE\\Kivra\\Other");
+            expectRefused([&] { held.write(file.string(), held.text()); },
+                          "host.json.lock: cannot lock the emulated host file: the lock file was "
+                          "removed or replaced while this run held it");
+        }
+        EXPECT_TRUE(registryOf(file).contains("SOFTWARE\\Kivra\\Other"));
+        EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    }
+}
+
+// A lock file that a host holds open comes to hold more than the count (a
+// user writes notes into it): the next change is refused in one line, and
+// the file keeps what it holds.
+TEST(EmulatorStoreLock, ALockFileThatComesToHoldMoreIsRefusedAndKept) {
+    const ScratchFolder folder("store_lock");
+    const fs::path file = folder.path() / "host.json";
+    const fs::path lock = file.string() + ".lock";
+    auto host = EmulatedHost::fromFile(file.string());
+    std::ofstream(lock, std::ios::binary | std::ios::app) << "notes";
+    const std::string kept = contents(lock);
+    expectRefused([&] { createKey(*host, "SOFTWARE\\Kivra\\Counted"); },
+                  "host.json.lock: cannot lock the emulated host file: not a lock file (it holds " +
+                      std::to_string(kept.size()) + " bytes");
+    EXPECT_EQ(contents(lock), kept);
+    EXPECT_FALSE(registryOf(file).contains("SOFTWARE\\Kivra\\Counted"));
+}
+
+}  // namespace
+}  // namespace emulator_store_lock_test
