@@ -7,6 +7,7 @@
 
 #include "emulator/host_paths.h"
 #include "emulator/host_store.h"
+#include "platform/host_files.h"
 #include "platform/host_system.h"
 
 namespace emulator {
@@ -16,17 +17,20 @@ using nlohmann::json;
 
 namespace {
 
+const char kLoop[] = "names no file: its symbolic links go round in a loop";
+
 // A path field and the object that holds it.
 struct PathField {
     const char* object;  // null: the top level
     const char* name;
     const char* shown;  // as an error names it
+    bool file;          // it names a file (a log), not a folder
 };
 
 const PathField kPathFields[] = {
-    {nullptr, "request_log", "request_log"},
-    {"machine", "common_app_data", "machine.common_app_data"},
-    {"machine", "windows_directory", "machine.windows_directory"},
+    {nullptr, "request_log", "request_log", true},
+    {"machine", "common_app_data", "machine.common_app_data", false},
+    {"machine", "windows_directory", "machine.windows_directory", false},
 };
 
 const std::string* textField(const json& state, const PathField& field) {
@@ -85,8 +89,32 @@ bool climbs(const std::string& text) {
     return false;
 }
 
+// What is wrong with the place the path leads to once its links are
+// followed: out of the host folder, round in a loop, or, for a log, a link
+// at its own name (a log is never written through one); empty when nothing.
+std::string placeProblem(const std::string& text, const std::string& folder, bool log) {
+    const platform::PathPlace place = platform::PlaceBelow(folder, text);
+    switch (place.kind) {
+        case platform::PathPlace::Kind::Loop:
+            return kLoop;
+        case platform::PathPlace::Kind::Outside:
+            return "leads out of the host file's folder through a symbolic link, to \"" +
+                   place.resolved + "\"";
+        case platform::PathPlace::Kind::Inside:
+            break;
+    }
+    if (log && place.link)
+        return "names a symbolic link, which the log is never written through, in \"" + text + "\"";
+    return std::string();
+}
+
 // What is wrong with the path `text`; empty when it is sound.
-std::string problemOf(const std::string& text, const std::string& folder, const std::string& file) {
+std::string problemOf(const std::string& text, const std::string& folder, const std::string& file,
+                      bool log) {
+    // A NUL would end the name the system is given: the rest of the text
+    // would name nothing.
+    if (text.find('\0') != std::string::npos)
+        return "names no file: it holds a NUL character";
     const fs::path path = pathOf(text);
     if (rooted(text, path))
         return "expected a path relative to the host file's folder, not \"" + text + "\"";
@@ -96,7 +124,7 @@ std::string problemOf(const std::string& text, const std::string& folder, const 
     if (const std::string device = deviceIn(text); !device.empty())
         return "names the device " + device + ", not a file, in \"" + text + "\"";
     if (file.empty())
-        return std::string();
+        return placeProblem(text, folder, log);
     // The store's own files: the host file, its lock file and the
     // temporary file its new versions are written to (which is there only
     // while one is written: its name is compared).
@@ -117,9 +145,9 @@ std::string problemOf(const std::string& text, const std::string& folder, const 
         }
     } catch (const platform::HostUnusable&) {
         // Its links cannot be followed to a file (a loop).
-        return "names no file: its symbolic links go round in a loop";
+        return kLoop;
     }
-    return std::string();
+    return placeProblem(text, folder, log);
 }
 
 }  // namespace
@@ -175,7 +203,7 @@ void checkHostPaths(const json& state, const std::string& folder, const std::str
         const std::string* text = textField(state, field);
         if (text == nullptr)
             continue;
-        const std::string problem = problemOf(*text, folder, file);
+        const std::string problem = problemOf(*text, folder, file, field.file);
         if (!problem.empty())
             throw platform::HostUnusable(name + ": " + field.shown + ": " + problem);
     }
