@@ -1,5 +1,7 @@
 #include "platform/host_files.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -30,6 +32,23 @@ std::string TextFileBytes(std::string_view text) {
 #else
     return std::string(text);
 #endif
+}
+
+std::vector<std::string> PathNames(const std::string& path) {
+#ifdef _WIN32
+    const char* separators = "\\/";
+#else
+    const char* separators = "/";
+#endif
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find_first_of(separators, start), path.size());
+        if (end > start && path.compare(start, end - start, ".") != 0)
+            names.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
 }
 
 uint32_t ReadWholeFile(const char* path, std::string* text) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host_system.h"  // the error codes
 
@@ -87,6 +88,11 @@ struct PathPlace {
 // name is made there), Outside when a link on the way leads out, Loop when
 // links go round.
 [[nodiscard]] PathPlace PlaceBelow(const std::string& folder, const std::string& relative);
+
+// The names of a path in order, without empty names and "." (a "..", which
+// a link's target may hold, stays). Its separators are the system's: '/',
+// and on Windows '\\' too.
+[[nodiscard]] std::vector<std::string> PathNames(const std::string& path);
 
 // A folder a caller keeps its own files in: the emulated machine's system
 // drive, the host file's folder. Its folders are made, and its files

@@ -31,20 +31,6 @@ constexpr int kMaxLinks = 40;
 // read permission needed), never through a link.
 constexpr int kFolderStep = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// The names of a path in order, without empty names and "." ("..", which
-// a link's target may hold, stays).
-std::vector<std::string> NamesOf(const std::string& path) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        if (end > start && path.compare(start, end - start, ".") != 0)
-            names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
 // The folder's path with its links followed; as given when the system
 // cannot resolve it (a folder not there: nothing below it can be opened).
 std::string Canonical(const std::string& folder) {
@@ -89,7 +75,7 @@ PathPlace ResolveBelow(const std::string& root, const std::string& relative,
                        bool* folder = nullptr) {
     PathPlace place;
     bool isFolder = true;  // the root
-    const std::vector<std::string> names = NamesOf(relative);
+    const std::vector<std::string> names = PathNames(relative);
     std::deque<std::string> pending(names.begin(), names.end());
     std::string at = root;
     bool missing = false;
@@ -120,7 +106,7 @@ PathPlace ResolveBelow(const std::string& root, const std::string& relative,
         }
         if (target.front() == '/')
             at = "/";
-        const std::vector<std::string> steps = NamesOf(target);
+        const std::vector<std::string> steps = PathNames(target);
         pending.insert(pending.begin(), steps.begin(), steps.end());
     }
     place.kind = LiesIn(at, root) ? PathPlace::Kind::Inside : PathPlace::Kind::Outside;
@@ -132,7 +118,7 @@ PathPlace ResolveBelow(const std::string& root, const std::string& relative,
 
 // The names of the resolved path `path` below `root`.
 std::vector<std::string> NamesBelow(const std::string& root, const std::string& path) {
-    return NamesOf(path.substr(std::min(root.size(), path.size())));
+    return PathNames(path.substr(std::min(root.size(), path.size())));
 }
 
 // Opens the folders `names` below the folder open as `at` (which it takes
@@ -167,7 +153,7 @@ int OpenFolderBelow(int at, const std::vector<std::string>& names, bool make,
 // never through a link: the folder that was resolved, or none.
 int OpenResolvedFolder(const std::string& root) {
     bool made = false;
-    return OpenFolderBelow(::open("/", kFolderStep), NamesOf(root), false, nullptr, &made);
+    return OpenFolderBelow(::open("/", kFolderStep), PathNames(root), false, nullptr, &made);
 }
 
 uint32_t FolderErrorOf(int error) {

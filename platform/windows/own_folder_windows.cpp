@@ -23,19 +23,6 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The names of a path in order, without empty names and ".".
-std::vector<std::string> NamesOf(const std::string& path) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find_first_of("\\/", start), path.size());
-        if (end > start && path.compare(start, end - start, ".") != 0)
-            names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
 std::string Joined(const std::string& folder, const std::string& name) {
     const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
     return separated ? folder + name : folder + '\\' + name;
@@ -86,7 +73,7 @@ void HandOverPath(const char*, const HandOver&) {}
 PathPlace PlaceBelow(const std::string& folder, const std::string& relative) {
     PathPlace place;
     const std::wstring root = FolderPath(folder);
-    const std::vector<std::string> names = NamesOf(relative);
+    const std::vector<std::string> names = PathNames(relative);
     // The names that are there lead where the system says; the rest are
     // made where the last of those lies.
     std::wstring at = root;
@@ -144,7 +131,7 @@ uint32_t OwnFolder::makeFolders(const std::string& relative, const HandOver*) {
         return kErrorAccessDenied;
     (void)root();
     const std::wstring& root = kept_->wideRoot;
-    const std::vector<std::string> names = NamesOf(relative);
+    const std::vector<std::string> names = PathNames(relative);
     bool made = false;
     std::string at = folder_;
     for (size_t i = 0; i < names.size(); ++i) {

@@ -161,6 +161,19 @@ class HostFileFields : public ::testing::Test {
         return all.str();
     }
 
+    // A host file holding `text` is refused with "<file>: <error>" and
+    // stays as it was.
+    void expectRefused(const std::string& text, const std::string& error) const {
+        write(text);
+        try {
+            (void)emulator::EmulatedHost::fromFile(file_);
+            ADD_FAILURE() << "loaded";
+        } catch (const platform::HostUnusable& e) {
+            EXPECT_EQ(std::string(e.what()), file_ + ": " + error);
+        }
+        EXPECT_EQ(contents(), text);
+    }
+
     fs::path folder_;
     std::string file_;
 };
@@ -168,14 +181,7 @@ class HostFileFields : public ::testing::Test {
 TEST_F(HostFileFields, AFieldOfTheWrongTypeOrOutOfRangeIsNamedInOneLine) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.text);
-        write(row.text);
-        try {
-            (void)emulator::EmulatedHost::fromFile(file_);
-            ADD_FAILURE() << "loaded";
-        } catch (const platform::HostUnusable& e) {
-            EXPECT_EQ(std::string(e.what()), file_ + ": " + row.error);
-        }
-        EXPECT_EQ(contents(), row.text);
+        expectRefused(row.text, row.error);
     }
 }
 
@@ -198,14 +204,7 @@ TEST_F(HostFileFields, ANulByteIsRefusedWhereverItStands) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.error);
-        write(row.text);
-        try {
-            (void)emulator::EmulatedHost::fromFile(file_);
-            ADD_FAILURE() << "loaded";
-        } catch (const platform::HostUnusable& e) {
-            EXPECT_EQ(std::string(e.what()), file_ + ": " + row.error);
-        }
-        EXPECT_EQ(contents(), row.text);
+        expectRefused(row.text, row.error);
     }
     write(R"({"format": 1, "machine": {"host_name": "a\u0000b"}})");
     const auto host = emulator::EmulatedHost::fromFile(file_);
