@@ -5,29 +5,10 @@
 // its temporary file.
 #pragma once
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace emulator {
-
-// A path, and the file it names for the system (fileNamed), found once to
-// be compared with several files.
-class FileName {
-  public:
-    explicit FileName(const std::string& path);
-    // Whether the path names `file` (an absolute path, as hostFileTarget
-    // gives it): the same file, links followed, or, when there is no such
-    // file yet, the same name once the links on the way are followed.
-    [[nodiscard]] bool names(const std::string& file) const;
-
-  private:
-    std::filesystem::path absolute_;
-    bool known_ = false;         // the path could be made absolute
-    bool there_ = false;         // a file is there (links followed)
-    bool link_ = false;          // the last name is a symbolic link
-    mutable std::string named_;  // fileNamed, found when first needed
-};
 
 // Checks each path field of `state`: a path relative to `folder` (no root,
 // no drive, on any system), without "..", without a NUL, that names neither

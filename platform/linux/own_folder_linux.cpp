@@ -85,6 +85,7 @@ PathPlace ResolveBelow(const std::string& root, const std::string& relative,
         pending.pop_front();
         if (name == "..") {
             at = ParentOf(at);
+            isFolder = !missing;
             continue;
         }
         std::string next = Joined(at, name);
