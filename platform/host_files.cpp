@@ -35,15 +35,15 @@ std::string TextFileBytes(std::string_view text) {
 }
 
 std::vector<std::string> PathNames(const std::string& path) {
-#ifdef _WIN32
-    const char* separators = "\\/";
-#else
-    const char* separators = "/";
-#endif
     std::vector<std::string> names;
+    names.reserve(8);
     size_t start = 0;
     while (start <= path.size()) {
-        const size_t end = std::min(path.find_first_of(separators, start), path.size());
+#ifdef _WIN32
+        const size_t end = std::min(path.find_first_of("\\/", start), path.size());
+#else
+        const size_t end = std::min(path.find('/', start), path.size());
+#endif
         if (end > start && path.compare(start, end - start, ".") != 0)
             names.push_back(path.substr(start, end - start));
         start = end + 1;

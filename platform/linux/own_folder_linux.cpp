@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,14 +75,15 @@ PathPlace ResolveBelow(const std::string& root, const std::string& relative,
                        bool* folder = nullptr) {
     PathPlace place;
     bool isFolder = true;  // the root
-    const std::vector<std::string> names = PathNames(relative);
-    std::deque<std::string> pending(names.begin(), names.end());
+    // The names still to take, the next one last.
+    std::vector<std::string> pending = PathNames(relative);
+    std::reverse(pending.begin(), pending.end());
     std::string at = root;
     bool missing = false;
     int links = 0;
     while (!pending.empty()) {
-        std::string name = std::move(pending.front());
-        pending.pop_front();
+        std::string name = std::move(pending.back());
+        pending.pop_back();
         if (name == "..") {
             at = ParentOf(at);
             isFolder = !missing;
@@ -108,7 +109,7 @@ PathPlace ResolveBelow(const std::string& root, const std::string& relative,
         if (target.front() == '/')
             at = "/";
         const std::vector<std::string> steps = PathNames(target);
-        pending.insert(pending.begin(), steps.begin(), steps.end());
+        pending.insert(pending.end(), steps.rbegin(), steps.rend());
     }
     place.kind = LiesIn(at, root) ? PathPlace::Kind::Inside : PathPlace::Kind::Outside;
     place.resolved = std::move(at);
@@ -122,13 +123,14 @@ std::vector<std::string> NamesBelow(const std::string& root, const std::string& 
     return PathNames(path.substr(std::min(root.size(), path.size())));
 }
 
-// Opens the folders `names` below the folder open as `at` (which it takes
-// and closes), one step at a time and never through a link: a link put on
-// the way after the path was resolved fails the walk. With `make`, a
-// missing folder is made, handed over when `handOver` is given, and *made
-// says so. -1 with errno when a step fails.
-int OpenFolderBelow(int at, const std::vector<std::string>& names, bool make,
+// Opens the folders `names` below the folder open as `from`, one step at a
+// time and never through a link: a link put on the way after the path was
+// resolved fails the walk. With `make`, a missing folder is made, handed
+// over when `handOver` is given, and *made says so. A descriptor of its
+// own (`from` stays open), or -1 with errno when a step fails.
+int OpenFolderBelow(int from, const std::vector<std::string>& names, bool make,
                     const HandOver* handOver, bool* made) {
+    int at = from < 0 ? -1 : ::fcntl(from, F_DUPFD_CLOEXEC, 0);
     for (const std::string& name : names) {
         if (at < 0)
             return -1;
@@ -153,8 +155,14 @@ int OpenFolderBelow(int at, const std::vector<std::string>& names, bool make,
 // Opens the folder `root` (a resolved path) from the root of the system,
 // never through a link: the folder that was resolved, or none.
 int OpenResolvedFolder(const std::string& root) {
+    const int top = ::open("/", kFolderStep);
     bool made = false;
-    return OpenFolderBelow(::open("/", kFolderStep), PathNames(root), false, nullptr, &made);
+    const int folder = OpenFolderBelow(top, PathNames(root), false, nullptr, &made);
+    const int error = errno;
+    if (top >= 0)
+        (void)::close(top);
+    errno = error;
+    return folder;
 }
 
 uint32_t FolderErrorOf(int error) {
@@ -201,6 +209,7 @@ PathPlace PlaceBelow(const std::string& folder, const std::string& relative) {
 // there, to ask whether the name still leads to it.
 struct OwnFolder::Kept {
     std::string root;
+    int rootFolder = -1;  // opened when first needed, from the root of the system
     struct File {
         std::string relative;  // the path it was asked for by
         int folder;
@@ -214,6 +223,14 @@ struct OwnFolder::Kept {
     ~Kept() {
         for (const File& file : files)
             close(file);
+        if (rootFolder >= 0)
+            (void)::close(rootFolder);
+    }
+    // The folder, open: the one resolved when it was first needed.
+    int folder(const std::string& resolved) {
+        if (rootFolder < 0)
+            rootFolder = OpenResolvedFolder(resolved);
+        return rootFolder;
     }
     static void close(const File& file) {
         (void)::close(file.fd);
@@ -259,7 +276,7 @@ uint32_t OwnFolder::makeFolders(const std::string& relative, const HandOver* han
     const std::string last = names.back();
     names.pop_back();
     bool made = false;
-    const int parent = OpenFolderBelow(OpenResolvedFolder(root), names, true, handOver, &made);
+    const int parent = OpenFolderBelow(kept_->folder(root), names, true, handOver, &made);
     if (parent < 0)
         return FolderErrorOf(errno);
     uint32_t result = made ? kErrorSuccess : kErrorAlreadyExists;
@@ -311,7 +328,7 @@ AppendOutcome OwnFolder::append(const std::string& relative, std::string_view by
     const std::string name = names.back();
     names.pop_back();
     bool made = false;
-    const int folder = OpenFolderBelow(OpenResolvedFolder(root), names, false, nullptr, &made);
+    const int folder = OpenFolderBelow(kept_->folder(root), names, false, nullptr, &made);
     if (folder < 0) {
         outcome.openError = AppendErrorOf(errno);
         return outcome;
