@@ -96,11 +96,12 @@ struct PathPlace {
 
 // A folder a caller keeps its own files in: the emulated machine's system
 // drive, the host file's folder. Its folders are made, and its files
-// appended to, only inside it: a path is followed step by step from the
-// folder, a link on the way only to a place inside it, and a link planted
-// after the path was checked is not followed out (on Windows the opened
-// file's final path is checked, and one made outside is taken back). What
-// it makes is handed over (`handOver`, when given) through the object made.
+// appended to, only inside it: the folder is opened once, and a path is
+// followed step by step from it, a link on the way only to a place inside
+// it, and a link planted after the path was checked is not followed out
+// (on Windows the opened file's final path is checked, and one made
+// outside is taken back). What it makes is handed over (`handOver`, when
+// given) through the object made.
 class OwnFolder {
   public:
     explicit OwnFolder(std::string folder);
@@ -112,8 +113,10 @@ class OwnFolder {
     // the folder: false when its text does not begin with the folder's.
     [[nodiscard]] bool below(const std::string& path, std::string* relative) const;
 
-    // Makes the folder `relative` and those on the way that are missing;
-    // kErrorSuccess when it is there, else the error that kept it.
+    // Makes the folder `relative` and those on the way that are missing:
+    // kErrorSuccess when it made one, kErrorAlreadyExists when all were
+    // there, kErrorFileExists when a file has the folder's name, else the
+    // error that kept it (kErrorAccessDenied for a path that leads out).
     [[nodiscard]] uint32_t makeFolders(const std::string& relative, const HandOver* handOver);
 
     // Appends `bytes` to the file `relative` as AppendToOwnFile does, made
@@ -129,7 +132,7 @@ class OwnFolder {
 
     struct Kept;
     std::string folder_;
-    std::unique_ptr<Kept> kept_;  // the folder's own path, the files kept open
+    std::unique_ptr<Kept> kept_;  // the folder's own path and descriptor, the files kept open
 };
 
 // The identity of the file `path` names, links followed; false when there
