@@ -7,7 +7,6 @@
 #include <utility>
 
 #ifndef _WIN32
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -58,7 +57,10 @@ json& fieldOfType(json& object, std::string_view key, json::value_t type) {
 }  // namespace
 
 EmulatedHost::EmulatedHost(json state, std::string folder, std::string file)
-    : folder_(std::move(folder)), file_(std::move(file)) {
+    : folder_(std::move(folder)),
+      file_(std::move(file)),
+      drive_(folder_),
+      storeFiles_([this](const platform::FileIdentity& opened) { return isStoreFile(opened); }) {
     adopt(std::move(state));
 }
 
@@ -116,22 +118,8 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
 }
 
 void EmulatedHost::handOver(const std::string& path) const {
-#ifndef _WIN32
-    // Only what this process made: a file or folder of its own user.
-    struct stat st {};
-    if (!handOver_ || ::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid() ||
-        !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
-        return;
-    // A folder may be searched by whoever may read it.
-    const mode_t file = (static_cast<mode_t>(handOver_->mode) & 0666) | 0600;
-    (void)::chmod(path.c_str(), S_ISDIR(st.st_mode) ? file | ((file & 0444) >> 2) : file);
-    const auto owner = handOver_->owner ? static_cast<uid_t>(*handOver_->owner) : uid_t(-1);
-    const auto group = static_cast<gid_t>(handOver_->group);
-    if (handOver_->owner || st.st_gid != group)
-        (void)::lchown(path.c_str(), owner, group);
-#else
-    (void)path;
-#endif
+    if (handOver_)
+        platform::HandOverPath(path.c_str(), *handOver_);
 }
 
 std::unique_ptr<EmulatedHost> EmulatedHost::fromJson(const json& state, const std::string& folder) {
@@ -218,7 +206,7 @@ void EmulatedHost::reportDeferredFailure() {
 void EmulatedHost::gatherFacts() const {
     auto log = state_.find("request_log");
     facts_ = StateFacts{
-        log != state_.end() && log->is_string() && !log->get_ref<const std::string&>().empty(),
+        log != state_.end() && log->is_string() ? log->get<std::string>() : std::string(),
         anyLiveFault(state_), requestDataBound(state_)};
 }
 
@@ -231,19 +219,15 @@ std::string EmulatedHost::requestLogPath() const {
 
 void EmulatedHost::logRecord(const json& record) {
     // Whole, as platform::AppendToOwnFile writes it, never into the store's
-    // own files; a line that cannot be written is left out.
+    // own files; a line that cannot be written is left out. The log stays
+    // open from one line to the next (platform::OwnFolder::append).
     if (logging())
-        (void)appendToOwnFile(requestLogPath(), jsonLine(record) + '\n');
+        (void)appendToOwnFile(facts().requestLog, jsonLine(record) + '\n');
 }
 
-platform::AppendOutcome EmulatedHost::appendToOwnFile(const std::string& path,
+platform::AppendOutcome EmulatedHost::appendToOwnFile(const std::string& relative,
                                                       std::string_view bytes) {
-    const platform::AppendOutcome outcome = platform::AppendToOwnFile(
-        path.c_str(), bytes,
-        [this](const platform::FileIdentity& file) { return isStoreFile(file); });
-    if (outcome.created)
-        handOver(path);
-    return outcome;
+    return drive_.append(relative, bytes, storeFiles_, handOverTo());
 }
 
 uint32_t EmulatedHost::takeOsFault(std::string_view kind, int64_t controller, int64_t code) {

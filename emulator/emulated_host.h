@@ -19,6 +19,7 @@
 #include "emulator/controller_model.h"
 #include "emulator/firmware.h"
 #include "emulator/host_store.h"
+#include "platform/host_files.h"
 #include "platform/host_system.h"
 
 namespace emulator {
@@ -150,11 +151,12 @@ class EmulatedHost : public platform::HostSystem {
     // the machine's folders, the logs) takes the host file's permissions
     // (its owner keeping reading and writing) and group, and when root runs
     // on a host file that another user owns, that user: whoever may use the
-    // host file may go on using them (on Windows, nothing).
+    // host file may go on using them (on Windows, nothing). The object at
+    // `path` itself is handed over, never what a link there names.
     void handOver(const std::string& path) const;
-    // Makes a folder of the machine and those on the way, handing over
-    // those it made; false when it cannot.
-    bool makeFolders(const std::filesystem::path& folder) const;
+    // What the machine's folders and logs are handed over to; none for a
+    // host held in memory.
+    const platform::HandOver* handOverTo() const { return handOver_ ? &*handOver_ : nullptr; }
     // Throws a failure a close deferred, once.
     void reportDeferredFailure();
     // Saves what a call changed. A host file that may not be changed
@@ -175,7 +177,7 @@ class EmulatedHost : public platform::HostSystem {
     void saveUnforeseenChange();
     // What every call asks of the state, read once per version of it.
     struct StateFacts {
-        bool logging = false;     // the host file names a request log
+        std::string requestLog;   // the request log's path in the host folder; empty: none
         bool faultsLive = false;  // a fault rule could still fire or count down
         size_t dataBound = 0;     // the request bytes a log record shows
     };
@@ -192,7 +194,7 @@ class EmulatedHost : public platform::HostSystem {
     }
 
     // Whether the host file asks for a request log.
-    [[nodiscard]] bool logging() const { return facts().logging; }
+    [[nodiscard]] bool logging() const { return !facts().requestLog.empty(); }
     // Appends one record to the request log when the host file names one.
     void logRecord(const nlohmann::json& record);
     // A request's record with the first fields `build` gives, or null when
@@ -209,10 +211,10 @@ class EmulatedHost : public platform::HostSystem {
     }
     uint32_t takeOsFault(std::string_view kind, int64_t controller, int64_t code);
 
-    // Appends to one of the machine's files beside the host file (the logs):
-    // never into the store's own files (platform::AppendToOwnFile); one it
-    // makes is handed over (handOver).
-    platform::AppendOutcome appendToOwnFile(const std::string& path, std::string_view bytes);
+    // Appends to one of the machine's files in the host folder (the logs),
+    // `relative` to it: only inside it, never into the store's own files
+    // (platform::OwnFolder); one it makes is handed over (handOver).
+    platform::AppendOutcome appendToOwnFile(const std::string& relative, std::string_view bytes);
     // A path of the host file resolved against the host file's folder.
     std::string resolve(const std::string& path) const;
     // The request log's path; empty without one.
@@ -259,17 +261,18 @@ class EmulatedHost : public platform::HostSystem {
     nlohmann::json state_;
     std::string folder_;  // the host file's folder
     std::string file_;    // the host file; empty for a host held in memory
-    HostFileCopy copy_;   // the host file as last read or written
+    // The host file's folder as the machine's system drive: its folders and
+    // logs are made and written only inside it.
+    platform::OwnFolder drive_;
+    // The files no log is written into (isStoreFile).
+    platform::RefusedFile storeFiles_;
+    HostFileCopy copy_;  // the host file as last read or written
     Change changed_ = Change::None;
     bool faultsMoved_ = false;
     // What the emulated host makes is handed over to (see handOver): the
     // host file's permissions and group, and its owner when root runs on
     // another user's host file; none for a host held in memory.
-    struct HandOver {
-        uint32_t mode;
-        std::optional<uint32_t> owner;
-        uint32_t group;
-    };
+    using HandOver = platform::HandOver;
     std::optional<HandOver> handOver_;
     // A failure to save what a handle's close changed, which a close (run
     // from the OS layer's destructors) cannot throw: the next call does.

@@ -2,10 +2,7 @@
 // the system drive.
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "emulator/emulated_host.h"
 #include "emulator/emulated_host_calls.h"
@@ -14,8 +11,6 @@
 #include "platform/host_files.h"
 
 namespace emulator {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,9 +30,13 @@ bool isPathSeparator(char c) {
 }  // namespace
 
 bool EmulatedHost::getCommonAppDataFolder(char* path) {
-    // A folder whose path is too long for the caller is not made.
-    std::string folder = resolve(machine().value("common_app_data", "ProgramData"));
-    return copyOut(folder, path, platform::kMaxPath) && makeFolders(pathOf(folder));
+    // A folder whose path is too long for the caller is not made, nor one
+    // that a link leads out of the host folder.
+    const std::string field = machine().value("common_app_data", "ProgramData");
+    if (!copyOut(resolve(field), path, platform::kMaxPath))
+        return false;
+    const uint32_t made = drive_.makeFolders(field, handOverTo());
+    return made == platform::kErrorSuccess || made == platform::kErrorAlreadyExists;
 }
 
 uint32_t EmulatedHost::getWindowsDirectory(char* path, uint32_t size) {
@@ -73,37 +72,23 @@ bool EmulatedHost::pathAppend(char* path, const char* more) {
     return copyOut(text, path, platform::kMaxPath);
 }
 
-bool EmulatedHost::makeFolders(const fs::path& folder) const {
-    std::error_code ec;
-    if (fs::is_directory(folder, ec))
-        return true;
-    // The folders on the way that are not there yet, made now.
-    std::vector<fs::path> made;
-    for (fs::path at = folder; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
-        made.push_back(at);
-        if (at == at.parent_path())
-            break;
-    }
-    fs::create_directories(folder, ec);
-    if (ec)
-        return false;
-    for (const fs::path& at : made)
-        handOver(textOf(at));
-    return true;
-}
-
 int EmulatedHost::createDirectory(const char* path) {
     if (path == nullptr)
         return static_cast<int>(platform::kErrorInvalidParameter);
-    const fs::path folder = pathOf(path);
-    std::error_code ec;
-    if (fs::is_directory(folder, ec))
-        return static_cast<int>(platform::kErrorAlreadyExists);
-    if (fs::exists(folder, ec))
-        return static_cast<int>(platform::kErrorFileExists);
-    if (!makeFolders(folder))
+    // The machine's folders lie in the host folder: nothing is made outside
+    // it, by the path's text or through a link.
+    std::string relative;
+    if (!drive_.below(path, &relative))
         return static_cast<int>(platform::kErrorAccessDenied);
-    return 0;
+    const uint32_t made = drive_.makeFolders(relative, handOverTo());
+    switch (made) {
+        case platform::kErrorSuccess:
+        case platform::kErrorAlreadyExists:
+        case platform::kErrorFileExists:
+            return static_cast<int>(made);
+        default:
+            return static_cast<int>(platform::kErrorAccessDenied);
+    }
 }
 
 bool EmulatedHost::isStoreFile(const platform::FileIdentity& file) const {
@@ -147,9 +132,12 @@ platform::AppendOutcome EmulatedHost::appendToFile(const char* path, std::string
     if (path == nullptr)
         return platform::AppendOutcome{platform::kErrorInvalidParameter, platform::kErrorSuccess};
     // The machine's files lie in the host folder beside the host file: none
-    // is written through a link or a second name, nor into the store's own
-    // files, whatever the path leads to.
-    return appendToOwnFile(path, bytes);
+    // is written outside it, through a link at its name or a second name,
+    // nor into the store's own files, whatever the path leads to.
+    std::string relative;
+    if (!drive_.below(path, &relative))
+        return platform::AppendOutcome{platform::kErrorAccessDenied, platform::kErrorSuccess};
+    return appendToOwnFile(relative, bytes);
 }
 
 }  // namespace emulator

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <system_error>
+#include <optional>
+#include <utility>
 
 #include "emulator/host_paths.h"
-#include "emulator/host_store.h"
+#include "platform/host_files.h"
 #include "platform/host_system.h"
 
 namespace emulator {
@@ -21,12 +22,13 @@ struct PathField {
     const char* object;  // null: the top level
     const char* name;
     const char* shown;  // as an error names it
+    bool file;          // it names a file (a log), not a folder
 };
 
 const PathField kPathFields[] = {
-    {nullptr, "request_log", "request_log"},
-    {"machine", "common_app_data", "machine.common_app_data"},
-    {"machine", "windows_directory", "machine.windows_directory"},
+    {nullptr, "request_log", "request_log", true},
+    {"machine", "common_app_data", "machine.common_app_data", false},
+    {"machine", "windows_directory", "machine.windows_directory", false},
 };
 
 const std::string* textField(const json& state, const PathField& field) {
@@ -85,47 +87,6 @@ bool climbs(const std::string& text) {
     return false;
 }
 
-// What is wrong with the path `text`; empty when it is sound.
-std::string problemOf(const std::string& text, const std::string& folder, const std::string& file) {
-    const fs::path path = pathOf(text);
-    if (rooted(text, path))
-        return "expected a path relative to the host file's folder, not \"" + text + "\"";
-    if (climbs(text))
-        return "expected a path inside the host file's folder, without \"..\", not \"" + text +
-               "\"";
-    if (const std::string device = deviceIn(text); !device.empty())
-        return "names the device " + device + ", not a file, in \"" + text + "\"";
-    if (file.empty())
-        return std::string();
-    // The store's own files: the host file, its lock file and the
-    // temporary file its new versions are written to (which is there only
-    // while one is written: its name is compared).
-    struct OwnFile {
-        std::string path;
-        const char* problem;
-    };
-    const OwnFile ownFiles[] = {
-        {file, "names the host file itself"},
-        {file + ".lock", "names the host file's lock file"},
-        {file + ".tmp", "names the host file's temporary file"},
-    };
-    try {
-        const FileName placed(textOf(pathOf(folder) / path));
-        for (const OwnFile& own : ownFiles) {
-            if (placed.names(own.path))
-                return own.problem;
-        }
-    } catch (const platform::HostUnusable&) {
-        // Its links cannot be followed to a file (a loop).
-        return "names no file: its symbolic links go round in a loop";
-    }
-    return std::string();
-}
-
-}  // namespace
-
-namespace {
-
 // Whether two names are one file's. On Windows names alike in any case
 // are ("HÔTE.JSON" is "hôte.json"), and a name means itself without the
 // dots and blanks that end it ("host.json.tmp." is "host.json.tmp").
@@ -139,43 +100,97 @@ bool sameName(std::string a, std::string b) {
     return samePath(a, b);
 }
 
+// The store's own files: the host file, its lock file and the temporary
+// file its new versions are written to, which is there only while one is
+// written (its name alone is compared). The files that stay are asked
+// for their identity once, when a path leads to a file that is there.
+class StoreFiles {
+  public:
+    explicit StoreFiles(const std::string& file)
+        : files_{OwnFile(file, "names the host file itself", true),
+                 OwnFile(file + ".lock", "names the host file's lock file", true),
+                 OwnFile(file + ".tmp", "names the host file's temporary file", false)} {}
+
+    // The problem of a path whose links lead to `resolved`: it names one of
+    // the files (in any spelling, or as its second name, a hard link).
+    const char* problemAt(const std::string& resolved) {
+        for (const OwnFile& own : files_) {
+            if (sameName(resolved, own.path))
+                return own.problem;
+        }
+        platform::FileIdentity there;
+        if (!platform::IdentityOf(resolved.c_str(), &there))
+            return nullptr;
+        for (OwnFile& own : files_) {
+            if (!own.stays)
+                continue;
+            if (!own.asked)
+                own.known = platform::IdentityOf(own.path.c_str(), &own.identity);
+            own.asked = true;
+            if (own.known && own.identity == there)
+                return own.problem;
+        }
+        return nullptr;
+    }
+
+  private:
+    struct OwnFile {
+        OwnFile(std::string path, const char* problem, bool stays)
+            : path(std::move(path)), problem(problem), stays(stays) {}
+
+        std::string path;
+        const char* problem;
+        bool stays;  // a file that stays: asked for by its identity too
+        bool asked = false;
+        bool known = false;
+        platform::FileIdentity identity;
+    };
+    OwnFile files_[3];
+};
+
+// What is wrong with the path `text`; empty when it is sound. `store`: the
+// store's own files (null for a host held in memory).
+std::string problemOf(const std::string& text, const std::string& folder, StoreFiles* store,
+                      bool log) {
+    // A NUL would end the name the system is given: the rest of the text
+    // would name nothing.
+    if (text.find('\0') != std::string::npos)
+        return "names no file: it holds a NUL character";
+    if (rooted(text, pathOf(text)))
+        return "expected a path relative to the host file's folder, not \"" + text + "\"";
+    if (climbs(text))
+        return "expected a path inside the host file's folder, without \"..\", not \"" + text +
+               "\"";
+    if (const std::string device = deviceIn(text); !device.empty())
+        return "names the device " + device + ", not a file, in \"" + text + "\"";
+    // Where the path leads once its links are followed: round in a loop, to
+    // one of the store's files, out of the host folder, or, for a log, to a
+    // link at its own name (a log is never written through one).
+    const platform::PathPlace place = platform::PlaceBelow(folder, text);
+    if (place.kind == platform::PathPlace::Kind::Loop)
+        return "names no file: its symbolic links go round in a loop";
+    if (const char* own = store != nullptr ? store->problemAt(place.resolved) : nullptr)
+        return own;
+    if (place.kind == platform::PathPlace::Kind::Outside)
+        return "leads out of the host file's folder through a symbolic link, to \"" +
+               place.resolved + "\"";
+    if (log && place.link)
+        return "names a symbolic link, which the log is never written through, in \"" + text + "\"";
+    return std::string();
+}
+
 }  // namespace
-
-FileName::FileName(const std::string& path) {
-    std::error_code error;
-    absolute_ = fs::absolute(pathOf(path), error);
-    if (error)
-        return;
-    known_ = true;
-    there_ = fs::exists(fs::status(absolute_, error));
-    link_ = fs::is_symlink(fs::symlink_status(absolute_, error));
-}
-
-bool FileName::names(const std::string& file) const {
-    if (!known_)
-        return false;
-    // A file that is there is the same file, links followed (a hard link,
-    // or another case of a name where names are alike in any case), or
-    // another.
-    std::error_code error;
-    if (there_)
-        return fs::equivalent(absolute_, pathOf(file), error) && !error;
-    // One that is not there yet names it once the links on the way are
-    // followed: a link, or a path with the same last name.
-    if (!link_ && !sameName(textOf(absolute_.filename()), textOf(pathOf(file).filename())))
-        return false;
-    if (named_.empty())
-        named_ = fileNamed(textOf(absolute_));
-    return sameName(named_, file);
-}
 
 void checkHostPaths(const json& state, const std::string& folder, const std::string& file,
                     const std::string& name) {
+    std::optional<StoreFiles> store;
+    if (!file.empty())
+        store.emplace(file);
     for (const PathField& field : kPathFields) {
         const std::string* text = textField(state, field);
         if (text == nullptr)
             continue;
-        const std::string problem = problemOf(*text, folder, file);
+        const std::string problem = problemOf(*text, folder, store ? &*store : nullptr, field.file);
         if (!problem.empty())
             throw platform::HostUnusable(name + ": " + field.shown + ": " + problem);
     }

@@ -1,37 +1,21 @@
 // The paths a host file holds ("request_log", and the machine's
 // "common_app_data" and "windows_directory") name places on the emulated
-// machine's system drive, the host file's folder: never a file elsewhere,
-// nor the host file, its lock file or its temporary file.
+// machine's system drive, the host file's folder: never a file elsewhere
+// (by their text or through a link), nor the host file, its lock file or
+// its temporary file.
 #pragma once
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace emulator {
 
-// A path, and the file it names for the system (fileNamed), found once to
-// be compared with several files.
-class FileName {
-  public:
-    explicit FileName(const std::string& path);
-    // Whether the path names `file` (an absolute path, as hostFileTarget
-    // gives it): the same file, links followed, or, when there is no such
-    // file yet, the same name once the links on the way are followed.
-    [[nodiscard]] bool names(const std::string& file) const;
-
-  private:
-    std::filesystem::path absolute_;
-    bool known_ = false;         // the path could be made absolute
-    bool there_ = false;         // a file is there (links followed)
-    bool link_ = false;          // the last name is a symbolic link
-    mutable std::string named_;  // fileNamed, found when first needed
-};
-
 // Checks each path field of `state`: a path relative to `folder` (no root,
-// no drive, on any system), without "..", that names neither `file` (the
-// host file; empty for a host held in memory) nor its lock or temporary
-// file, in any spelling, links followed. Throws platform::HostUnusable
+// no drive, on any system), without "..", without a NUL, that names neither
+// `file` (the host file; empty for a host held in memory) nor its lock or
+// temporary file, in any spelling, links followed, and that leads to a
+// place inside `folder` once every link on the way is followed; the
+// request log's own name is no link. Throws platform::HostUnusable
 // ("<name>: <field>: <problem>") for the first that breaks a rule, before
 // anything is written.
 void checkHostPaths(const nlohmann::json& state, const std::string& folder, const std::string& file,

@@ -54,7 +54,9 @@ void readHostText(const std::string& text, nlohmann::json& state);
 
 // Reads any JSON text into `state` with the library's parser, building
 // into it as it goes (host_text_library.cpp: the parser is instantiated
-// there alone, apart from the code that runs on every read and write).
+// there alone, apart from the code that runs on every read and write). A
+// NUL byte anywhere is a fault, as in the plain reader: the library alone
+// would take it for the end of the text.
 void readWithLibrary(const std::string& text, nlohmann::json& state);
 
 // Empties `value` deepest first without asking for memory, so that it can

@@ -1,5 +1,7 @@
 #include "platform/host_files.h"
 
+#include <algorithm>
+
 namespace platform {
 
 bool CtrlZEndsText() {
@@ -23,6 +25,23 @@ std::string TextFileBytes(std::string_view text) {
 #else
     return std::string(text);
 #endif
+}
+
+std::vector<std::string> PathNames(const std::string& path) {
+    std::vector<std::string> names;
+    names.reserve(8);
+    size_t start = 0;
+    while (start <= path.size()) {
+#ifdef _WIN32
+        const size_t end = std::min(path.find_first_of("\\/", start), path.size());
+#else
+        const size_t end = std::min(path.find('/', start), path.size());
+#endif
+        if (end > start && path.compare(start, end - start, ".") != 0)
+            names.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
 }
 
 uint32_t FileReader::read(void* data, std::size_t size, std::size_t* got) {

@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host_system.h"  // the error codes
 
@@ -51,6 +54,86 @@ using RefusedFile = std::function<bool(const FileIdentity&)>;
 // fails to open with kErrorAccessDenied.
 [[nodiscard]] AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes,
                                             const RefusedFile& refused = nullptr);
+
+// What a file or folder made for another file's use (the emulated host's
+// lock file, folders and logs beside the host file) is handed over to on a
+// POSIX system: the permissions of that file (its owner keeping reading
+// and writing; a folder searchable by whoever may read it), its group, and
+// its owner when root makes it for a file another user owns. Only what the
+// process's own user owns is handed over, and always the object that was
+// made, never a link put at its name.
+struct HandOver {
+    uint32_t mode = 0;
+    std::optional<uint32_t> owner;
+    uint32_t group = 0;
+};
+
+// Hands over the file or folder at `path` itself: a symbolic link there is
+// not followed (nothing is done), and the checks and changes are made on
+// the object opened, not on the name again.
+void HandOverPath(const char* path, const HandOver& handOver);
+
+// Where a path below a folder leads once every symbolic link on the way,
+// the last name's too, is followed as the system follows it.
+struct PathPlace {
+    enum class Kind { Inside, Outside, Loop };
+    Kind kind = Kind::Inside;
+    std::string resolved;  // the absolute path it leads to
+    bool link = false;     // the last name is a symbolic link (on Windows: one the system shows)
+};
+
+// Where `relative` (no root, no "..", as a host file's path fields are)
+// leads below `folder` (absolute): Inside when the place it names lies in
+// the folder, links followed (a link to a place inside is fine; a missing
+// name is made there), Outside when a link on the way leads out, Loop when
+// links go round.
+[[nodiscard]] PathPlace PlaceBelow(const std::string& folder, const std::string& relative);
+
+// The names of a path in order, without empty names and "." (a "..", which
+// a link's target may hold, stays). Its separators are the system's: '/',
+// and on Windows '\\' too.
+[[nodiscard]] std::vector<std::string> PathNames(const std::string& path);
+
+// A folder a caller keeps its own files in: the emulated machine's system
+// drive, the host file's folder. Its folders are made, and its files
+// appended to, only inside it: the folder is opened once, and a path is
+// followed step by step from it, a link on the way only to a place inside
+// it, and a link planted after the path was checked is not followed out
+// (on Windows the opened file's final path is checked, and one made
+// outside is taken back). What it makes is handed over (`handOver`, when
+// given) through the object made.
+class OwnFolder {
+  public:
+    explicit OwnFolder(std::string folder);
+    ~OwnFolder();
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+
+    // The part of `path` (absolute, as the machine's calls spell it) below
+    // the folder: false when its text does not begin with the folder's.
+    [[nodiscard]] bool below(const std::string& path, std::string* relative) const;
+
+    // Makes the folder `relative` and those on the way that are missing:
+    // kErrorSuccess when it made one, kErrorAlreadyExists when all were
+    // there, kErrorFileExists when a file has the folder's name, else the
+    // error that kept it (kErrorAccessDenied for a path that leads out).
+    [[nodiscard]] uint32_t makeFolders(const std::string& relative, const HandOver* handOver);
+
+    // Appends `bytes` to the file `relative` as AppendToOwnFile does, made
+    // when missing. A regular file stays open for the next append to the
+    // same path, which asks only whether the name still leads to it (a log
+    // takes many lines); one removed or replaced is opened and checked anew.
+    [[nodiscard]] AppendOutcome append(const std::string& relative, std::string_view bytes,
+                                       const RefusedFile& refused, const HandOver* handOver);
+
+  private:
+    // The folder's own path for the system, found once.
+    const std::string& root() const;
+
+    struct Kept;
+    std::string folder_;
+    std::unique_ptr<Kept> kept_;  // the folder's own path and descriptor, the files kept open
+};
 
 // The identity of the file `path` names, links followed; false when there
 // is none.

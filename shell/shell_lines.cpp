@@ -123,6 +123,10 @@ std::string Shell::prepareWords(const std::string& line) {
 }
 
 std::string Shell::commandText(const std::string& line, platform::TextForm form) {
+    // A NUL would end every text made of the word that holds it (a unit
+    // name, a firmware image's path) at that byte: no command holds one.
+    if (line.find('\0') != std::string::npos)
+        throw KV_Exception("Error: The command holds a NUL character; it was not run.");
     std::string result;
     std::size_t at = 0;
     while (at < line.size()) {

@@ -9,15 +9,12 @@
 #include <cerrno>
 
 #include "platform/host_files.h"
+#include "platform/linux/append_linux.h"
 #include "platform/linux/file_identity_linux.h"
 #include "platform/linux/open_or_make.h"
 
 namespace platform {
 
-namespace {
-
-// The Windows error an errno stands for, as far as an append tells them
-// apart.
 uint32_t AppendErrorOf(int error) {
     switch (error) {
         case ENOENT:
@@ -38,6 +35,8 @@ uint32_t AppendErrorOf(int error) {
     }
 }
 
+namespace {
+
 // Whether the file open as `fd` is one only this name reaches (a regular
 // file with no other names, or a FIFO or device, which hold no text) and
 // none that `refused` names.
@@ -48,19 +47,29 @@ bool MayTake(int fd, const RefusedFile& refused) {
     return !refused || !refused(IdentityOfStat(st));
 }
 
-// Holds the append lock that the Windows build takes under wine, one byte
-// far past any end a file reaches (append_file_windows.cpp): wine finds
-// the end and then writes, so a line appended in between would be
-// written over. The lock goes with the descriptor. A file that takes no
-// lock is written as it is.
-void HoldAppendLock(int fd) {
+// The append lock that the Windows build takes under wine, one byte far
+// past any end a file reaches (append_file_windows.cpp): wine finds the
+// end and then writes, so a line appended in between would be written
+// over. It goes with the descriptor, and is given back after each line. A
+// file that takes no lock is written as it is.
+struct flock AppendLock(short type) {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = static_cast<off_t>(0x7fffffff00000000);
     lock.l_len = 1;
+    return lock;
+}
+
+void HoldAppendLock(int fd) {
+    struct flock lock = AppendLock(F_WRLCK);
     while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
     }
+}
+
+void ReleaseAppendLock(int fd) {
+    struct flock lock = AppendLock(F_UNLCK);
+    (void)::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 // Takes back the `written` bytes a failed write left at the end of the
@@ -76,42 +85,58 @@ void TakeBackPartialWrite(int fd, std::size_t written) {
 AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
                      const RefusedFile& refused) {
     AppendOutcome outcome;
-    // Not waiting for a FIFO's reader: it fails at once with ENXIO. A file
-    // not there is made, and said to be.
-    const int flags =
-        O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (ownFile ? O_NOFOLLOW : 0);
-    const int fd = OpenOrMake(path, flags, 0666, &outcome.created);
-    if (fd < 0) {
-        outcome.openError = AppendErrorOf(errno);
+    const int fd =
+        OpenToAppend(AT_FDCWD, path, ownFile, refused, &outcome.created, &outcome.openError);
+    if (fd < 0)
         return outcome;
-    }
-    if (ownFile && !MayTake(fd, refused)) {
-        (void)::close(fd);
-        outcome.openError = kErrorAccessDenied;
-        return outcome;
-    }
-    HoldAppendLock(fd);
-    // One write call for the whole text; a regular file takes it all at
-    // once, and only what an interrupted or short write left goes after it.
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            outcome.writeError = AppendErrorOf(n < 0 ? errno : EIO);
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (outcome.writeError != kErrorSuccess && done > 0)
-        TakeBackPartialWrite(fd, done);
+    outcome.writeError = WriteAppended(fd, bytes);
     if (::close(fd) != 0 && outcome.writeError == kErrorSuccess)
         outcome.writeError = AppendErrorOf(errno);
     return outcome;
 }
 
 }  // namespace
+
+int OpenToAppend(int folder, const char* name, bool ownFile, const RefusedFile& refused, bool* made,
+                 uint32_t* error) {
+    // Not waiting for a FIFO's reader: it fails at once with ENXIO.
+    const int flags =
+        O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (ownFile ? O_NOFOLLOW : 0);
+    const int fd = OpenOrMakeAt(folder, name, flags, 0666, made);
+    if (fd < 0) {
+        *error = AppendErrorOf(errno);
+        return -1;
+    }
+    if (ownFile && !MayTake(fd, refused)) {
+        (void)::close(fd);
+        *error = kErrorAccessDenied;
+        return -1;
+    }
+    *error = kErrorSuccess;
+    return fd;
+}
+
+uint32_t WriteAppended(int fd, std::string_view bytes) {
+    HoldAppendLock(fd);
+    // One write call for the whole text; a regular file takes it all at
+    // once, and only what an interrupted or short write left goes after it.
+    uint32_t error = kErrorSuccess;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = AppendErrorOf(n < 0 ? errno : EIO);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (error != kErrorSuccess && done > 0)
+        TakeBackPartialWrite(fd, done);
+    ReleaseAppendLock(fd);
+    return error;
+}
 
 AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
     return Append(path, bytes, false, nullptr);

@@ -12,26 +12,31 @@
 
 namespace platform {
 
-// Opens `path` with `flags`; when nothing stands at its name, makes the
-// file with `mode` (less the process's mask). A symbolic link that names no
-// file yet is made through, unless `flags` hold O_NOFOLLOW. *made tells
-// whether this call made the file.
-inline int OpenOrMake(const char* path, int flags, mode_t mode, bool* made) {
+// Opens `name` in the folder open as `folder` (AT_FDCWD: a path) with
+// `flags`; when nothing stands at its name, makes the file with `mode`
+// (less the process's mask). A symbolic link that names no file yet is made
+// through, unless `flags` hold O_NOFOLLOW. *made tells whether this call
+// made the file.
+inline int OpenOrMakeAt(int folder, const char* name, int flags, mode_t mode, bool* made) {
     *made = false;
-    int fd = ::open(path, flags);
+    int fd = ::openat(folder, name, flags);
     if (fd >= 0 || errno != ENOENT)
         return fd;
-    fd = ::open(path, flags | O_CREAT | O_EXCL, mode);
+    fd = ::openat(folder, name, flags | O_CREAT | O_EXCL, mode);
     if (fd >= 0 || errno != EEXIST) {
         *made = fd >= 0;
         return fd;
     }
     // Something came to the name meanwhile, or it is a link to no file.
     struct stat st {};
-    const bool link = ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
-    fd = ::open(path, flags | (link ? O_CREAT : 0), mode);
+    const bool link = ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    fd = ::openat(folder, name, flags | (link ? O_CREAT : 0), mode);
     *made = link && fd >= 0;
     return fd;
+}
+
+inline int OpenOrMake(const char* path, int flags, mode_t mode, bool* made) {
+    return OpenOrMakeAt(AT_FDCWD, path, flags, mode, made);
 }
 
 // Takes back a file that OpenOrMake made and that is open as `st`, at the

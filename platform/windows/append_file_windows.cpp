@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/host_files.h"
+#include "platform/windows/append_windows.h"
 #include "platform/windows/file_identity.h"
 #include "platform/windows/passing_holders.h"
 #include "platform/windows/wide_text.h"
@@ -24,27 +25,40 @@ OVERLAPPED AppendLockAt() {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The last name of a path, after its last separator.
-std::wstring LastName(const std::wstring& path) {
-    const size_t separator = path.find_last_of(L"\\/");
-    return separator == std::wstring::npos ? path : path.substr(separator + 1);
-}
-
-// The file an own file's name last led to, found to be only that name's:
-// a log takes many lines, and the system's path of a file costs much to
-// ask for (under wine most of all), so the same file at the same name is
-// not asked about again.
+// The file an own file's name last led to, found to be only that name's
+// (and inside the folder it was asked to lie in): a log takes many lines,
+// and the system's path of a file costs much to ask for (under wine most
+// of all), so the same file at the same name is not asked about again.
 struct CheckedFile {
     std::wstring name;
+    std::wstring folder;
     FileIdentity identity;  // with the system's path
 };
 CheckedFile lastChecked;
 
+// Takes back the file made at `final` (its system's path) as `identity`,
+// when that path still leads to it.
+void TakeBackMade(const std::wstring& final, const FileIdentity& identity) {
+    HANDLE made =
+        CreateFileW(SystemPath(Utf8OfWide(final)).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (made == INVALID_HANDLE_VALUE)
+        return;
+    OpenFileFacts facts;
+    FILE_DISPOSITION_INFO gone = {TRUE};
+    if (FactsOf(made, &facts) && facts.disk && facts.identity == identity)
+        (void)SetFileInformationByHandle(made, FileDispositionInfo, &gone, sizeof gone);
+    CloseHandle(made);
+}
+
 // Whether the file open as `file` is one only the name `path` reaches (no
 // link or other reparse point opened itself, no file reached through a
 // link: the file's own name is another, as wine follows the links of the
-// POSIX system; no file with other names) and none that `refused` names.
-bool MayTake(HANDLE file, const std::wstring& path, const RefusedFile& refused) {
+// POSIX system; no file with other names), that lies in `folder` (its
+// system's path; empty: anywhere) and none that `refused` names. A file
+// this open made (`made`) where it may not be taken is taken back.
+bool MayTake(HANDLE file, const std::wstring& path, const std::wstring& folder,
+             const RefusedFile& refused, bool made) {
     OpenFileFacts facts;
     if (!FactsOf(file, &facts))
         return false;
@@ -53,22 +67,27 @@ bool MayTake(HANDLE file, const std::wstring& path, const RefusedFile& refused) 
     if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || facts.links != 1)
         return false;
     FileIdentity identity = facts.identity;
-    const bool known = lastChecked.name == path && lastChecked.identity == identity;
+    const bool known = lastChecked.name == path && lastChecked.folder == folder &&
+                       lastChecked.identity == identity;
     if (known) {
         identity.path = lastChecked.identity.path;
     } else {
         const std::wstring final = FinalPathOf(file);
         const std::wstring name = final.empty() ? std::wstring() : LastName(final);
-        if (!name.empty() &&
-            CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()),
-                                 LastName(path).c_str(), static_cast<int>(LastName(path).size()),
-                                 TRUE) != CSTR_EQUAL)
+        // A path the system cannot tell (wine, for one longer than MAX_PATH)
+        // leaves the name as the only check.
+        const bool own = name.empty() || SameWideName(name, LastName(path));
+        const bool inside = folder.empty() || final.empty() || LiesInFolder(final, folder);
+        if (!own || !inside) {
+            if (made && !final.empty())
+                TakeBackMade(final, identity);
             return false;
+        }
         identity.path = Utf8OfWide(final);
     }
     if (refused && refused(identity))
         return false;
-    lastChecked = CheckedFile{path, identity};
+    lastChecked = CheckedFile{path, folder, identity};
     return true;
 }
 
@@ -89,8 +108,10 @@ void TakeBackPartialWrite(const std::wstring& path, HANDLE appended, DWORD writt
     CloseHandle(file);
 }
 
-AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
-                     const RefusedFile& refused) {
+}  // namespace
+
+AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile,
+                          const std::wstring& folder, const RefusedFile& refused) {
     AppendOutcome outcome;
     if (bytes.size() > MAXDWORD) {
         outcome.writeError = kErrorInvalidParameter;
@@ -101,17 +122,36 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
     const std::wstring wide = SystemPath(path);
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (ownFile ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE file = INVALID_HANDLE_VALUE;
-    (void)RetryPastHolders(wide, [&] {
+    bool linkToNothing = false;
+    const auto open = [&](DWORD disposition) {
         file = CreateFileW(wide.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kShareAll,
-                           nullptr, OPEN_ALWAYS, flags, nullptr);
-        outcome.created = file != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
+                           nullptr, disposition, flags, nullptr);
         return file != INVALID_HANDLE_VALUE;
+    };
+    (void)RetryPastHolders(wide, [&] {
+        if (!ownFile) {
+            const bool opened = open(OPEN_ALWAYS);
+            outcome.created = opened && GetLastError() != ERROR_ALREADY_EXISTS;
+            return opened;
+        }
+        // An own file is made only where nothing stands at its name: wine
+        // shows no link that names no file, and making the file at such a
+        // name would make it where the link points.
+        if (open(OPEN_EXISTING) || GetLastError() != ERROR_FILE_NOT_FOUND)
+            return file != INVALID_HANDLE_VALUE;
+        outcome.created = open(CREATE_NEW);
+        if (outcome.created || GetLastError() != ERROR_FILE_EXISTS)
+            return outcome.created;
+        // Made by another meanwhile, or a link to no file (which stays so:
+        // no holder to wait for).
+        linkToNothing = !open(OPEN_EXISTING) && GetLastError() == ERROR_FILE_NOT_FOUND;
+        return file != INVALID_HANDLE_VALUE || linkToNothing;
     });
     if (file == INVALID_HANDLE_VALUE) {
-        outcome.openError = GetLastError();
+        outcome.openError = linkToNothing ? kErrorAccessDenied : GetLastError();
         return outcome;
     }
-    if (ownFile && !MayTake(file, wide, refused)) {
+    if (ownFile && !MayTake(file, wide, folder, refused, outcome.created)) {
         CloseHandle(file);
         outcome.openError = kErrorAccessDenied;
         return outcome;
@@ -135,15 +175,13 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
     return outcome;
 }
 
-}  // namespace
-
 AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
-    return Append(path, bytes, false, nullptr);
+    return AppendBelow(path, bytes, false, std::wstring(), nullptr);
 }
 
 AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes,
                               const RefusedFile& refused) {
-    return Append(path, bytes, true, refused);
+    return AppendBelow(path, bytes, true, std::wstring(), refused);
 }
 
 }  // namespace platform

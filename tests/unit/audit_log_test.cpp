@@ -69,6 +69,9 @@ ObjectIdList128 Drives(uint8_t ctl, std::initializer_list<uint8_t> ports) {
 }
 
 TEST_F(AuditLogTest, LinesCarryCtimeTagAndBracketedMessage) {
+    // A host that appends where it is told: an emulated host keeps its
+    // files in its own folder.
+    ScopedFakeHost host;
     AuditLog& log = MakeAuditLog("CLI", path_, true);
     EXPECT_EQ(theAuditLog, &log);
     const ObjectId ctl = Controller(0);
@@ -113,6 +116,7 @@ TEST_F(AuditLogTest, BookkeepingLeavesTheOperationsError) {
     // The operation failed with a driver error; composing the line parses
     // an empty drive list's "first drive" and even asks a parser directly:
     // none of that may replace the operation's error.
+    ScopedFakeHost host;
     AuditLog& log = MakeAuditLog("CLI", path_, true);
     ApiError::Clear();
     ApiError::Set(0x20004, 0, 0, 0x8001, 0, nullptr, nullptr);

@@ -89,6 +89,10 @@ const Row kRows[] = {
     {R"({"format": 1, "request_log": ".//host.json"})", "request_log: names the host file itself"},
     {R"({"format": 1, "request_log": "host.json.lock"})",
      "request_log: names the host file's lock file"},
+    {R"({"format": 1, "request_log": "host.json.tmp\u0000x"})",
+     "request_log: names no file: it holds a NUL character"},
+    {R"({"format": 1, "machine": {"common_app_data": "\u0000"}})",
+     "machine.common_app_data: names no file: it holds a NUL character"},
     {R"({"format": 1, "machine": {"common_app_data": "/var/lib"}})",
      "machine.common_app_data: expected a path relative to the host file's folder, not "
      "\"/var/lib\""},
@@ -157,6 +161,19 @@ class HostFileFields : public ::testing::Test {
         return all.str();
     }
 
+    // A host file holding `text` is refused with "<file>: <error>" and
+    // stays as it was.
+    void expectRefused(const std::string& text, const std::string& error) const {
+        write(text);
+        try {
+            (void)emulator::EmulatedHost::fromFile(file_);
+            ADD_FAILURE() << "loaded";
+        } catch (const platform::HostUnusable& e) {
+            EXPECT_EQ(std::string(e.what()), file_ + ": " + error);
+        }
+        EXPECT_EQ(contents(), text);
+    }
+
     fs::path folder_;
     std::string file_;
 };
@@ -164,15 +181,34 @@ class HostFileFields : public ::testing::Test {
 TEST_F(HostFileFields, AFieldOfTheWrongTypeOrOutOfRangeIsNamedInOneLine) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.text);
-        write(row.text);
-        try {
-            (void)emulator::EmulatedHost::fromFile(file_);
-            ADD_FAILURE() << "loaded";
-        } catch (const platform::HostUnusable& e) {
-            EXPECT_EQ(std::string(e.what()), file_ + ": " + row.error);
-        }
-        EXPECT_EQ(contents(), row.text);
+        expectRefused(row.text, row.error);
     }
+}
+
+// A NUL byte is no JSON outside a string, nor raw inside one: wherever it
+// stands (after the top-level object too, which a reader that took it for
+// the end of the text would pass over), the file is refused at its place,
+// as any other stray byte, and stays as it was. Escaped, it is a text's
+// character like any other.
+TEST_F(HostFileFields, ANulByteIsRefusedWhereverItStands) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        const char* error;
+    } rows[] = {
+        {"{\"format\": 1}\0{\"more\": 1}"s, "not valid JSON at line 1, column 14"},
+        {"{\"format\": 1}\n\0\n"s, "not valid JSON at line 2, column 1"},
+        {"{\"format\": 1,\0 \"machine\": {}}"s, "not valid JSON at line 1, column 14"},
+        {"{\"format\": 1, \"machine\": {\"host_name\": \"a\0b\"}}"s,
+         "not valid JSON at line 1, column 42"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
+        expectRefused(row.text, row.error);
+    }
+    write(R"({"format": 1, "machine": {"host_name": "a\u0000b"}})");
+    const auto host = emulator::EmulatedHost::fromFile(file_);
+    EXPECT_EQ(host->state()["machine"]["host_name"], "a\0b"s);
 }
 
 TEST_F(HostFileFields, AReloadAfterAnotherProcessWroteABadFieldIsRefusedTheSameWay) {
