@@ -106,6 +106,11 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
     if (!host->copy_.read(file))
         host->copy_.write(file, hostFileText(defaultHost()));
     host->adopt(parseHostText(host->copy_.text(), file));
+    // A run that may not change the host file makes no lock file beside
+    // it, and no folder or log either: the file's owner never meets
+    // another user's files there.
+    if (!host->copy_.writable(file))
+        host->drive_.makeNothing();
 #ifndef _WIN32
     const FileStamp& stamp = host->copy_.stamp();
     if (stamp.exists) {
@@ -115,11 +120,6 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
     }
 #endif
     return host;
-}
-
-void EmulatedHost::handOver(const std::string& path) const {
-    if (handOver_)
-        platform::HandOverPath(path.c_str(), *handOver_);
 }
 
 std::unique_ptr<EmulatedHost> EmulatedHost::fromJson(const json& state, const std::string& folder) {

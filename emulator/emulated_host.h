@@ -147,15 +147,8 @@ class EmulatedHost : public platform::HostSystem {
     void markFaultsMoved() { faultsMoved_ = true; }
     // CloseHandle, which may throw (see closeHandle).
     bool closeHandleCall(platform::Handle h);
-    // What the emulated host makes beside the host file (the lock file,
-    // the machine's folders, the logs) takes the host file's permissions
-    // (its owner keeping reading and writing) and group, and when root runs
-    // on a host file that another user owns, that user: whoever may use the
-    // host file may go on using them (on Windows, nothing). The object at
-    // `path` itself is handed over, never what a link there names.
-    void handOver(const std::string& path) const;
-    // What the machine's folders and logs are handed over to; none for a
-    // host held in memory.
+    // What the machine's folders and logs are handed over to (see
+    // platform::HandOver); none for a host held in memory or on Windows.
     const platform::HandOver* handOverTo() const { return handOver_ ? &*handOver_ : nullptr; }
     // Throws a failure a close deferred, once.
     void reportDeferredFailure();

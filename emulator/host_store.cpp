@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "platform/linux/file_identity_linux.h"
+#include "platform/linux/hand_over_linux.h"
 #include "platform/linux/open_or_make.h"
 #endif
 
@@ -243,9 +244,15 @@ bool lockByte(int fd, short type) {
 }
 
 // Why this user may not change the host file `path` (read it and write
-// it), or "": one that is not there yet is made by this run.
+// it; one marked read-only nobody changes, root neither), or "": one that
+// is not there yet is made by this run.
 std::string whyHostUnchangeable(const std::string& path) {
-    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : lastSystemError();
+    if ((st.st_mode & 0222) == 0)
+        return kReadOnly;
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0)
         return std::string();
     return lastSystemError();
 }
@@ -286,9 +293,11 @@ int makeLockFile(const std::string& path, const std::string& hostFile, int flags
     bool made = false;
     const int fd = platform::OpenOrMake(path.c_str(), O_RDWR | flags, mode, &made);
     if (made && hostThere) {
-        (void)::fchmod(fd, mode);  // the mask is not the host file's
         const bool others = ::geteuid() == 0 && host.st_uid != 0;
-        (void)::fchown(fd, others ? host.st_uid : uid_t(-1), host.st_gid);
+        platform::HandOverOpened(
+            fd, platform::HandOver{static_cast<uint32_t>(host.st_mode),
+                                   others ? std::optional<uint32_t>(host.st_uid) : std::nullopt,
+                                   static_cast<uint32_t>(host.st_gid)});
     }
     return fd;
 }
@@ -549,14 +558,6 @@ std::string hostFilePath(const std::string& spelled) {
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
     return textOf(inResolvedFolder(path.parent_path(), path.filename()));
-}
-
-std::string fileNamed(const std::string& path) {
-    std::error_code error;
-    const fs::path absolute = absolutePath(path, error);
-    if (error)
-        return path;
-    return hostFileTarget(textOf(inResolvedFolder(absolute.parent_path(), absolute.filename())));
 }
 
 LockFile::~LockFile() {

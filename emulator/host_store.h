@@ -46,11 +46,6 @@ std::string hostFilePath(const std::string& spelled);
 // is empty, "." or ".."): no host file, nothing to make.
 void refuseFolderName(const std::string& path);
 
-// The file `path` names for the system, whether it is there or not: its
-// folder resolved as hostFilePath resolves it (nothing is made) and links
-// at its last name followed (hostFileTarget).
-std::string fileNamed(const std::string& path);
-
 // The lock file "<host file>.lock": every change of the host file runs
 // under its exclusive lock, and it holds the file's write count, an 8-byte
 // number at its start (0 bytes while it is new or shortened, 8 with the

@@ -68,11 +68,6 @@ struct HandOver {
     uint32_t group = 0;
 };
 
-// Hands over the file or folder at `path` itself: a symbolic link there is
-// not followed (nothing is done), and the checks and changes are made on
-// the object opened, not on the name again.
-void HandOverPath(const char* path, const HandOver& handOver);
-
 // Where a path below a folder leads once every symbolic link on the way,
 // the last name's too, is followed as the system follows it.
 struct PathPlace {
@@ -126,12 +121,19 @@ class OwnFolder {
     [[nodiscard]] AppendOutcome append(const std::string& relative, std::string_view bytes,
                                        const RefusedFile& refused, const HandOver* handOver);
 
+    // From now on nothing is made here: folders and files that are there
+    // are used, a missing one is not made (the call fails), so that a run
+    // that may not change the host file leaves nothing of its own beside
+    // it for the file's owner to meet.
+    void makeNothing() { makes_ = false; }
+
   private:
     // The folder's own path for the system, found once.
     const std::string& root() const;
 
     struct Kept;
     std::string folder_;
+    bool makes_ = true;
     std::unique_ptr<Kept> kept_;  // the folder's own path and descriptor, the files kept open
 };
 

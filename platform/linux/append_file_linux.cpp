@@ -86,7 +86,7 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
                      const RefusedFile& refused) {
     AppendOutcome outcome;
     const int fd =
-        OpenToAppend(AT_FDCWD, path, ownFile, refused, &outcome.created, &outcome.openError);
+        OpenToAppend(AT_FDCWD, path, ownFile, true, refused, &outcome.created, &outcome.openError);
     if (fd < 0)
         return outcome;
     outcome.writeError = WriteAppended(fd, bytes);
@@ -97,12 +97,14 @@ AppendOutcome Append(const char* path, std::string_view bytes, bool ownFile,
 
 }  // namespace
 
-int OpenToAppend(int folder, const char* name, bool ownFile, const RefusedFile& refused, bool* made,
-                 uint32_t* error) {
+int OpenToAppend(int folder, const char* name, bool ownFile, bool make, const RefusedFile& refused,
+                 bool* made, uint32_t* error) {
     // Not waiting for a FIFO's reader: it fails at once with ENXIO.
     const int flags =
         O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (ownFile ? O_NOFOLLOW : 0);
-    const int fd = OpenOrMakeAt(folder, name, flags, 0666, made);
+    *made = false;
+    const int fd =
+        make ? OpenOrMakeAt(folder, name, flags, 0666, made) : ::openat(folder, name, flags);
     if (fd < 0) {
         *error = AppendErrorOf(errno);
         return -1;

@@ -14,12 +14,12 @@ namespace platform {
 [[nodiscard]] uint32_t AppendErrorOf(int error);
 
 // Opens `name` in the folder open as `folder` (AT_FDCWD: the current one)
-// for appending only, made when missing (*made), without waiting for a
+// for appending only, made when missing and `make` (*made), without waiting for a
 // FIFO's reader. An own file is never opened through a symbolic link at its
 // name, and must be one only this name reaches and none that `refused`
 // names (else -1 with *error kErrorAccessDenied). -1 and *error when it
 // cannot be opened.
-[[nodiscard]] int OpenToAppend(int folder, const char* name, bool ownFile,
+[[nodiscard]] int OpenToAppend(int folder, const char* name, bool ownFile, bool make,
                                const RefusedFile& refused, bool* made, uint32_t* error);
 
 // Writes `bytes` at the end of the file open as `fd`, whole, under the

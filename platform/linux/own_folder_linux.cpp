@@ -190,16 +190,6 @@ void HandOverOpened(int fd, const HandOver& handOver) {
         (void)::fchownat(fd, "", owner, group, AT_EMPTY_PATH);
 }
 
-void HandOverPath(const char* path, const HandOver& handOver) {
-    // The object at the name itself (a link there is opened as a link,
-    // which is no file or folder to hand over).
-    const int fd = ::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    HandOverOpened(fd, handOver);
-    (void)::close(fd);
-}
-
 PathPlace PlaceBelow(const std::string& folder, const std::string& relative) {
     return ResolveBelow(Canonical(folder), relative);
 }
@@ -270,6 +260,8 @@ uint32_t OwnFolder::makeFolders(const std::string& relative, const HandOver* han
         return kErrorAccessDenied;
     if (there)
         return kErrorAlreadyExists;  // nothing to make
+    if (!makes_)
+        return kErrorAccessDenied;
     std::vector<std::string> names = NamesBelow(root, place.resolved);
     if (names.empty())
         return kErrorAlreadyExists;  // the folder itself
@@ -333,8 +325,8 @@ AppendOutcome OwnFolder::append(const std::string& relative, std::string_view by
         outcome.openError = AppendErrorOf(errno);
         return outcome;
     }
-    const int fd =
-        OpenToAppend(folder, name.c_str(), true, refused, &outcome.created, &outcome.openError);
+    const int fd = OpenToAppend(folder, name.c_str(), true, makes_, refused, &outcome.created,
+                                &outcome.openError);
     if (fd < 0) {
         (void)::close(folder);
         return outcome;

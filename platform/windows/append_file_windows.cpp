@@ -110,7 +110,7 @@ void TakeBackPartialWrite(const std::wstring& path, HANDLE appended, DWORD writt
 
 }  // namespace
 
-AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile,
+AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile, bool make,
                           const std::wstring& folder, const RefusedFile& refused) {
     AppendOutcome outcome;
     if (bytes.size() > MAXDWORD) {
@@ -137,7 +137,7 @@ AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile
         // An own file is made only where nothing stands at its name: wine
         // shows no link that names no file, and making the file at such a
         // name would make it where the link points.
-        if (open(OPEN_EXISTING) || GetLastError() != ERROR_FILE_NOT_FOUND)
+        if (open(OPEN_EXISTING) || GetLastError() != ERROR_FILE_NOT_FOUND || !make)
             return file != INVALID_HANDLE_VALUE;
         outcome.created = open(CREATE_NEW);
         if (outcome.created || GetLastError() != ERROR_FILE_EXISTS)
@@ -176,12 +176,12 @@ AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile
 }
 
 AppendOutcome AppendToFile(const char* path, std::string_view bytes) {
-    return AppendBelow(path, bytes, false, std::wstring(), nullptr);
+    return AppendBelow(path, bytes, false, true, std::wstring(), nullptr);
 }
 
 AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes,
                               const RefusedFile& refused) {
-    return AppendBelow(path, bytes, true, std::wstring(), refused);
+    return AppendBelow(path, bytes, true, true, std::wstring(), refused);
 }
 
 }  // namespace platform

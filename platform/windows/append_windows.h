@@ -39,8 +39,9 @@ inline bool LiesInFolder(const std::wstring& path, const std::wstring& folder) {
 // AppendToFile (`ownFile` false) or AppendToOwnFile, the own file lying in
 // `folder` (its system's path, as FinalPathOf gives it; empty: anywhere):
 // one that the name leads out of is not written, and taken back when this
-// append made it.
+// append made it. Without `make`, a missing file is not made.
 [[nodiscard]] AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile,
-                                        const std::wstring& folder, const RefusedFile& refused);
+                                        bool make, const std::wstring& folder,
+                                        const RefusedFile& refused);
 
 }  // namespace platform

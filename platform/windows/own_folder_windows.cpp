@@ -68,8 +68,6 @@ uint32_t FolderErrorOf(DWORD error) {
 
 }  // namespace
 
-void HandOverPath(const char*, const HandOver&) {}
-
 PathPlace PlaceBelow(const std::string& folder, const std::string& relative) {
     PathPlace place;
     const std::wstring root = FolderPath(folder);
@@ -136,8 +134,8 @@ uint32_t OwnFolder::makeFolders(const std::string& relative, const HandOver*) {
     std::string at = folder_;
     for (size_t i = 0; i < names.size(); ++i) {
         at = Joined(at, names[i]);
-        const bool madeHere = CreateDirectoryW(SystemPath(at).c_str(), nullptr) != FALSE;
-        if (!madeHere && GetLastError() != ERROR_ALREADY_EXISTS)
+        const bool madeHere = makes_ && CreateDirectoryW(SystemPath(at).c_str(), nullptr) != FALSE;
+        if (!madeHere && makes_ && GetLastError() != ERROR_ALREADY_EXISTS)
             return FolderErrorOf(GetLastError());
         // What the name leads to now: a folder inside, or one made outside
         // (through a link put there meanwhile), which is taken back.
@@ -165,7 +163,8 @@ uint32_t OwnFolder::makeFolders(const std::string& relative, const HandOver*) {
 AppendOutcome OwnFolder::append(const std::string& relative, std::string_view bytes,
                                 const RefusedFile& refused, const HandOver*) {
     (void)root();
-    return AppendBelow(Joined(folder_, relative).c_str(), bytes, true, kept_->wideRoot, refused);
+    return AppendBelow(Joined(folder_, relative).c_str(), bytes, true, makes_, kept_->wideRoot,
+                       refused);
 }
 
 }  // namespace platform

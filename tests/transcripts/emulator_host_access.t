@@ -101,7 +101,9 @@ What a run makes beside a host file (the lock file, the machine's folders,
 the audit log) takes the host file's permissions, its owner keeping
 reading and writing, a folder searchable by whoever may read it, whatever
 the process's mask: a host file its group may change may be locked,
-changed and logged by the group's users. Each case makes them anew.
+changed and logged by the group's users. A host file marked read-only
+(0444), which no run changes, root's neither, gets none of them. Each
+case makes them anew.
 
   $ shared=$(mktemp -d /tmp/kv-mode.XXXXXX) && chmod 0777 "$shared"
   $ export KV_EMULATED_HOST="$shared/host.json"
@@ -114,7 +116,7 @@ changed and logged by the group's users. Each case makes them anew.
   > done
   0664: host.json.lock 664 ProgramData 775 ProgramData/Orvo 775 ProgramData/Orvo/kv_mgmt.log 664
   0640: host.json.lock 640 ProgramData 750 ProgramData/Orvo 750 ProgramData/Orvo/kv_mgmt.log 640
-  0444: host.json.lock 644 ProgramData 755 ProgramData/Orvo 755 stat: cannot statx 'ProgramData/Orvo/kv_mgmt.log': No such file or directory
+  0444: stat: cannot statx 'host.json.lock': No such file or directory stat: cannot statx 'ProgramData': No such file or directory stat: cannot statx 'ProgramData/Orvo': No such file or directory stat: cannot statx 'ProgramData/Orvo/kv_mgmt.log': No such file or directory
 
 A user who may read the host file but not write its lock file reads it
 under the lock file's shared lock: a show works, and a change is refused

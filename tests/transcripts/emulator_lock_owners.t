@@ -58,6 +58,27 @@ as before.
   
   status 0
 
+Nor does such a run make the machine's folders or logs beside the host
+file: with the audit log on and a request log named, a show and a refused
+change of the user who may read but not write the host file leave the
+folder as it was; the owner's next change makes them, the owner's.
+
+  $ rm -rf "$shared"/* && jq '.request_log = "requests.jsonl"' default.json > "$shared/host.json"
+  $ chown 65534:65534 "$shared/host.json" && chmod 0644 "$shared/host.json"
+  $ for command in "/c0 show autorebuild" "/c0 set autorebuild=off"; do
+  >   KV_CLI_LOG=on as 65533 $command > /dev/null
+  > done
+  $ ls "$shared"
+  host.json
+  $ KV_CLI_LOG=on as 65534 /c0 set autorebuild=off | tail -1
+  status 0
+  $ cd "$shared" && stat -c '%n %u' requests.jsonl ProgramData ProgramData/Orvo ProgramData/Orvo/kv_mgmt.log && cd - > /dev/null
+  requests.jsonl 65534
+  ProgramData 65534
+  ProgramData/Orvo 65534
+  ProgramData/Orvo/kv_mgmt.log 65534
+  $ rm -rf "$shared"/* && cp default.json "$shared/host.json" && chown 65534:65534 "$shared/host.json"
+
 The owner of the host file may always take its lock: a run of root beside
 it hands the lock file it makes to the owner, with the host file's
 permissions.

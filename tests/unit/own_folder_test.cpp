@@ -204,8 +204,8 @@ TEST_F(OwnFolderTest, AKeptLogIsNeverAnotherFile) {
 // What a run makes beside a host file is handed over through the object
 // made: a folder and a log take the host file's mode (and, made by root,
 // its owner). A name swapped for a link to another file before the hand
-// over leaves that file as it was: the descriptor of the object made, or a
-// hand-over by name (the lock file's), never reaches the link's target.
+// over leaves that file as it was: the descriptor of the object made never
+// reaches the link's target.
 TEST_F(OwnFolderTest, AHandOverActsOnTheObjectMadeNeverOnALinkAtItsName) {
     const bool root = ::geteuid() == 0;
     platform::HandOver handOver;
@@ -231,12 +231,8 @@ TEST_F(OwnFolderTest, AHandOverActsOnTheObjectMadeNeverOnALinkAtItsName) {
     struct Row {
         const char* what;
         bool folder;
-        bool byName;
     };
-    const Row rows[] = {{"a file, by its descriptor", false, false},
-                        {"a folder, by its descriptor", true, false},
-                        {"a file, by its name", false, true},
-                        {"a folder, by its name", true, true}};
+    const Row rows[] = {{"a file", false}, {"a folder", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const fs::path made = host_ / "made";
@@ -250,16 +246,13 @@ TEST_F(OwnFolderTest, AHandOverActsOnTheObjectMadeNeverOnALinkAtItsName) {
         // takes its name.
         fs::rename(made, host_ / "aside");
         fs::create_symlink(row.folder ? outside_ : target, made);
-        if (row.byName)
-            platform::HandOverPath(made.c_str(), handOver);
-        else
-            platform::HandOverOpened(fd, handOver);
+        platform::HandOverOpened(fd, handOver);
         (void)::close(fd);
         EXPECT_EQ(modeOf(target), 0600u);
         EXPECT_EQ(ownerOf(target), ::geteuid());
         EXPECT_EQ(ownerOf(outside_), ::geteuid());
-        if (!row.byName)  // the object made took the hand-over
-            EXPECT_EQ(modeOf(host_ / "aside"), row.folder ? 0777u : 0666u);
+        // The object made took the hand-over.
+        EXPECT_EQ(modeOf(host_ / "aside"), row.folder ? 0777u : 0666u);
         fs::remove(made);
         fs::remove_all(host_ / "aside");
     }
