@@ -86,7 +86,15 @@ lock file beside it: the path is looked at before the lock file is made.
   status 1
   host.json: cannot read the emulated host file: not a regular file
   host.json
-  $ KV_EMULATED_HOST=/dev/null run /c0 show; test -e /dev/null.lock || echo "no /dev/null.lock"
+
+So does the null device. A /dev/null.lock that another program left there
+is not this run's: the run must leave it as it was (no such file made, or
+the one there not written to).
+
+  $ lock_state() { stat -c '%i %s %y %z' /dev/null.lock 2>/dev/null || echo none; }
+  $ before=$(lock_state)
+  $ KV_EMULATED_HOST=/dev/null run /c0 show
   status 1
   (/dev/null|Z:\\dev\\null): cannot read the emulated host file: not a regular file (re)
-  no /dev/null.lock
+  $ [ "$(lock_state)" = "$before" ] && echo "/dev/null.lock as it was"
+  /dev/null.lock as it was
