@@ -1,6 +1,9 @@
+include(${CMAKE_CURRENT_LIST_DIR}/test_environment.cmake)
+
 # kv_add_transcripts(PREFIX FOLDER ENVIRONMENT)
 #   Registers each cram transcript FOLDER/*.t as the test PREFIX.<name>,
-#   run with ENVIRONMENT (a list of VAR=value). A folder without
+#   run with ENVIRONMENT (a list of VAR=value) and without the caller's
+#   settings (test_environment.cmake). A folder without
 #   transcripts, or a transcript without a command, stops the configuration:
 #   either would pass without testing anything.
 function(kv_add_transcripts prefix folder environment)
@@ -18,5 +21,6 @@ function(kv_add_transcripts prefix folder environment)
     add_test(NAME ${prefix}.${name}
              COMMAND ${KV_CRAM} --shell=/bin/bash --indent=2 ${transcript})
     set_tests_properties(${prefix}.${name} PROPERTIES ENVIRONMENT "${environment}")
+    kv_test_environment(${prefix}.${name})
   endforeach()
 endfunction()

@@ -1,6 +1,8 @@
 // The built-in default host: the machine a first run finds when no host
 // file exists yet. Three controllers of both families, as a small server
-// carries them.
+// carries them: a Vantor (the newer family's newest generation) with 12
+// ports, a Solvane (its model-6 generation) with 4 and an older-family
+// controller with 2.
 #include <cstdio>
 
 #include "emulator/emulated_host.h"
@@ -51,9 +53,9 @@ json drive(unsigned port, uint64_t sectors, const char* model, const char* seria
 }
 
 // The host bus each generation sits on (ControllerSettingsTable parameter
-// 26): the newest on PCI Express, 5.0 Gbps a lane over 8 lanes; the
-// model-6 generation on 64-bit PCI-X at 133 MHz, which tells it from its
-// PCI Express sibling (bits 0x300).
+// 26): the Vantor on PCI Express, 5.0 Gbps a lane over 8 lanes; the
+// Solvane on 64-bit PCI-X at 133 MHz, which tells it from its PCI Express
+// sibling of the same model code (bits 0x300).
 constexpr unsigned kPcie5Gbps8Lanes = 0x200 | 0x2000;
 constexpr unsigned kPcix133Mhz64Bits = 0x80 | 0x4;
 
@@ -61,10 +63,10 @@ constexpr uint64_t kTerabyte = 1953525168;  // sectors of a 1 TB drive
 constexpr unsigned kSata = 1;
 constexpr unsigned kSas = 3;
 
-// The newest controller's drives and units: a RAID-10, a RAID-5 that
-// rebuilds onto its third drive, a RAID-6 that initialises, a spare and
-// an empty port.
-json newestDrives() {
+// The Vantor's drives, one on each of its 12 ports: four 1 TB SATA drives
+// (ports 0-3), three 2 TB SAS drives (4-6), four 2 TB SATA drives (7-10)
+// and a 2 TB SAS drive (11).
+json vantorDrives() {
     json drives = json::array();
     for (unsigned p = 0; p < 4; ++p) {
         char serial[24];
@@ -89,10 +91,10 @@ json newestDrives() {
     return drives;
 }
 
-// The newest controller's SES enclosure behind port 0: eight bays that hold
-// the drives of ports 4-11, three fans, two power supplies, three
-// temperature sensors and an alarm.
-json newestEnclosures() {
+// The Vantor's SES enclosure behind port 0: eight bays that hold the
+// drives of ports 4-11, three fans, two power supplies, three temperature
+// sensors and an alarm.
+json vantorEnclosures() {
     return json{
         {"protocol", "ses"},
         {"list",
@@ -107,10 +109,10 @@ json newestEnclosures() {
            {"help", "Eight-bay drive enclosure; bays are numbered from the left."}}}}};
 }
 
-// The 4-port controller's SAF-TE backplane behind port 0: four bays that
-// hold its drives, two fans, a power supply, a door lock, two temperature
-// sensors reported in degrees Fahrenheit and an alarm.
-json olderEnclosures() {
+// The Solvane's SAF-TE backplane behind port 0: four bays that hold its
+// drives, two fans, a power supply, a door lock, two temperature sensors
+// reported in degrees Fahrenheit and an alarm.
+json solvaneEnclosures() {
     return json{{"protocol", "safte"},
                 {"list",
                  {{{"port", 0},
@@ -136,7 +138,10 @@ void intoEnclosure(json& drives, unsigned first, unsigned slot) {
     }
 }
 
-json newestUnits() {
+// The Vantor's units: a RAID-10 (ports 0-3), a RAID-5 that rebuilds onto
+// its third drive (ports 4-6), a RAID-6 that initialises (ports 7-10) and
+// a spare (port 11).
+json vantorUnits() {
     return json::array({{{"number", 0},
                          {"type", "raid10"},
                          {"stripe", 7},
@@ -163,7 +168,8 @@ json newestUnits() {
                         {{"number", 3}, {"type", "spare"}, {"members", {11}}}});
 }
 
-json newestBbu() {
+// The Vantor's battery backup unit, ready.
+json vantorBbu() {
     return json{{"serial", "BB0923-41A07"},
                 {"firmware", "BBU 1.07.00.003"},
                 {"boot_loader", "BBL 1.03.00.005"},
@@ -177,16 +183,16 @@ json newestBbu() {
                 {"temperature", "OK"}};
 }
 
-// The 4-port controller: a degraded RAID-1 whose second drive was pulled
+// The Solvane's drives: a degraded RAID-1 whose second drive was pulled
 // (port 1 is empty) and a RAID-1 that verifies.
-json olderDrives() {
+json solvaneDrives() {
     return json::array(
         {drive(0, kTerabyte / 2, "Torvex TX500-S5", "TQ0A001201", "TX0.93", kSata, 30950, 41),
          drive(2, kTerabyte, "Torvex TX1000-S7", "TQ1A299871", "TX1.07", kSata, 18220, 37),
          drive(3, kTerabyte, "Torvex TX1000-S7", "TQ1A299872", "TX1.07", kSata, 18219, 37)});
 }
 
-json olderUnits() {
+json solvaneUnits() {
     return json::array({{{"number", 0},
                          {"type", "raid1"},
                          {"members", {0, nullptr}},
@@ -201,7 +207,7 @@ json olderUnits() {
 }
 
 // The older-family controller's two drives.
-json olderFamilyDrives() {
+json praneDrives() {
     return json::array(
         {drive(0, 488397168, "Torvex TX250-P2", "TQ0P004411", "TX0.41", kSata, 41200, 39),
          drive(1, 488397168, "Torvex TX250-P2", "TQ0P004412", "TX0.41", kSata, 41198, 39)});
@@ -211,7 +217,7 @@ json olderFamilyDrives() {
 
 json EmulatedHost::defaultHost() {
     json controllers = json::array();
-    // A newest-generation controller with 12 ports.
+    // The Vantor, 12 ports.
     controllers.push_back(
         {{"device_type", 5},
          {"slot", 2},
@@ -226,13 +232,13 @@ json EmulatedHost::defaultHost() {
            {"stagger", 2},
            {"spinups", 1},
            {"host_bus", kPcie5Gbps8Lanes}}},
-         {"drives", newestDrives()},
-         {"units", newestUnits()},
-         {"bbu", newestBbu()},
-         {"enclosures", newestEnclosures()},
+         {"drives", vantorDrives()},
+         {"units", vantorUnits()},
+         {"bbu", vantorBbu()},
+         {"enclosures", vantorEnclosures()},
          {"events", defaultEvents(0)}});
     intoEnclosure(controllers.back()["drives"], 4, 0);
-    // The generation before it, 4 ports.
+    // The Solvane (model code 6 on PCI-X), 4 ports.
     controllers.push_back(
         {{"device_type", 4},
          {"slot", 5},
@@ -242,9 +248,9 @@ json EmulatedHost::defaultHost() {
           identity("KV-S620RE-4HBQH", "KVS20909-030211", "KF62 1.04.00.056", "KB62 1.04.00.007",
                    "KL62 1.03.00.009", "Rev 021", "1.20", 224, 33, 6, 2)},
          {"settings", {{"ports", 4}, {"host_bus", kPcix133Mhz64Bits}}},
-         {"drives", olderDrives()},
-         {"units", olderUnits()},
-         {"enclosures", olderEnclosures()},
+         {"drives", solvaneDrives()},
+         {"units", solvaneUnits()},
+         {"enclosures", solvaneEnclosures()},
          {"events", defaultEvents(1)}});
     intoEnclosure(controllers.back()["drives"], 0, 0);
     // An older-family controller with 2 ports: a mirror of its two drives
@@ -258,7 +264,7 @@ json EmulatedHost::defaultHost() {
           identity("KV-P300-2HB", "KVS19004-120043", "KF31 3.02.00.094", "KB30 3.04.00.074",
                    "KL30 3.03.00.055", "Rev 5", "1.10", 32, 0, 0, 0)},
          {"settings", {{"ports", 2}}},
-         {"drives", olderFamilyDrives()},
+         {"drives", praneDrives()},
          {"units",
           json::array({{{"number", 0}, {"type", "raid1"}, {"members", {0, 1}}, {"state", "ok"}}})},
          {"events",

@@ -107,24 +107,43 @@ for host in default large; do
     done
 done
 
-# kv_cli.exe under wine, when the Windows build is there (scripts/test-windows.sh
-# makes it): the wall time of a run whose output goes to a console (a
-# pseudo-terminal, of which wine makes a Windows console) against the same
-# run to a pipe, run alternately, medians. Wine makes a console for each
-# run that has one, which costs the same whatever the run writes: a run of
-# an empty command file shows that cost, and "output" is what a run takes
-# beyond it, to a console and to a pipe; "x pipe" is the ratio of the two.
-# Console output is written in whole blocks, so it costs about what a pipe
-# does.
+# kv_cli.exe under wine, when a Windows build is there (the README's
+# program-only build or scripts/test-windows.sh make build-windows/kv_cli.exe)
+# and wine is installed (scripts/install-deps.sh --windows): the wall time of
+# a run whose output goes to a console (a pseudo-terminal, of which wine
+# makes a Windows console) against the same run to a pipe, run alternately,
+# medians. Wine makes a console for each run that has one, which costs the
+# same whatever the run writes: a run of an empty command file shows that
+# cost, and "output" is what a run takes beyond it, to a console and to a
+# pipe; "x pipe" is the ratio of the two. Console output is written in whole
+# blocks, so it costs about what a pipe does. Without either, one line says
+# what is missing.
 windows_build=${KV_BENCH_WINDOWS_BUILD:-build-windows}
-if [ -x "$windows_build/kv_cli-wine" ] && [ -f "$windows_build/kv_cli.exe" ]; then
+case "$windows_build" in /*) ;; *) windows_build=$PWD/$windows_build ;; esac
+windows_exe=$windows_build/kv_cli.exe
+# The wine loader the Windows build found (the wine64 package keeps it in
+# wine's library folder), else one on the path.
+found=$(sed -n 's/^KV_WINE:FILEPATH=//p' "$windows_build/CMakeCache.txt" 2>/dev/null || true)
+wine=""
+for candidate in "$found" /usr/lib/wine/wine64 "$(command -v wine64 || true)" \
+                 "$(command -v wine || true)"; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then wine=$candidate; break; fi
+done
+wineserver=""
+for candidate in "$(dirname "${wine:-/}")/wineserver" "$(dirname "${wine:-/}")/wineserver64" \
+                 "$(command -v wineserver || true)"; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then wineserver=$candidate; break; fi
+done
+if [ ! -f "$windows_exe" ]; then
+    echo "== kv_cli.exe under wine: left out, no ${windows_exe#"$PWD/"} (README, \"The Windows build\")"
+elif [ -z "$wine" ] || [ -z "$wineserver" ]; then
+    echo "== kv_cli.exe under wine: left out, wine is not installed" \
+         "(scripts/install-deps.sh --windows)"
+else
     echo "== kv_cli.exe under wine, default host: console against pipe"
     # A prefix of the benchmark's own, and one wine server that every run
     # shares, as in scripts/test-windows.sh: else each run would start one.
-    wine=$(sed -n 's/^WINELOADER="\(.*\)"$/\1/p' "$windows_build/kv_cli-wine")
-    wineserver=$(dirname "$wine")/wineserver
-    [ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver64
-    export WINEPREFIX=$work/wine WINEDEBUG=-all
+    export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINELOADER=$wine
     mkdir -p "$WINEPREFIX"
     "$wineserver" -p
     trap '"$wineserver" -k >/dev/null 2>&1 || true; "$wineserver" -w >/dev/null 2>&1 || true
@@ -133,10 +152,10 @@ if [ -x "$windows_build/kv_cli-wine" ] && [ -f "$windows_build/kv_cli.exe" ]; th
     : > "$work/empty.txt"
     for _ in $(seq 20); do echo "/c0 show all"; done > "$work/show20.txt"
     for _ in $(seq 20); do echo "help"; done > "$work/help20.txt"
-    KV_EMULATED_HOST=$work/default/host.json python3 - "$runs" "$windows_build/kv_cli-wine" \
+    KV_EMULATED_HOST=$work/default/host.json python3 - "$runs" "$wine" "$windows_exe" \
         "$work/empty.txt" "$work/show20.txt" "$work/help20.txt" <<'PY'
 import os, pty, statistics, subprocess, sys, time
-runs, program, empty, show20, help20 = int(sys.argv[1]), sys.argv[2], *sys.argv[3:6]
+runs, wine, exe, empty, show20, help20 = int(sys.argv[1]), *sys.argv[2:4], *sys.argv[4:7]
 def pipe(command):
     started = time.monotonic()
     subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
@@ -156,7 +175,7 @@ def console(command):
     os.close(fd)
     return time.monotonic() - started
 def medians(args):
-    command = [program] + args
+    command = [wine, exe] + args
     pipe(command); console(command)  # warm-up
     pairs = [(pipe(command), console(command)) for _ in range(runs)]
     return (statistics.median(p for p, _ in pairs) * 1000,

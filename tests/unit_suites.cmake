@@ -9,10 +9,14 @@
 # program and made again only when the program is newer.
 #
 # Set by the including file: KV_UNIT_PROGRAM, KV_UNIT_EMULATOR (may be
-# empty), KV_UNIT_WORKDIR, KV_UNIT_ENVIRONMENT, KV_UNIT_PREFIX and
-# KV_UNIT_CMAKE (the cmake program: ctest does not set CMAKE_COMMAND here).
+# empty), KV_UNIT_WORKDIR, KV_UNIT_ENVIRONMENT, KV_UNIT_UNSET (the caller's
+# settings that no test starts with, cmake/test_environment.cmake),
+# KV_UNIT_PREFIX and KV_UNIT_CMAKE (the cmake program: ctest does not set
+# CMAKE_COMMAND here).
 
 set(suites_file "${KV_UNIT_PROGRAM}.suites")
+list(TRANSFORM KV_UNIT_UNSET PREPEND "--unset=" OUTPUT_VARIABLE unset_options)
+list(TRANSFORM KV_UNIT_UNSET APPEND "=unset:" OUTPUT_VARIABLE unset_modifications)
 
 function(kv_unit_fail message)
   # A test that fails with the reason, so that a broken listing is seen.
@@ -29,7 +33,7 @@ if(NOT EXISTS "${suites_file}" OR "${KV_UNIT_PROGRAM}" IS_NEWER_THAN "${suites_f
   # Listed in the environment the suites run in: cases made from the
   # fixtures (KV_TEST_FIXTURES) exist only there.
   execute_process(
-    COMMAND "${KV_UNIT_CMAKE}" -E env ${KV_UNIT_ENVIRONMENT}
+    COMMAND "${KV_UNIT_CMAKE}" -E env ${unset_options} ${KV_UNIT_ENVIRONMENT}
             ${KV_UNIT_EMULATOR} "${KV_UNIT_PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${KV_UNIT_WORKDIR}"
     OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors
@@ -76,5 +80,6 @@ foreach(suite IN LISTS suites)
   set_tests_properties("${name}" PROPERTIES
     WORKING_DIRECTORY "${KV_UNIT_WORKDIR}"
     ENVIRONMENT "${KV_UNIT_ENVIRONMENT}"
+    ENVIRONMENT_MODIFICATION "${unset_modifications}"
     FAIL_REGULAR_EXPRESSION "Running 0 tests")
 endforeach()

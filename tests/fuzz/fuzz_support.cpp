@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
+#include <system_error>
 
 #include "api/api_error.h"
 #include "api/api_messages.h"
@@ -35,12 +37,24 @@ class NullBuffer : public std::streambuf {
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+std::string& Folder() {
+    static std::string folder;
+    return folder;
+}
+
+// The target's own folder, which goes when the target ends normally (a
+// crash keeps it, with what the run had written there).
 std::string MakeFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern =
         std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/kv_fuzz.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");
+    Folder() = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder(), ignored);
+    });
     return pattern;
 }
 
@@ -56,10 +70,16 @@ const std::string& Prepare() {
         (void)std::freopen("/dev/null", "w", stdout);
         (void)std::freopen("/dev/null", "r", stdin);
         std::cin.clear();
-        for (const char* name :
-             {"KV_CLI_STYLE", "KV_CLI_INPUT_STYLE", "KV_CLI_LOG", "KV_EMULATED_HOST"})
+        // The caller's settings play no part, and a host that a target
+        // does not install itself (the message lookup asks the system's
+        // texts of one) lies in the target's own folder, not in the
+        // caller's state folder.
+        for (const char* name : {"KV_CLI_STYLE", "KV_CLI_INPUT_STYLE", "KV_CLI_LOG",
+                                 "KV_EMULATED_HOST", "XDG_STATE_HOME"})
             unsetenv(name);
-        return MakeFolder();
+        std::string made = MakeFolder();
+        setenv("KV_EMULATED_HOST", (made + "/default_host.json").c_str(), 1);
+        return made;
     }();
     return folder;
 }

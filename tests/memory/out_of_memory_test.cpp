@@ -1,12 +1,9 @@
 // Memory that runs out while a host file is read, or while the host is
 // held: the program ends with one line, never in a destructor that asks for
 // memory there is none of (std::terminate). A program of its own, since it
-// replaces operator new for every test it holds: from a chosen allocation
-// on, every allocation fails until something is freed, as when a machine's
-// memory is used up.
+// replaces operator new for every test it holds (memory_runs_out.h).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -14,58 +11,14 @@
 #include "emulator/emulated_host.h"
 #include "emulator/host_schema.h"
 #include "emulator/host_text.h"
+#include "memory/memory_runs_out.h"
 #include "platform/host_system.h"
-
-namespace {
-
-long allocations = 0;      // made since the count was last set
-long failFrom = -1;        // the allocation from which memory is out; -1: never
-bool outOfMemory = false;  // until the next free
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (failFrom >= 0 && allocations >= failFrom)
-        outOfMemory = true;
-    ++allocations;
-    if (outOfMemory)
-        throw std::bad_alloc();
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept {
-    if (block != nullptr && outOfMemory) {
-        outOfMemory = false;
-        failFrom = -1;
-    }
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept {
-    operator delete(block);
-}
 
 namespace out_of_memory_test {
 namespace {
 
+using memory_runs_out::MemoryRunsOut;
 using nlohmann::json;
-
-// Memory runs out at the `at`-th allocation from now, for the object's life.
-class MemoryRunsOut {
-  public:
-    explicit MemoryRunsOut(long at) {
-        allocations = 0;
-        failFrom = at;
-    }
-    ~MemoryRunsOut() {
-        failFrom = -1;
-        outOfMemory = false;
-    }
-    MemoryRunsOut(const MemoryRunsOut&) = delete;
-    MemoryRunsOut& operator=(const MemoryRunsOut&) = delete;
-};
 
 // The default host with fields a newer version keeps: objects holding lists
 // and objects, each of which the library's destructor would gather in a
@@ -89,7 +42,7 @@ void Read(const std::string& text) {
 long AllocationsToRead(const std::string& text) {
     MemoryRunsOut never(-1);
     Read(text);
-    return allocations;
+    return memory_runs_out::AllocationsMade();
 }
 
 TEST(OutOfMemory, ReadingAHostFileEndsInOneLineWhereverMemoryRunsOut) {

@@ -132,7 +132,8 @@ number 49, text left over 17, an unknown day 61 (tested after the times).
   [selftest=sun:-1]
   Error: (CLI:049) Invalid background task time specification.
 
-Deleting a rebuild and a selftest slot writes the start 65535.
+Deleting a rebuild and a selftest slot writes the start 65535, in the
+first slot as in the last (7).
 
   $ "$KV_CLI" /c0 del rebuild=1
   Removing scheduled rebuild slot [1] ... Done.
@@ -140,11 +141,16 @@ Deleting a rebuild and a selftest slot writes the start 65535.
   $ "$KV_CLI" /c0 del selftest=1
   Removing scheduled selftest slot [1] ... Done.
   
-  $ slot 0
+  $ "$KV_CLI" /c0 del rebuild=7
+  Removing scheduled rebuild slot [7] ... Done.
+  
+  $ slot 0; slot 6
   {"rebuild":{"duration":0,"start":65535},"selftest_start":65535,"verify":{"duration":60,"start":780}}
+  {"rebuild":{"duration":0,"start":65535},"selftest_start":65535,"verify":{"duration":0,"start":65535}}
   $ log
   CLI [Set Rebuild Task(controller=0, slot=0, start=delete: Success]
   CLI [Set Selftest Task(controller=0, slot=0, start=delete: Success]
+  CLI [Set Rebuild Task(controller=0, slot=6, start=delete: Success]
 
 Slot numbers outside 1 to 7 are 48; a number too large for the command
 never wraps round onto a real slot.
@@ -389,8 +395,8 @@ without the last-task rule.
   CLI [Set Verify Task(controller=0, slot=2, start=delete: Success]
 
 The old-style sched command: the timetable without further words; add
-with d, h and t words; remove; enable and disable; selftest kinds s0
-(UDMA) and s1 (SMART).
+with d, h and t words; remove, of the first slot as of the last (7);
+enable and disable; selftest kinds s0 (UDMA) and s1 (SMART).
 
   $ "$KV_CLI" sched rebuild c0 | head -7
   
@@ -411,6 +417,9 @@ with d, h and t words; remove; enable and disable; selftest kinds s0
   
   $ "$KV_CLI" sched rebuild c0 remove 1
   Removing scheduled rebuild slot [1] ... Done.
+  
+  $ "$KV_CLI" sched rebuild c0 remove 7
+  Removing scheduled rebuild slot [7] ... Done.
   
   $ "$KV_CLI" sched verify c0 remove 2
   Removing scheduled verify slot 2 ... Done.
@@ -443,6 +452,7 @@ with d, h and t words; remove; enable and disable; selftest kinds s0
   CLI [Set Verify Task(controller=0, slot=0, start=Sun.00:00, duration=1440): Success]
   CLI [Set Selftest Task(controller=0, slot=2, start=Sat.12:00): Success]
   CLI [Set Rebuild Task(controller=0, slot=0, start=delete: Success]
+  CLI [Set Rebuild Task(controller=0, slot=6, start=delete: Success]
   CLI [Set Verify Task(controller=0, slot=1, start=delete: Success]
   CLI [Set Selftest Task(controller=0, slot=2, start=delete: Success]
   CLI [Enable Rebuild Schedule(controller=0): Success]

@@ -98,8 +98,8 @@ Speed: a step outside 0 to 7 (also one too large for a 32-bit number,
 which must not wrap into the range) and a step the enclosure refuses (0,
 and a value without digits, which counts as 0) print a line and change
 nothing;
-the command still succeeds. An accepted step is reported after the
-library carried it out.
+the command still succeeds. An accepted step, the lowest (1) and the
+highest (7) too, is reported after the library carried it out.
 
   $ for value in 8 -1 4294967299 abc "" 0; do "$KV_CLI" /c0/e0/fan0 set speed=$value; echo "rc=$?"; done
    Fan speed must be in range of {0..7}
@@ -120,10 +120,17 @@ library carried it out.
   Setting of fan speed not supported.
   
   rc=0
-  $ "$KV_CLI" /c0/e0/fan0 set speed=6
+  $ for value in 1 7 6; do
+  >   "$KV_CLI" /c0/e0/fan0 set speed=$value; "$KV_CLI" /c0/e0/fan0 show | sed -n 5p
+  > done
+   Setting fan speed on /c0/e0/fan0 to [1]
+  
+  fan0        OK              ON      1      1000    Off     
+   Setting fan speed on /c0/e0/fan0 to [7]
+  
+  fan0        OK              ON      7      7000    Off     
    Setting fan speed on /c0/e0/fan0 to [6]
   
-  $ "$KV_CLI" /c0/e0/fan0 show | sed -n 5p
   fan0        OK              ON      6      6000    Off     
 
 Identify: the progress line, then "Done." and an empty line. Several

@@ -130,14 +130,15 @@ else the lock file.
   $ cp "$shared/host.json.lock" lock-before
   $ user() { setpriv --reuid=65534 --regid=65534 --groups="$1" "$KV_CLI" "${@:2}"; }
   $ printf '/c0 show autorebuild\n/c0 set autorebuild=off\n/c0 show autorebuild\n' > cmds.txt
-  $ chmod 0644 cmds.txt && cp cmds.txt "$shared/../cmds-$$"
+  $ commands=$(mktemp -d /tmp/kv-commands.XXXXXX) && chmod 0755 "$commands"
+  $ chmod 0644 cmds.txt && cp cmds.txt "$commands/cmds.txt"
   $ for host in 0644 0666; do
   >   chmod $host "$shared/host.json" && cp "$shared/host.json" before-shared.json
   >   for mode in one-shot file prompt; do
   >     echo "host file $host, $mode:"
   >     case $mode in
   >       one-shot) user 65534 /c0 set autorebuild=off;;
-  >       file) user 65534 -f "$shared/../cmds-$$";;
+  >       file) user 65534 -f "$commands/cmds.txt";;
   >       prompt) user 65534 < cmds.txt;;
   >     esac 2>&1 | sed "s|$shared/||"; echo "status ${PIPESTATUS[0]}"
   >   done
@@ -181,7 +182,7 @@ else the lock file.
   host.json.lock: cannot lock the emulated host file: Permission denied
   status 1
   as they were
-  $ rm "$shared/../cmds-$$"
+  $ rm -r "$commands"
 
 An enclosure's show, which sets and sets back its indicators, works for
 that user too: what only the enclosure holds lives for the run.

@@ -109,10 +109,11 @@ written; the host file and its lock file stay as they were.
   $ "$KV_CLI" help > /dev/null && cp host.json good.json
   $ ln -s host.json alias.log && ln -s ./host.json.lock lock.log && mkdir sub
   $ ln -s ../host.json sub/up.log && ln -s ../host.json.tmp sub/tmp.log && ln -s . here
+  $ outside=$(cd .. && pwd)/requests.jsonl
   $ for case in 'request_log=alias.log' 'request_log=sub/up.log' 'request_log=lock.log' \
   >     'request_log=host.json.tmp' 'request_log=here/host.json.tmp' \
   >     'machine.common_app_data=./host.json.tmp' \
-  >     'request_log=/tmp/requests.jsonl' 'request_log=C:\requests.jsonl' \
+  >     "request_log=$outside" 'request_log=C:\requests.jsonl' \
   >     'machine.windows_directory=\\server\share' 'request_log=sub/../../requests.jsonl' \
   >     'request_log=sub\..\..\requests.jsonl' 'request_log=com5.jsonl' \
   >     'machine.common_app_data=sub/nul' \
@@ -122,7 +123,7 @@ written; the host file and its lock file stay as they were.
   >   "$KV_CLI" /c0 set autorebuild=off > out.txt 2> err.txt; echo "$case: status $?"
   >   sed 's|^.*[/\\]host\.json:|host.json:|' err.txt; cat out.txt
   >   cmp -s host.json before.json && cmp -s host.json.lock lock.before || echo changed
-  > done
+  > done | sed "s|$outside|<test folder>/requests.jsonl|"
   request_log=alias.log: status 1
   host.json: request_log: names the host file itself
   request_log=sub/up.log: status 1
@@ -135,8 +136,8 @@ written; the host file and its lock file stay as they were.
   host.json: request_log: names the host file's temporary file
   machine.common_app_data=./host.json.tmp: status 1
   host.json: machine.common_app_data: names the host file's temporary file
-  request_log=/tmp/requests.jsonl: status 1
-  host.json: request_log: expected a path relative to the host file's folder, not "/tmp/requests.jsonl"
+  request_log=<test folder>/requests.jsonl: status 1
+  host.json: request_log: expected a path relative to the host file's folder, not "<test folder>/requests.jsonl"
   request_log=C:\requests.jsonl: status 1
   host.json: request_log: expected a path relative to the host file's folder, not "C:\requests.jsonl"
   machine.windows_directory=\\server\share: status 1
@@ -153,7 +154,7 @@ written; the host file and its lock file stay as they were.
   host.json: machine.common_app_data: expected a path inside the host file's folder, without "..", not "sub/../.."
   machine.windows_directory=alias.log: status 1
   host.json: machine.windows_directory: names the host file itself
-  $ test -e /tmp/requests.jsonl -o -e ../requests.jsonl -o -e host.json.tmp || echo "no log outside"
+  $ test -e "$outside" -o -e host.json.tmp || echo "no log outside"
   no log outside
 
 On Windows a name means itself without the dots and blanks that end it:

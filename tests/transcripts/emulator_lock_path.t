@@ -89,18 +89,22 @@ lock file beside it: the path is looked at before the lock file is made.
 
 So is a device given as the host path, also through a link (/dev/stdout,
 whose link names the pipe the output goes to; under wine, whose server
-opens the files, the server's own output).
+opens the files, the server's own output). A lock file beside a device
+that another program left there is not this run's: the run leaves it as
+it was (no such file made, or the one there not written to).
 
+  $ lock_state() { stat -c '%i %s %y %z' "$1.lock" 2>/dev/null || echo none; }
   $ for device in /dev/null /dev/zero /dev/stdout; do
+  >   before=$(lock_state $device)
   >   KV_EMULATED_HOST=$device timeout 120 "$KV_CLI" /c0 show 2>&1 | cat; echo "status ${PIPESTATUS[0]}"
-  >   test -e $device.lock || echo "no $device.lock"
+  >   [ "$(lock_state $device)" = "$before" ] && echo "$device.lock as it was"
   > done
   (/dev/null|Z:\\dev\\null): cannot read the emulated host file: not a regular file (re)
   status 1
-  no /dev/null.lock
+  /dev/null.lock as it was
   (/dev/zero|Z:\\dev\\zero): cannot read the emulated host file: not a regular file (re)
   status 1
-  no /dev/zero.lock
+  /dev/zero.lock as it was
   (/dev/stdout|Z:\\dev\\(stdout|null)): cannot read the emulated host file: not a regular file (re)
   status 1
-  no /dev/stdout.lock
+  /dev/stdout.lock as it was

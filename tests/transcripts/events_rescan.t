@@ -64,6 +64,22 @@ finds its new drive (a free drive: no unit came with it).
   [Rescan Controller(controller=1, make os aware=yes): Success]
   [    Rescan found drive on port1]
 
+"noscan" leaves Windows out of the rescan of every controller as of one:
+at the root, and in the old-style words for every controller or for the
+ones named.
+
+  $ for words in "rescan noscan" "maint rescan noscan" "maint rescan c1 noscan"; do
+  >   "$KV_CLI" $words > /dev/null; echo "[$words]"; audit
+  > done
+  [rescan noscan]
+  [Rescan Controller(controller=0, make os aware=no): Success (nothing found)]
+  [Rescan Controller(controller=1, make os aware=no): Success (nothing found)]
+  [maint rescan noscan]
+  [Rescan Controller(controller=0, make os aware=no): Success (nothing found)]
+  [Rescan Controller(controller=1, make os aware=no): Success (nothing found)]
+  [maint rescan c1 noscan]
+  [Rescan Controller(controller=1, make os aware=no): Success (nothing found)]
+
 A word other than "noscan" or help raises 32; "help" prints the topic.
 
   $ "$KV_CLI" /c0 rescan bogus; echo "status $?"

@@ -42,6 +42,34 @@ A mark alone is an empty file: one echo of the prompt, status 0.
   //kvhost> 
    mark16be 0
 
+However long a file of any form, its last line runs: each below holds
+100 comment lines of a thousand characters, more than one piece of the
+reading (64 KiB), before the two lines.
+
+  $ line="# $(printf '%0998d' 0)"
+  $ { for i in $(seq 100); do printf '%s\r\n' "$line"; done; printf "$crlf"; } > long-plain.txt
+  $ recode() { perl -MEncode -0777 -ne "binmode STDOUT; print encode('$1', decode('UTF-8', \$_))"; }
+  $ { printf '\357\273\277'; cat long-plain.txt; } > long-utf8-mark.txt
+  $ { printf '\377\376'; recode UTF-16LE < long-plain.txt; } > long-utf16le.txt
+  $ { printf '\376\377'; recode UTF-16BE < long-plain.txt; } > long-utf16be.txt
+  $ for f in long-plain long-utf8-mark long-utf16le long-utf16be; do
+  >   "$KV_CLI" -f $f.txt > $f.out; status=$?
+  >   echo "$f, $(wc -c < $f.txt) bytes: status $status, $(grep -c '^//kvhost> #' $f.out) comments echoed"
+  >   grep -A1 '^//kvhost> /c0 show autorebuild' $f.out
+  > done
+  long-plain, 100240 bytes: status 0, 100 comments echoed
+  //kvhost> /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = on
+  long-utf8-mark, 100243 bytes: status 0, 100 comments echoed
+  //kvhost> /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = on
+  long-utf16le, 200482 bytes: status 0, 100 comments echoed
+  //kvhost> /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = on
+  long-utf16be, 200482 bytes: status 0, 100 comments echoed
+  //kvhost> /c0 show autorebuild
+  /c0 Auto-Rebuild Policy = on
+
 A UTF-16 file of an odd number of bytes ends in half a character: the
 lines before it run, and its line is refused with one line, status 1.
 

@@ -89,6 +89,33 @@ file is read and runs nothing.
   //kvhost> 
   status 0
 
+A file larger than the pieces it is read in (64 KiB) runs to its last
+line: a file of one piece exactly, one whose last line runs across the
+end of the first piece, and one of three pieces and more. Comment lines
+of a thousand bytes fill each; every one is echoed, and the last line
+shows the versions.
+
+  $ line="# $(printf '%0998d' 0)"
+  $ for size in 65536 65540 200000; do
+  >   { yes "$line" | head -c $((size - 10)); printf '\nshow ver\n'; } > big.txt
+  >   "$KV_CLI" -f big.txt > out.txt; status=$?
+  >   echo "$(wc -c < big.txt) bytes: status $status," \
+  >     "$(grep -c '^//kvhost> #' out.txt) of $(grep -c '^#' big.txt) comments echoed"
+  >   sed -n '/^\/\/kvhost> show ver$/,/^API/p' out.txt
+  > done
+  65536 bytes: status 0, 66 of 66 comments echoed
+  //kvhost> show ver
+  CLI Version = 2.00.09.012
+  API Version = 2.06.00.012
+  65540 bytes: status 0, 66 of 66 comments echoed
+  //kvhost> show ver
+  CLI Version = 2.00.09.012
+  API Version = 2.06.00.012
+  200000 bytes: status 0, 200 of 200 comments echoed
+  //kvhost> show ver
+  CLI Version = 2.00.09.012
+  API Version = 2.06.00.012
+
 '-f' alone and '-f a b' are one-shot commands, which the new input style
 rejects.
 

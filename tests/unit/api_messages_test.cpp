@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "api_test_host.h"
+#include "test_folder.h"
 
 namespace api_messages_test {
 namespace {
@@ -19,15 +20,11 @@ class ApiMessagesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetHost(std::make_unique<SystemMessagesHost>());
-        char pattern[] = "/tmp/kv_api_messages_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = FreshTestFolder("kv_api_messages").string();
     }
     void TearDown() override {
-        for (const char* name : {"kv_msg_de", "kv_msg_fr", "ost_msg_de"}) {
-            std::remove((dir_ + "/" + name).c_str());
-        }
-        std::remove(dir_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
         theApiMessages.reset();
         platform::SetHost(nullptr);
     }

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "api/api.h"
 #include "fake_host.h"
+#include "test_folder.h"
 #include "test_support.h"
 
 namespace audit_log_test {
@@ -20,15 +21,13 @@ namespace {
 class AuditLogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kv_audit_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = FreshTestFolder("kv_audit").string();
         path_ = dir_ + "/kv_mgmt.log";
         ApiError::Clear();
     }
     void TearDown() override {
-        std::remove(path_.c_str());
-        std::remove(dir_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
         ResetAuditLog();
         ApiError::Clear();
     }

@@ -13,6 +13,7 @@
 #include "api/api.h"
 #include "api/audit_log.h"
 #include "fake_host.h"
+#include "test_folder.h"
 
 namespace audit_wrapper_lines_test {
 namespace {
@@ -20,11 +21,7 @@ namespace {
 class AuditWrapperLines : public ::testing::Test {
   protected:
     void SetUp() override {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("kv_audit_lines_") + test->name());
-        std::filesystem::remove_all(dir_);
-        ASSERT_TRUE(std::filesystem::create_directory(dir_));
+        dir_ = FreshTestFolder("kv_audit_lines");
         path_ = (dir_ / "kv_mgmt.log").string();
     }
     void TearDown() override {

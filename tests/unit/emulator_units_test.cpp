@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "emulator/emulated_host.h"
 #include "emulator_requests.h"
+#include "test_folder.h"
 
 namespace emulator_units_test {
 namespace {
@@ -383,12 +383,8 @@ TEST_F(EmulatorUnits, WindowsSeesOneDiskPerVolumeOfEachVisibleUnit) {
 }
 
 TEST(EmulatorUnitsStore, ParameterWritesSurviveAReload) {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("kv_units_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::string file = (folder / "host.json").string();
+    const ScratchFolder folder("kv_units");
+    std::string file = (folder.path() / "host.json").string();
     { std::ofstream(file) << unitsHost().dump(); }
     auto setAndReload = [&](uint16_t table, uint16_t param, const Bytes& value) {
         {
@@ -420,7 +416,6 @@ TEST(EmulatorUnitsStore, ParameterWritesSurviveAReload) {
     setAndReload(kUnitTable + 1, 13, {0x05});
     setAndReload(0x840C, 6, {20});
     setAndReload(0x8415, 4, {0x00, 0x01, 0x78, 0x00});
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

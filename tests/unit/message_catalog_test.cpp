@@ -32,7 +32,7 @@ TEST_F(MessageCatalogTest, FormatsKnownAndUnknownCodes) {
          "       Valid range is [1..50], default: 1 if < 45GB, 5 if >= 45GB."},
         {164, "Error: (CLI:164) Number of specified volumes exceeded [max=4]."},
         {0, "Error: (CLI:\?\?\?)"},
-        {165, "Error: (CLI:\?\?\?)"},
+        {MessageCatalog::kLastCode + 1, "Error: (CLI:\?\?\?)"},
         {-1, "Error: (CLI:\?\?\?)"},
     };
     const MessageCatalog* catalog = MessageCatalog::getInstance();
