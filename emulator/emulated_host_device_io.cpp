@@ -76,10 +76,13 @@ platform::Handle EmulatedHost::createFile(const char* path, uint32_t, uint32_t) 
         json record = openRecord([&] {
             return json{{"op", "open"}, {"path", std::string(wanted)}};
         });
-        // Interface paths are built in lower case; Windows opens them in any
-        // (a path the caller spells in lower case is found as it is).
-        const SetMember* found = hasUpperCase(wanted) ? deviceAtPath(foldCase(std::string(wanted)))
-                                                      : deviceAtPath(wanted);
+        // Interface paths are built in lower case; Windows opens them in any.
+        // A path spelled as it was built (as the library spells them) is
+        // found as it is, without a look at its letters; any other once its
+        // case is folded.
+        const SetMember* found = deviceAtPath(wanted);
+        if (found == nullptr && hasUpperCase(wanted))
+            found = deviceAtPath(foldCase(std::string(wanted)));
         uint32_t error = platform::kErrorFileNotFound;
         int64_t controller = -1;
         if (found != nullptr) {

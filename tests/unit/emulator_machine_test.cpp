@@ -136,6 +136,33 @@ TEST(EmulatorMachine, DisksAnswerAddressNumberAndParent) {
     EXPECT_EQ(host->getLastError(), platform::kErrorFileNotFound);
 }
 
+// Windows opens a device's interface path in any case: the path as it was
+// built, the same in upper case and in mixed case open one device; a path
+// of no device, in any case, opens none.
+TEST(EmulatorMachine, DevicePathsOpenInAnyCase) {
+    auto host = emulator::EmulatedHost::fromJson(machine(), "/tmp");
+    std::vector<Device> ports = devices(*host, platform::InterfaceClass::StoragePort);
+    ASSERT_FALSE(ports.empty());
+    const std::string built = ports[0].path;
+    std::string upper = built;
+    std::string mixed = built;
+    for (size_t i = 0; i < built.size(); ++i) {
+        upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(built[i])));
+        if (i % 2 == 0)
+            mixed[i] = upper[i];
+    }
+    for (const std::string& path : {built, upper, mixed}) {
+        SCOPED_TRACE(path);
+        platform::Handle h = host->createFile(path.c_str(), platform::kGenericRead, 1);
+        ASSERT_NE(h, platform::kInvalidHandle);
+        EXPECT_TRUE(host->closeHandle(h));
+    }
+    for (const char* path : {"\\\\?\\nothing", "\\\\?\\NOTHING"}) {
+        EXPECT_EQ(host->createFile(path, 0, 0), platform::kInvalidHandle) << path;
+        EXPECT_EQ(host->getLastError(), platform::kErrorFileNotFound) << path;
+    }
+}
+
 TEST(EmulatorMachine, VolumesReportExtentsAndLockOnlyWhenFree) {
     auto host = emulator::EmulatedHost::fromJson(machine(), "/tmp");
     std::vector<Device> volumes = devices(*host, platform::InterfaceClass::Volume);
