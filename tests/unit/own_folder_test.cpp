@@ -121,8 +121,9 @@ TEST_F(OwnFolderTest, APathLeadsWhereItsLinksLead) {
         SCOPED_TRACE(row.relative);
         const platform::PathPlace place = platform::PlaceBelow(host_.string(), row.relative);
         EXPECT_EQ(place.kind, row.kind) << place.resolved;
-        if (row.kind != Kind::Loop)
+        if (row.kind != Kind::Loop) {
             EXPECT_EQ(place.link, row.link);
+        }
     }
     EXPECT_EQ(platform::PlaceBelow(host_.string(), "out/x.log").resolved,
               (outside_ / "x.log").string());
