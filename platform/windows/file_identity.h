@@ -56,12 +56,18 @@ inline bool FactsOf(HANDLE file, OpenFileFacts* facts) {
 // cannot tell.
 inline std::wstring FinalPathOf(HANDLE file) {
     constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-    const DWORD size = GetFinalPathNameByHandleW(file, nullptr, 0, kFlags);
-    if (size == 0)
-        return std::wstring();
-    std::wstring path(size, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(file, &path[0], size, kFlags);
-    if (length == 0 || length >= size)
+    // Asked once into room for most paths (each call is a round trip to
+    // the system), and once more with the room a longer path asks for.
+    std::wstring path(MAX_PATH + 1, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, &path[0], MAX_PATH + 1, kFlags);
+    if (length > MAX_PATH) {
+        const DWORD size = length;
+        path.assign(size, L'\0');
+        length = GetFinalPathNameByHandleW(file, &path[0], size, kFlags);
+        if (length >= size)
+            return std::wstring();
+    }
+    if (length == 0)
         return std::wstring();
     path.resize(length);
     const std::wstring unc = L"\\\\?\\UNC\\";

@@ -125,8 +125,8 @@ bool OwnFolder::below(const std::string& path, std::string* relative) const {
 }
 
 uint32_t OwnFolder::makeFolders(const std::string& relative, const HandOver*) {
-    if (PlaceBelow(folder_, relative).kind != PathPlace::Kind::Inside)
-        return kErrorAccessDenied;
+    // Each name is judged before the next is made below it: the walk stops
+    // at the first that leads out, having made nothing past it.
     (void)root();
     const std::wstring& root = kept_->wideRoot;
     const std::vector<std::string> names = PathNames(relative);

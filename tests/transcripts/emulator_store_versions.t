@@ -13,7 +13,7 @@ is seen by the prompt's next show and kept by its next change.
   $ answered() {  # waits for the prompt's answer to the command it was just given
   >   for i in $(seq 1200); do grep -q "$1" prompt.txt && return; sleep 0.1; done
   > }
-  $ echo "/c0/u0 set name=first" >&3; answered "first"
+  $ echo "/c0/u0 set name=first" >&3; answered "first] ... Done"
   $ cp -p host.json version-before.json
   $ "$KV_CLI" /c0/u1 set name=other
   Naming unit /c0/u1 to [other] ... Done.
