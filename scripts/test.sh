@@ -7,6 +7,9 @@
 # once, with the sanitizers and the fuzzers' edge counters, and with line
 # tables only (enough for every sanitizer report to name its lines), its
 # common headers precompiled and the emulated host optimized; lld links it.
+# The unit tests are compiled a dozen files at a time, as in the Windows
+# half: a third less work for the build, and a smaller program that each
+# suite's run starts (and the leak check at its end scans) faster.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/check-headers.sh
@@ -42,7 +45,7 @@ linux_half() {
   cmake -S . -B build-test -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_FUZZ_FEEDBACK=counters -DKV_PRECOMPILED_HEADERS=ON \
-    -DKV_OPTIMIZED_EMULATOR=ON >/dev/null || return
+    -DKV_OPTIMIZED_EMULATOR=ON -DKV_UNITY_TESTS=ON >/dev/null || return
   cmake --build build-test || return
   local built status=0 finished
   built=$(date +%s)
