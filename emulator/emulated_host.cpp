@@ -211,10 +211,7 @@ void EmulatedHost::gatherFacts() const {
 }
 
 std::string EmulatedHost::requestLogPath() const {
-    auto log = state_.find("request_log");
-    if (log == state_.end() || !log->is_string() || log->get_ref<const std::string&>().empty())
-        return std::string();
-    return resolve(log->get<std::string>());
+    return logging() ? resolve(facts().requestLog) : std::string();
 }
 
 void EmulatedHost::logRecord(const json& record) {
