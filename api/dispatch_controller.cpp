@@ -42,10 +42,14 @@ constexpr uint32_t kParameterIndexMissing = 0x10C;
 
 }  // namespace
 
+// AV mode on turns LBA reordering off; a controller whose LBA reordering
+// cannot be turned off gets back the AV mode it had, and the failure's
+// error is reported.
 int32_t EnableAvMode(ObjectId id) {
     return FollowNewer(Paths::Newer, id, [&] {
+        uint8_t before = 0;
         const uint8_t on = 1;
-        if (RhoskFamily::SetAvMode(id, &on) != 0)
+        if (RhoskFamily::GetAvMode(id, &before) != 0 || RhoskFamily::SetAvMode(id, &on) != 0)
             return -1;
         if (RhoskFamily::SetLbaReordering(id, 0) == 0)
             return 0;
@@ -57,6 +61,8 @@ int32_t EnableAvMode(ObjectId id) {
             ApiError::Clear();
             return 0;
         }
+        if (before != on)
+            ApiError::Quietly([&] { return RhoskFamily::SetAvMode(id, &before); });
         return -1;
     });
 }

@@ -43,6 +43,49 @@ int32_t RebuildOnto(ObjectId unit, ObjectId drive, uint8_t ignoreEcc) {
         });
 }
 
+// The unit's ECC policy as it was before a rebuild: the newer family sets
+// it before each drive, the older family passes the flag with its packet
+// and keeps none.
+struct EccPolicy {
+    bool kept = false;
+    uint8_t value = 0;
+};
+
+int32_t ReadEccPolicy(ObjectId unit, EccPolicy* policy) {
+    return Follow(
+        Paths::Both, unit, [] { return 0; },
+        [&] {
+            if (RhoskFamily::GetEccPolicy(unit, &policy->value) != 0)
+                return -1;
+            policy->kept = true;
+            return 0;
+        });
+}
+
+// The failure of the last drive's start was that the unit rebuilds
+// already.
+bool FailedAsRebuilding() {
+    ApiErrorRecord record;
+    (void)Api::GetLastErrorRecord(&record);
+    return (record.flags & kApiErrorApi) != 0 && record.apiCode == kApiUnitIsRebuilding;
+}
+
+// After a failed start: the drives already started go back as plain drives
+// (removed and found again) and the unit gets back the ECC policy it had;
+// the failure's own error is the one reported. (The drive whose start
+// failed was left as it was by the family's rebuild.)
+void GiveBack(ObjectId unit, const ObjectIdList128& started, const EccPolicy& before,
+              uint8_t ignoreEcc) {
+    const ApiError::RecordKeeper keeper;
+    for (std::size_t s = 0; s < started.size(); ++s) {
+        ObjectId again = ObjectId::Blank();
+        (void)RemoveDrive(started.ids[s]);
+        (void)AddDrive(started.ids[s], &again);
+    }
+    if (before.kept && before.value != ignoreEcc)
+        (void)RhoskFamily::SetEccPolicy(unit, before.value);
+}
+
 }  // namespace
 
 int32_t DeleteUnit(ObjectId id, uint8_t makeOsAware) {
@@ -83,6 +126,9 @@ int32_t RemoveUnit(ObjectId id, uint8_t makeOsAware) {
 int32_t RebuildUnit(ObjectId id, const ObjectIdList128* drives, uint8_t ignoreEcc) {
     if (drives == nullptr || drives->size() == 0)
         return -1;
+    EccPolicy before;
+    if (ReadEccPolicy(id, &before) != 0)
+        return -1;
     ObjectIdList128 started;
     started.clear();
     for (std::size_t i = 0; i < drives->size(); ++i) {
@@ -90,20 +136,9 @@ int32_t RebuildUnit(ObjectId id, const ObjectIdList128* drives, uint8_t ignoreEc
             (void)started.add(drives->ids[i]);
             continue;
         }
-        ApiErrorRecord record;
-        (void)Api::GetLastErrorRecord(&record);
-        if ((record.flags & kApiErrorApi) != 0 && record.apiCode == kApiUnitIsRebuilding &&
-            started.size() > 0) {
+        if (started.size() > 0 && FailedAsRebuilding())
             return 0;  // the unit already rebuilds onto the drives started
-        }
-        // Give the drives already started back as plain drives; the
-        // failure's own error is the one reported.
-        const ApiError::RecordKeeper keeper;
-        for (std::size_t s = 0; s < started.size(); ++s) {
-            ObjectId again = ObjectId::Blank();
-            (void)RemoveDrive(started.ids[s]);
-            (void)AddDrive(started.ids[s], &again);
-        }
+        GiveBack(id, started, before, ignoreEcc);
         return -1;
     }
     return 0;

@@ -45,6 +45,11 @@ int32_t Notify(ObjectId unit, uint8_t notification) {
     return DeviceIo::NotifyOs(&controller, &unit, notification);
 }
 
+// The remove-drive packet (0x0A) for the drive's port.
+int32_t DetachDrive(ObjectId drive) {
+    return SendSimple(drive, prane_opcode::kRemoveDrive, 2, 0, 0, PortOf(drive));
+}
+
 // A call whose failure the operation does not report: its error leaves
 // the record as it was before.
 using ApiError::Quietly;
@@ -174,6 +179,29 @@ NewDescriptor BuildDescriptor(uint32_t type, uint32_t stripe, const std::vector<
     return d;
 }
 
+// After the create packet: the new unit's write cache is turned on (its
+// failure is not reported), its flags are read, and the operating system
+// is told of a unit it sees.
+int32_t AnnounceNewUnit(ObjectId created, uint32_t type, uint8_t notify) {
+    Quietly([&] { return PraneFamily::EnableWriteCache(created); });
+    uint8_t flags = 0;
+    if (PraneFamily::GetUnitFlags(created, &flags) != 0)
+        return -1;
+    if (notify != 0 && IsOsVisible(type, flags))
+        return Notify(created, kNotifyUnitAdded);
+    return 0;
+}
+
+// A create that fails once the controller made the unit deletes it again
+// (the delete packet alone: the operating system was not told of it), so
+// that it leaves no unit; the error of the failed step stays.
+int32_t DeleteAfterFailure(ObjectId controller, uint8_t number) {
+    Quietly([&] {
+        return SendSimple(controller, prane_opcode::kDeleteUnit, 2, number, 0, kModeDelete);
+    });
+    return -1;
+}
+
 }  // namespace
 
 int32_t PraneFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, uint32_t stripe,
@@ -239,18 +267,11 @@ int32_t PraneFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, ui
     bytes::PutU16(packet.bytes, sizeof packet.bytes, PraneCommand::kField6, d.length);
     if (SendCommand(first, &packet, d.area.data(), static_cast<int32_t>(d.area.size())) != 0)
         return -1;
+    const uint8_t number = packet.bytes[PraneCommand::kUnit];
     ObjectId created;
-    if (MakeUnit(first.controller(), packet.bytes[PraneCommand::kUnit], ObjectId::kNone,
-                 ObjectId::kNone, &created) != 0) {
-        return -1;
-    }
-    Quietly([&] { return EnableWriteCache(created); });
-    uint8_t flags = 0;
-    if (GetUnitFlags(created, &flags) != 0)
-        return -1;
-    if (notify != 0 && IsOsVisible(type, flags) && Notify(created, kNotifyUnitAdded) != 0) {
-        Quietly([&] { return DeleteUnit(created, 0, kModeDelete); });
-        return -1;
+    if (MakeUnit(first.controller(), number, ObjectId::kNone, ObjectId::kNone, &created) != 0 ||
+        AnnounceNewUnit(created, type, notify) != 0) {
+        return DeleteAfterFailure(first, number);
     }
     *unit = created;
     return 0;
@@ -337,59 +358,96 @@ int32_t PraneFamily::ImportUnit(const ObjectIdList128* drives, uint8_t notify,
     return 0;
 }
 
-int32_t PraneFamily::RescanController(ObjectId id, uint8_t notify, ObjectIdList128* units,
-                                      ObjectIdList128* drives) {
-    std::memset(units->ids, 0xFF, sizeof units->ids);
-    units->count = 0;
-    std::memset(drives->ids, 0xFF, sizeof drives->ids);
-    drives->count = 0;
-    ObjectIdList128 present;
-    ObjectIdList128 ports;
-    if (GetUnitIdList(id, &present) != 0 || GetPortIdList(id, &ports) != 0)
-        return -1;
+namespace {
+
+// Rescan step 2: each empty port is asked for its drive; a port whose drive
+// cannot be added, or does not read as a working drive afterwards, is
+// skipped, the one leave the rescan takes.
+std::vector<ObjectId> AddDrivesOfEmptyPorts(const ObjectIdList128& ports) {
     std::vector<ObjectId> found;
     for (size_t i = 0; i < ports.size(); ++i) {
         uint8_t status = kDriveOk;
-        if (GetDriveStatus(ports.ids[i], &status) != 0 || status != kDriveNone)
+        if (PraneFamily::GetDriveStatus(ports.ids[i], &status) != 0 || status != kDriveNone)
             continue;
         ObjectId drive;
-        if (AddDrive(ports.ids[i], &drive) != 0)
+        if (PraneFamily::AddDrive(ports.ids[i], &drive) != 0)
             continue;
-        if (GetDriveStatus(drive, &status) == 0 && status == kDriveOk)
+        if (PraneFamily::GetDriveStatus(drive, &status) == 0 && status == kDriveOk)
             found.push_back(drive);
     }
     ApiError::Clear();
-    if (found.empty())
-        return 0;
+    return found;
+}
+
+// Rescan step 4: each new drive is imported alone; the units that come in
+// are appended to `units`. A drive that the unit of an earlier drive took
+// along is in use by then, and its import is refused before anything is
+// sent: it needs none. A failed read or packet of an import ends the
+// rescan.
+int32_t ImportEachDrive(const std::vector<ObjectId>& found, uint8_t notify,
+                        ObjectIdList128* units) {
     for (const ObjectId& drive : found) {
         ObjectIdList128 one;
         one.clear();
         (void)one.add(drive);
         ObjectIdList128 imported;
-        if (ImportUnit(&one, notify, &imported) != 0)
+        if (PraneFamily::ImportUnit(&one, notify, &imported) != 0) {
+            if (ApiError::GetApiCode() != kApiImportDriveInUse)
+                return -1;
+            ApiError::Clear();
             continue;
-        for (size_t i = 0; i < imported.size() && units->count < ObjectIdList128::kCapacity; ++i)
-            units->ids[units->count++] = imported.ids[i];
+        }
+        for (size_t i = 0; i < imported.size(); ++i)
+            (void)units->add(imported.ids[i]);
     }
-    ApiError::Clear();
-    std::vector<uint8_t> taken;
-    for (size_t i = 0; i < units->size(); ++i) {
+    return 0;
+}
+
+// Rescan step 5: the ports of the imported units' drives. A drive list that
+// cannot be read ends the rescan, which could otherwise name a drive of a
+// unit it found as a free drive too.
+int32_t PortsOfUnits(const ObjectIdList128& units, std::vector<uint8_t>* taken) {
+    for (size_t i = 0; i < units.size(); ++i) {
         ObjectIdList128 members;
-        if (GetUnitDriveList(units->ids[i], &members) != 0)
-            continue;
+        if (PraneFamily::GetUnitDriveList(units.ids[i], &members) != 0)
+            return -1;
         for (size_t j = 0; j < members.size(); ++j) {
             if (PortOf(members.ids[j]) != ObjectId::kNone)
-                taken.push_back(PortOf(members.ids[j]));
+                taken->push_back(PortOf(members.ids[j]));
         }
     }
-    ApiError::Clear();
+    return 0;
+}
+
+// The new drives that no imported unit took, in the order found.
+void ListFreeDrives(const std::vector<ObjectId>& found, const std::vector<uint8_t>& taken,
+                    ObjectIdList128* drives) {
     for (const ObjectId& drive : found) {
         bool inUnit = false;
         for (uint8_t port : taken)
             inUnit = inUnit || port == PortOf(drive);
-        if (!inUnit && drives->count < ObjectIdList128::kCapacity)
-            drives->ids[drives->count++] = drive;
+        if (!inUnit)
+            (void)drives->add(drive);
     }
+}
+
+}  // namespace
+
+int32_t PraneFamily::RescanController(ObjectId id, uint8_t notify, ObjectIdList128* units,
+                                      ObjectIdList128* drives) {
+    units->clear();
+    drives->clear();
+    ObjectIdList128 present;
+    ObjectIdList128 ports;
+    if (GetUnitIdList(id, &present) != 0 || GetPortIdList(id, &ports) != 0)
+        return -1;
+    const std::vector<ObjectId> found = AddDrivesOfEmptyPorts(ports);
+    if (found.empty())
+        return 0;
+    std::vector<uint8_t> taken;
+    if (ImportEachDrive(found, notify, units) != 0 || PortsOfUnits(*units, &taken) != 0)
+        return -1;
+    ListFreeDrives(found, taken, drives);
     return 0;
 }
 
@@ -414,9 +472,7 @@ int32_t PraneFamily::RemoveDrive(ObjectId drive) {
     ObjectId holder;
     if (GetDriveUnitId(drive, &holder) != 0)
         return -1;
-    auto detach = [&] {
-        return SendSimple(drive, prane_opcode::kRemoveDrive, 2, 0, 0, PortOf(drive));
-    };
+    auto detach = [&] { return DetachDrive(drive); };
     if (IsNoUnit(holder))
         return detach();
     uint32_t type = 0;
@@ -555,6 +611,16 @@ int32_t CheckReplacementSize(ObjectId replacement, ObjectId target) {
     return 0;
 }
 
+// The rebuild did not start once the replacement was attached: the drive
+// is taken off its port and found again as a free drive, so that the unit
+// keeps the members it had. The start's error stays.
+int32_t DetachAfterFailure(ObjectId drive) {
+    Quietly([&] { return DetachDrive(drive); });
+    ObjectId again;
+    Quietly([&] { return PraneFamily::AddDrive(drive, &again); });
+    return -1;
+}
+
 // A free replacement becomes a single-drive unit before it is attached.
 int32_t MakeSingleDriveUnit(ObjectId replacement, ObjectId* holder) {
     ObjectIdList128 one;
@@ -603,8 +669,11 @@ int32_t PraneFamily::RebuildUnit(ObjectId unit, const ObjectIdList128* drives, u
         return -1;
     }
     const uint8_t action = static_cast<uint8_t>(kActionStart | ((2 | (ignoreEcc & 1)) << 6));
-    return SendSimple(unit, prane_opcode::kUnitTask, 2, UnitNumberOf(unit), action,
-                      type == kTypeRaid10 ? slot.subunitIndex : 0);
+    if (SendSimple(unit, prane_opcode::kUnitTask, 2, UnitNumberOf(unit), action,
+                   type == kTypeRaid10 ? slot.subunitIndex : 0) != 0) {
+        return DetachAfterFailure(replacement);
+    }
+    return 0;
 }
 
 namespace {

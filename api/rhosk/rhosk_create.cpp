@@ -232,21 +232,6 @@ int32_t SendUnitCommand(ObjectId controller, Prepare prepare, void* data, uint32
     return 0;
 }
 
-// Deletes a unit with the delete command (mode 0x80) and no word to the
-// operating system; used for a CBOD unit on a drive a new unit takes and
-// for a new unit the operating system could not be told about.
-int32_t DeleteUnitQuietly(ObjectId controller, uint8_t unitNumber) {
-    return SendUnitCommand(
-        controller,
-        [&](uint8_t* packet) {
-            packet[FirmwareCommandBuffer::kOpcode] = kDeleteUnitOpcode;
-            packet[FirmwareCommandBuffer::kCommandSize] = 2;
-            packet[FirmwareCommandBuffer::kUnit] = unitNumber;
-            packet[7] = kDeleteMode;
-        },
-        nullptr, 0, nullptr);
-}
-
 // Checks every drive of the list: same controller, no duplicate port, a
 // present and healthy drive, and in no unit other than the one changed in
 // place (a top-level CBOD unit on it is deleted).
@@ -278,8 +263,9 @@ int32_t CheckDrives(const ObjectIdList128& drives, uint8_t inPlace, const Object
             return -1;
         if (owner[ObjectId::kDepth] == 1 && type == kUnitCbod) {
             // A drive outside any array: the new unit takes it.
-            ApiError::Quietly(
-                [&] { return DeleteUnitQuietly(drive.controllerId(), owner[ObjectId::kUnit]); });
+            ApiError::Quietly([&] {
+                return RhoskFamily::SendUnitDelete(drive.controllerId(), owner[ObjectId::kUnit]);
+            });
             continue;
         }
         if (inPlace == 0 || owner[ObjectId::kUnit] != unit[ObjectId::kUnit])
@@ -349,6 +335,25 @@ int32_t RhoskFamily::SendCreateUnit(ObjectId controller, uint8_t* data, uint32_t
             packet[8] = 1;
         },
         data, length, unitNumber);
+}
+
+int32_t RhoskFamily::SendUnitDelete(ObjectId controller, uint8_t unitNumber) {
+    return SendUnitCommand(
+        controller,
+        [&](uint8_t* packet) {
+            packet[FirmwareCommandBuffer::kOpcode] = kDeleteUnitOpcode;
+            packet[FirmwareCommandBuffer::kCommandSize] = 2;
+            packet[FirmwareCommandBuffer::kUnit] = unitNumber;
+            packet[7] = kDeleteMode;
+        },
+        nullptr, 0, nullptr);
+}
+
+int32_t RhoskFamily::SendSingleDriveUnit(ObjectId drive, uint8_t type, uint8_t* unitNumber) {
+    CreateData data;
+    PutEntry(data.add(), 0, type, 0, PortOf(drive));
+    return SendCreateUnit(drive.controllerId(), data.data(), data.length(data.entries()),
+                          unitNumber);
 }
 
 int32_t RhoskFamily::SendUnitUpdate(ObjectId controller, uint8_t unitNumber, uint8_t* data,
@@ -422,18 +427,21 @@ int32_t CheckCreateRequest(ObjectId controller, const ObjectIdList128& drives, u
     return 0;
 }
 
-// Tells the operating system of a new unit it sees; a unit it could not
-// be told of is deleted again, and the error of the notice stays.
-int32_t AnnounceNewUnit(ObjectId controller, ObjectId created, uint8_t number, uint32_t type,
-                        uint8_t announce) {
+// Reads the new unit's flags and tells the operating system of a unit it
+// sees.
+int32_t AnnounceNewUnit(ObjectId controller, ObjectId created, uint32_t type, uint8_t announce) {
     uint8_t flags = 0;
     if (RhoskFamily::GetUnitFlags(created, &flags) != 0)
         return -1;
     if (announce == 0 || type == kUnitCbod || type == kUnitSpare || (flags & 0x01) == 0)
         return 0;
-    if (DeviceIo::NotifyOs(&controller, &created, kNotifyUnitAdded) == 0)
-        return 0;
-    ApiError::Quietly([&] { return DeleteUnitQuietly(controller, number); });
+    return DeviceIo::NotifyOs(&controller, &created, kNotifyUnitAdded);
+}
+
+// A create that fails once the controller made the unit deletes it again,
+// so that it leaves no unit; the error of the failed step stays.
+int32_t DeleteAfterFailure(ObjectId controller, uint8_t number) {
+    ApiError::Quietly([&] { return RhoskFamily::SendUnitDelete(controller, number); });
     return -1;
 }
 
@@ -480,12 +488,15 @@ int32_t RhoskFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, ui
     ObjectId created;
     if (Api::MakeUnitId(controller.controller(), ObjectId::kNone, number, ObjectId::kNone,
                         ObjectId::kNone, &created) != 0) {
-        return ApiError::Fail(kApiUnitIdFailed);
+        (void)ApiError::Fail(kApiUnitIdFailed);
+        return DeleteAfterFailure(controller, number);
     }
     *unit = created;
     if (inPlace != 0)
         return 0;
-    return AnnounceNewUnit(controller, created, number, type, announce);
+    if (AnnounceNewUnit(controller, created, type, announce) != 0)
+        return DeleteAfterFailure(controller, number);
+    return 0;
 }
 
 int32_t RhoskFamily::StartMigrateUnit(ObjectId unit, const ObjectIdList128* drives, uint32_t type,
@@ -553,5 +564,8 @@ int32_t RhoskFamily::ConvertSingleToMirror(ObjectId* unit, ObjectIdList128* driv
     ObjectId mirror = ObjectId::Blank();
     if (CreateUnit(&one, kUnitCbod, 0, 0, &mirror, 0, 0, nullptr, 0) != 0)
         return -1;
-    return AddMirrorUnit(unit->controllerId(), (*unit)[ObjectId::kUnit], mirror[ObjectId::kUnit]);
+    const ObjectId controller = unit->controllerId();
+    if (AddMirrorUnit(controller, (*unit)[ObjectId::kUnit], mirror[ObjectId::kUnit]) != 0)
+        return DeleteAfterFailure(controller, mirror[ObjectId::kUnit]);
+    return 0;
 }

@@ -73,6 +73,19 @@ int32_t ReleaseUnit(ObjectId unit) {
     return SendCommand(unit, command);
 }
 
+// The drive stayed on its port after its CBOD or spare unit was released
+// for the removal: the unit is made again on it (a create of one entry),
+// so that the failed removal leaves the drive as it was; the removal's
+// error stays. A subunit cannot be created on its own and stays released.
+void RemakeReleasedUnit(ObjectId drive, uint32_t type) {
+    if (type != kUnitCbod && type != kUnitSpare)
+        return;
+    uint8_t number = 0;
+    ApiError::Quietly([&] {
+        return RhoskFamily::SendSingleDriveUnit(drive, static_cast<uint8_t>(type), &number);
+    });
+}
+
 // A unit status that lets a member go: the unit is neither OK, nor
 // initialising, nor verifying (so it is already short of that member, or
 // rebuilding onto it).
@@ -159,7 +172,10 @@ int32_t RhoskFamily::RemoveDrive(ObjectId drive) {
             return ApiError::Fail(kApiRemoveFailed);
         if (ReleaseUnit(unit) != 0)
             return -1;
-        return RemovePortDrive(drive);
+        if (RemovePortDrive(drive) == 0)
+            return 0;
+        RemakeReleasedUnit(drive, type);
+        return -1;
     }
     if (CheckMemberRemoval(unit) != 0)
         return -1;

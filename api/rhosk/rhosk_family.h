@@ -217,6 +217,14 @@ class RhoskFamily {
                                                 uint8_t* data, uint32_t length);
     [[nodiscard]] static int32_t AddMirrorUnit(ObjectId controller, uint8_t singleUnit,
                                                uint8_t mirrorUnit);
+    // The delete command (mode 0x80) of a unit, without a word to the
+    // operating system: for a CBOD unit on a drive a new unit takes, and for
+    // a unit a create or rebuild made and cannot go on with.
+    [[nodiscard]] static int32_t SendUnitDelete(ObjectId controller, uint8_t unitNumber);
+    // The create command of a single-drive unit of `type` (CBOD, spare) on
+    // `drive`, without the checks of CreateUnit.
+    [[nodiscard]] static int32_t SendSingleDriveUnit(ObjectId drive, uint8_t type,
+                                                     uint8_t* unitNumber);
 
     // --- Battery backup unit (api/rhosk/rhosk_bbu.cpp) ---
     // BbuTable 0x8006. Almost every query is gated by the status word: a

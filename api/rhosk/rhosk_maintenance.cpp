@@ -120,30 +120,50 @@ bool OsNeedsDeleteNotice() {
     return v.major < 5 || (v.major == 5 && v.minor < 2);
 }
 
+// The CBOD unit a rebuild made on a free drive goes again when the rebuild
+// cannot go on with it.
+void DeleteMadeCbod(ObjectId cbod) {
+    ApiError::Quietly([&] { return RhoskFamily::SendUnitDelete(cbod, UnitNumber(cbod)); });
+}
+
 // A CBOD unit on the free drive `drive`: one single-drive descriptor in a
 // create command; the controller answers the new unit's number in byte 3.
 int32_t CreateCbodUnit(ObjectId drive, ObjectId* unit) {
-    uint8_t data[20] = {};
-    data[1] = kUnitCbod;
-    data[3] = drive[ObjectId::kNumber];
     uint8_t number = 0;
-    if (RhoskFamily::SendCreateUnit(drive, data, sizeof data, &number) != 0)
+    if (RhoskFamily::SendSingleDriveUnit(drive, kUnitCbod, &number) != 0)
         return -1;
     if (Api::MakeUnitId(drive.controller(), ObjectId::kNone, number, ObjectId::kNone,
                         ObjectId::kNone, unit) != 0) {
-        return ApiError::Fail(kApiUnitIdFailed);
+        (void)ApiError::Fail(kApiUnitIdFailed);
+        ObjectId made = drive;
+        made[ObjectId::kUnit] = number;
+        DeleteMadeCbod(made);
+        return -1;
     }
     return 0;
 }
 
+// A step of a rebuild failed after the replacement drive was attached: the
+// drive is taken out of the unit again and comes back as a free drive, so
+// that the unit keeps the members it had. The failed step's error stays.
+int32_t DetachAfterFailure(ObjectId drive) {
+    ApiError::Quietly([&] { return RhoskFamily::RemovePortDrive(drive); });
+    ObjectId again = ObjectId::Blank();
+    ApiError::Quietly([&] { return RhoskFamily::AddDrive(drive, &again); });
+    return -1;
+}
+
 // The part of a rebuild after the state checks: the replacement drive's
 // unit (a CBOD made for a free drive), attached, then the rebuild start.
+// A failure leaves the drive and the unit as they were: a CBOD made for
+// the rebuild is deleted again, an attached drive detached.
 int32_t AttachAndStart(ObjectId unit, ObjectId drive) {
     ObjectId owner = ObjectId::Blank();
     if (RhoskFamily::GetDriveUnitId(drive, &owner) != 0)
         return -1;
     ObjectId replacement = owner;
-    if (owner[ObjectId::kUnit] != ObjectId::kNone) {
+    const bool made = owner[ObjectId::kUnit] == ObjectId::kNone;
+    if (!made) {
         uint32_t type = 0;
         if (RhoskFamily::GetUnitType(owner, &type) != 0)
             return -1;
@@ -154,10 +174,15 @@ int32_t AttachAndStart(ObjectId unit, ObjectId drive) {
     }
     if (SendCommand(unit, {kOpAttach, 2, UnitNumber(unit), UnitNumber(replacement)}, nullptr,
                     nullptr, 0) != 0) {
+        if (made)
+            DeleteMadeCbod(replacement);
         return -1;
     }
-    return SendCommand(unit, {kOpStartRebuild, 2, UnitNumber(unit), kRebuildStartFlag}, nullptr,
-                       nullptr, 0);
+    if (SendCommand(unit, {kOpStartRebuild, 2, UnitNumber(unit), kRebuildStartFlag}, nullptr,
+                    nullptr, 0) != 0) {
+        return DetachAfterFailure(drive);
+    }
+    return 0;
 }
 
 }  // namespace

@@ -233,15 +233,16 @@ std::vector<ObjectId> ImportCandidates(ObjectId controller, const ObjectIdList12
 }
 
 // The imported units go to `newUnits`; the candidates none of them took
-// go to `newDrives`.
-void SortImported(const std::vector<ObjectId>& candidates, const ObjectIdList128& imported,
-                  ObjectIdList128* newUnits, ObjectIdList128* newDrives) {
+// go to `newDrives`. A unit whose drive list cannot be read ends the
+// rescan, which could otherwise name one of its drives as a free drive.
+int32_t SortImported(const std::vector<ObjectId>& candidates, const ObjectIdList128& imported,
+                     ObjectIdList128* newUnits, ObjectIdList128* newDrives) {
     std::vector<bool> taken(candidates.size(), false);
     for (size_t u = 0; u < imported.size(); ++u) {
         (void)newUnits->add(imported.ids[u]);
         ObjectIdList128 members;
         if (RhoskFamily::GetUnitDriveList(imported.ids[u], &members) != 0)
-            continue;
+            return -1;
         for (size_t m = 0; m < members.size(); ++m) {
             for (size_t c = 0; c < candidates.size(); ++c) {
                 if (candidates[c][ObjectId::kNumber] == members.ids[m][ObjectId::kNumber])
@@ -253,6 +254,7 @@ void SortImported(const std::vector<ObjectId>& candidates, const ObjectIdList128
         if (!taken[c])
             (void)newDrives->add(candidates[c]);
     }
+    return 0;
 }
 
 }  // namespace
@@ -278,6 +280,5 @@ int32_t RhoskFamily::RescanController(ObjectId controller, uint8_t announce,
     ObjectIdList128 imported;
     if (ImportDrives(candidates, announce, &imported) != 0)
         return -1;
-    SortImported(candidates, imported, newUnits, newDrives);
-    return 0;
+    return SortImported(candidates, imported, newUnits, newDrives);
 }

@@ -40,11 +40,9 @@ int32_t GetRate(ObjectId id, const TaskParams& task, uint32_t* rate) {
     return 0;
 }
 
-int32_t SetRate(ObjectId id, const TaskParams& task, const uint32_t* rate) {
-    if (*rate < kMinTaskRate || *rate > kMaxTaskRate)
-        return ApiError::Fail(kApiInvalidTaskRate);
-    if (WriteValue(id, kBackgroundTaskTable, task.rate, 1, TaskRateByte(*rate)) != 0)
-        return -1;
+// From level 37 a low-latency mode byte follows the rate: 2 while the
+// rate is 1, else 1; an adaptive mode stays.
+int32_t FollowRateWithMode(ObjectId id, const TaskParams& task, uint32_t rate) {
     // A level that cannot be read counts as 30.
     const uint32_t level = RhoskFamily::FirmwareCompatLevelOr(ControllerOf(id), 30);
     if (level < kModeFollowsRateLevel)
@@ -54,10 +52,26 @@ int32_t SetRate(ObjectId id, const TaskParams& task, const uint32_t* rate) {
         return -1;
     if (mode != kModeLowLatency && mode != kModeLowLatencyRate1)
         return 0;  // adaptive stays
-    const uint8_t wanted = *rate == kMinTaskRate ? kModeLowLatencyRate1 : kModeLowLatency;
+    const uint8_t wanted = rate == kMinTaskRate ? kModeLowLatencyRate1 : kModeLowLatency;
     if (mode == wanted)
         return 0;
     return WriteValue(id, kBackgroundTaskTable, task.mode, 1, wanted);
+}
+
+// The rate, then its mode byte. A mode byte that cannot follow gives the
+// controller back the rate it had, and its failure is reported.
+int32_t SetRate(ObjectId id, const TaskParams& task, const uint32_t* rate) {
+    if (*rate < kMinTaskRate || *rate > kMaxTaskRate)
+        return ApiError::Fail(kApiInvalidTaskRate);
+    uint8_t before = 0;
+    if (ReadInto(id, kBackgroundTaskTable, task.rate, 1, &before) != 0 ||
+        WriteValue(id, kBackgroundTaskTable, task.rate, 1, TaskRateByte(*rate)) != 0) {
+        return -1;
+    }
+    if (FollowRateWithMode(id, task, *rate) == 0)
+        return 0;
+    ApiError::Quietly([&] { return WriteValue(id, kBackgroundTaskTable, task.rate, 1, before); });
+    return -1;
 }
 
 int32_t GetMode(ObjectId id, const TaskParams& task, uint8_t* mode) {

@@ -39,6 +39,29 @@ drive; "noscan" leaves Windows out of it. The unit is c0's from now on.
   u0    RAID-1    REBUILDING     10%     -       -       931.513   RiW    OFF    
   u1    RAID-1    OK             -       -       -       931.513   RiW    OFF    
 
+The same rescan whose drive list of the imported unit cannot be read (the
+second read of u1's descriptors) fails: the unit stays imported, and no
+drive of it is named free.
+
+  $ mkdir r && jq --argjson a "$(drive 2 1)" --argjson b "$(drive 3 1)" '
+  >   .machine.controllers[0].new_drives = [$a, $b]
+  > | .machine.controllers[0].foreign_units = [{"number": 0, "type": "raid1", "members": [2, 3], "name": "moved"}]
+  > | .faults = [{"match": {"layer": "firmware", "opcode": "0x12", "table": "0x0301", "parameter": 9}, "action": {"code": "0x0204"}, "skip": 1}]' "$FIXTURES/events/host.json" > r/host.json
+  $ KV_EMULATED_HOST=$PWD/r/host.json "$KV_CLI" /c0 rescan noscan 2>r/err; echo "status $?"; cat r/err
+  Rescanning controller /c0 for units and drives ...Failed.
+  status 1
+  (0x03:0x0204): Drive timeout
+  
+  
+  $ sed 's/^.* CLI //' r/$log | tr -d '\r'
+  [Rescan Controller(controller=0, make os aware=no): Failed (nothing found)]
+  $ KV_EMULATED_HOST=$PWD/r/host.json "$KV_CLI" /c0 show | grep '^u\|^p[23] '
+  u0    RAID-1    REBUILDING     10%     -       -       931.513   RiW    OFF    
+  u1    RAID-1    OK             -       -       -       931.513   RiW    OFF    
+  p2    OK             u1   931.51 GB SATA  2   -            Torvex TX1000-S7    
+  p3    OK             u1   931.51 GB SATA  3   -            Torvex TX1000-S7    
+  $ rm -r r
+
 Its drives read as its own, as any unit's: a new unit cannot take them.
 
   $ "$KV_CLI" /c0 add type=raid0 disk=2-3; echo "status $?"

@@ -33,6 +33,60 @@ The rescan on a controller that has nothing new.
   $ lines
   CLI [Rescan Controller(controller=2, make os aware=yes): Success (nothing found)]
 
+A rescan ends at the first failed step that has no leave, reported and
+logged as failed: the import scan (packet 0x07) of a drive found on an
+empty port, and the drive list of a unit it imported (UnitTable
+parameter 5). The drive keeps its unit's configuration, or the unit
+stays imported, but no drive is named free that a unit took. Only a
+port whose drive cannot be added (packet 0x06) is passed over: the rescan
+goes on without it. Each row starts from this host with four ports, p2
+holding a drive attached since that carries a JBOD.
+
+  $ drive='{"port": 2, "status": 0, "model": "TX", "capacity": 100000, "import": {"type": "jbod", "members": [2]}}'
+  $ for match in '"opcode": "0x07"' '"opcode": "0x12", "table": "0x0301", "parameter": 5' '"opcode": "0x06"'; do
+  >   echo "[$match]"
+  >   rm -rf r && mkdir r
+  >   jq ".machine.controllers[2].settings.ports = 4 | .machine.controllers[2].drives += [$drive] | .faults = [{\"match\": {\"layer\": \"firmware\", \"controller\": 2, $match}, \"action\": {\"code\": \"0x00DB\"}}]" host.json > r/host.json
+  >   KV_EMULATED_HOST=$PWD/r/host.json "$KV_CLI" /c2 rescan 2>r/err; echo "status $?"; cat r/err
+  >   kv_audit_lines r/$log
+  >   KV_EMULATED_HOST=$PWD/r/host.json "$KV_CLI" /c2 show | sed -n '4,/^$/p;/^p2 /p'
+  >   jq -c '.machine.controllers[2].drives[] | select(.port == 2) | .import' r/host.json
+  > done
+  ["opcode": "0x07"]
+  Rescanning controller /c2 for units and drives ...Failed.
+  status 1
+  (0x12:0x00DB): Prane driver message not found
+  
+  
+  CLI [Rescan Controller(controller=2, make os aware=yes): Failed (nothing found)]
+  u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  
+  p2     OK               -      48.82 MB    100000                            
+  {"members":[2],"type":"jbod"}
+  ["opcode": "0x12", "table": "0x0301", "parameter": 5]
+  Rescanning controller /c2 for units and drives ...Failed.
+  status 1
+  (0x12:0x00DB): Prane driver message not found
+  
+  
+  CLI [Rescan Controller(controller=2, make os aware=yes): Failed (nothing found)]
+  u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  u1    JBOD      OK             -       -       -       0.0476837 ON     -      
+  
+  p2     OK               u1     48.82 MB    100000                            
+  null
+  ["opcode": "0x06"]
+  Rescanning controller /c2 for units and drives ...Done.
+  Found the following unit(s): [none].
+  Found the following drive(s): [none].
+  
+  status 0
+  CLI [Rescan Controller(controller=2, make os aware=yes): Success (nothing found)]
+  u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  
+  p2     NOT-PRESENT      -      -           -             -
+  {"members":[2],"type":"jbod"}
+
 A verify starts on the OK mirror and stops again; a second stop finds no
 verify to stop.
 

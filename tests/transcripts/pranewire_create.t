@@ -106,3 +106,22 @@ has no battery backup unit.
   
   $ "$KV_CLI" /c0 show | sed -n 4p
   u0    RAID-1    OK             -       -       -       232.885   ON     -      
+
+A new unit whose flags cannot be read once the controller has made it
+(the fourth read of the unit summary in this run) is deleted again: the
+creation fails with that error, leaves no unit and logs Failed.
+
+  $ jq '.faults = [{"match": {"layer": "firmware", "kind": "prane", "opcode": "0x12", "table": "0x0003", "parameter": 3}, "action": {"code": "0x0204"}, "skip": 3}]' host.json > f.json && mv f.json host.json
+  $ "$KV_CLI" /c0 add type=raid5 disk=2-4 stripe=64; echo "status $?"
+  Creating new unit on controller /c0 ... (0x12:0x0004): Prane driver message not found
+  
+  
+  status 1
+  $ lines | tail -1
+  CLI [Create Unit(controller=0 drives=2 3 4, type=RAID 5, stripe=64, make os aware=yes): Failed]
+  $ "$KV_CLI" /c0 show | sed -n '4,/^$/p;/^p[2-4] /p'
+  u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  
+  p2     OK               -      232.88 GB   488397168     TQ0P004413          
+  p3     OK               -      232.88 GB   488397168     TQ0P004414          
+  p4     OK               -      465.76 GB   976773168     TQ0A001204          

@@ -9,6 +9,25 @@ whose second drive is gone, u3 a spare on p6; p5 holds a free drive.
   $ units() { "$KV_CLI" /c0 show | sed -n '4,/^$/p' | cut -c1-46; }
   $ state() { jq -c '.machine.controllers[0].units[] | select(.number == 1) | {state, members, paused}' host.json; }
 
+A rebuild whose start (packet 0x17) fails once the replacement is
+attached takes the drive out again: the mirror keeps the members it had,
+p5 is a free drive again, and the audit line says Failed.
+
+  $ jq '.faults = [{"match": {"layer": "firmware", "kind": "prane", "opcode": "0x17"}, "action": {"code": "0x00DB"}}]' host.json > f.json && mv f.json host.json
+  $ "$KV_CLI" /c0/u1 start rebuild disk=5; echo "status $?"
+  Sending rebuild start request to /c0/u1 on 1 disk(s) [5] ... Failed.
+  (0x12:0x00DB): Prane driver message not found
+  
+  
+  status 1
+  $ lines
+  CLI [Rebuild Unit(controller=0, unit=1, drives=5, ignore ecc=no): Failed]
+  $ state
+  {"state":"degraded","members":[4,null],"paused":null}
+  $ "$KV_CLI" /c0 show | sed -n '/^p[45] /p'
+  p4     OK               u1     465.76 GB   976773168     TQ0A001204          
+  p5     OK               -      465.76 GB   976773168     TQ0A001205          
+
 The rebuild takes the free drive into the degraded mirror; a second start
 finds the unit rebuilding already.
 

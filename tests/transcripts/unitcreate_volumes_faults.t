@@ -215,6 +215,26 @@ the controller's error; the audit line says Failed.
   u1    SINGLE    OK             -       -       -       465.762   RiW    OFF    
   
 
+The new unit's flags cannot be read once the controller has made it: the
+creation fails with that error and deletes the unit again, so that no
+unit is left and its drives stay free; the audit line says Failed.
+
+  $ jq '.faults = [{"match": {"layer": "firmware", "opcode": "0x12", "table": "0x0302", "parameter": 3}, "action": {"code": "0x0204"}}]' host.json > f.json && mv f.json host.json
+  $ "$KV_CLI" /c0 add type=raid5 disk=3-5
+  Creating new unit on controller /c0 ... (0x03:0x0204): Drive timeout
+  
+  
+  [1]
+  $ log
+  CLI [Create Unit(controller=0 drives=3 4 5, type=RAID 5, stripe=256, make os aware=yes): Failed]
+  $ "$KV_CLI" /c0 show | sed -n '4,/^$/p;/^p[3-5] /p'
+  u0    RAID-5    OK             -       -       256K    931.523   RiW    OFF    
+  u1    SINGLE    OK             -       -       -       465.762   RiW    OFF    
+  
+  p3    OK             -    465.76 GB SATA  3   -            KV-SATA-500         
+  p4    OK             -    465.76 GB SATA  4   -            KV-SATA-500         
+  p5    OK             -    465.76 GB SATA  5   -            KV-SATA-500         
+
 A follow-up setting fails: the unit exists and its address was printed,
 "Failed." ends the open line, and the settings after it are not made.
 

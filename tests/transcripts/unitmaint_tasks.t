@@ -129,6 +129,59 @@ unit's own ignore-ECC policy, here switched on.
   
   status 1
 
+A rebuild that fails partway leaves the unit's members as they were, and
+its ECC policy: here a RAID-6 missing two members (u0, its element
+degraded at member 3, its extension at member 4) with p4 and p8 free.
+When the second drive's start (0x17) fails, the first drive, started
+already, and the second, attached already, are both taken out again;
+when the attach (0x09) of a free drive fails, the CBOD unit made on it
+for the rebuild is deleted again.
+
+  $ mkdir r && jq '.machine.controllers[0].units |= map(select(.number != 5)) | .machine.controllers[0].units[0] = {"number": 0, "type": "raid6", "members": [0, 1, 2, null, null], "state": "degraded", "member": 3, "extension": {"state": "degraded", "member": 4}}' "$FIXTURES/unitmaint/host.json" > r/base.json
+  $ for row in '0x17 1 disk=4:8 ignoreECC' '0x09 0 disk=4'; do
+  >   set -- $row
+  >   echo "[$row]"
+  >   jq ".faults = [{\"match\": {\"layer\": \"firmware\", \"opcode\": \"$1\"}, \"action\": {\"code\": \"0x0204\"}, \"skip\": $2}]" r/base.json > r/host.json
+  >   rm -f r/$log
+  >   KV_EMULATED_HOST=$PWD/r/host.json "$KV_CLI" /c0/u0 start rebuild $3 $4 2>r/err; echo "status $?"; cat r/err
+  >   kv_audit_lines r/$log
+  >   KV_EMULATED_HOST=$PWD/r/host.json "$KV_CLI" /c0 show | sed -n '4,/^$/p;/^p[48] /p' | cut -c1-46
+  >   jq -c '.machine.controllers[0].units[] | select(.number == 0 or .type == "cbod") | {number, type, state, members, member, extension, ecc_policy}' r/host.json
+  > done
+  [0x17 1 disk=4:8 ignoreECC]
+  Sending rebuild start request to /c0/u0 on 2 disk(s) [4, 8] ... Failed.
+  status 1
+  (0x03:0x0204): Drive timeout
+  
+  
+  CLI [Rebuild Unit(controller=0, unit=0, drives=4 8, ignore ecc=yes): Failed]
+  u0    RAID-6    DEGRADED       -       -      
+  u1    RAID-1    DEGRADED       -       -      
+  u2    RAID-1    VERIFYING      -       30%    
+  u3    SPARE     OK             -       -      
+  u4    RAID-0    INOPERABLE     -       -      
+  
+  p4     OK               -      465.76 GB   976
+  p8     OK               -      465.76 GB   976
+  {"number":0,"type":"raid6","state":"degraded","members":[0,1,2,null,null],"member":3,"extension":{"member":4,"state":"degraded"},"ecc_policy":0}
+  [0x09 0 disk=4]
+  Sending rebuild start request to /c0/u0 on 1 disk(s) [4] ... Failed.
+  status 1
+  (0x03:0x0204): Drive timeout
+  
+  
+  CLI [Rebuild Unit(controller=0, unit=0, drives=4, ignore ecc=no): Failed]
+  u0    RAID-6    DEGRADED       -       -      
+  u1    RAID-1    DEGRADED       -       -      
+  u2    RAID-1    VERIFYING      -       30%    
+  u3    SPARE     OK             -       -      
+  u4    RAID-0    INOPERABLE     -       -      
+  
+  p4     OK               -      465.76 GB   976
+  p8     OK               -      465.76 GB   976
+  {"number":0,"type":"raid6","state":"degraded","members":[0,1,2,null,null],"member":3,"extension":{"member":4,"state":"degraded"},"ecc_policy":0}
+  $ rm -r r
+
 The rebuild's word errors and drive checks come before the progress line;
 pause and resume belong to the older family; a unit without redundancy
 (the RAID-0 u4) refuses the rebuild before its words are read.

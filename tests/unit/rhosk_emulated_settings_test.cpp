@@ -194,7 +194,7 @@ TEST_F(RhoskEmulatedTest, AvModeOnForgivesFirmwareWithoutLbaReordering) {
         int avMode;
     } cases[] = {
         {"parameter index does not exist", "0x010C", 0, 1},
-        {"any other refusal", "0x010D", -1, 1},
+        {"any other refusal: the AV mode it had", "0x010D", -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -146,6 +146,7 @@ TEST(RhoskQueryTaskEdges, ARateChangeWithoutAReadableLevelLeavesTheModeAlone) {
     // the rate: only the rate byte is written.
     RhoskQueryFirmware fw(8, 37);
     fw.remove(0x402, 11);
+    fw.putValue(kTasks, 5, 170, 1);
     fw.putValue(kTasks, 13, 1, 1);
     fw.accesses.clear();
     const int32_t rate = 1;

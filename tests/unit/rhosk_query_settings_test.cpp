@@ -235,10 +235,29 @@ TEST(RhoskQueryTaskTest, RateChangesKeepALowLatencyModeInStep) {
     };
     for (const Case& c : cases) {
         RhoskQueryFirmware fw(8, c.level);
+        fw.putValue(0x840C, 5, 170, 1);
         fw.putValue(0x840C, 13, c.mode, 1);
         ASSERT_EQ(Api::SetRebuildRate(fw.controller(), &c.rate), 0);
         EXPECT_EQ(fw.value(0x840C, 5), c.rateByte);
         EXPECT_EQ(fw.value(0x840C, 13), c.modeAfter);
+    }
+}
+
+// A mode byte that cannot follow the new rate (it cannot be read) fails the
+// change, and the controller keeps the rate it had.
+TEST(RhoskQueryTaskTest, ARateWhoseModeCannotFollowIsTakenBack) {
+    struct Case {
+        int32_t (*set)(ObjectId, const int32_t*);
+        uint16_t rateParam;
+        uint16_t modeParam;
+    } cases[] = {{Api::SetRebuildRate, 5, 13}, {Api::SetVerifyRate, 6, 14}};
+    for (const Case& c : cases) {
+        RhoskQueryFirmware fw(8, 37);
+        fw.putValue(0x840C, c.rateParam, 170, 1);
+        fw.remove(0x840C, c.modeParam);
+        const int32_t rate = 1;
+        EXPECT_EQ(c.set(fw.controller(), &rate), -1) << c.rateParam;
+        EXPECT_EQ(fw.value(0x840C, c.rateParam), 170u) << c.rateParam;
     }
 }
 

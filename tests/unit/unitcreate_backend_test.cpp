@@ -344,6 +344,22 @@ TEST_F(UnitCreateBackendTest, ASingleDiskBecomesAMirror) {
     EXPECT_TRUE(Unit(host, 3).is_null());  // the CBOD unit joined the mirror
 }
 
+// An add-mirror update the controller refuses leaves the single disk as it
+// was: the CBOD unit made for it is deleted again.
+TEST_F(UnitCreateBackendTest, ARefusedMirrorDeletesItsCbodUnit) {
+    const json fault =
+        integration::Fault({{"layer", "firmware"}, {"opcode", "0x0F"}}, {{"code", "0x0204"}});
+    emulator::EmulatedHost& host = Start(json::array({Controller()}), json::array({fault}));
+    ObjectIdList128 pair = Drives({11, 9});
+    EXPECT_EQ(Api::StartMigrateUnit(rhosk_emulated::UnitId(2), &pair, 2, 0, 0, 0), -1);
+    EXPECT_NE(LastMessage().find("0x0204"), std::string::npos) << LastMessage();
+    ASSERT_EQ(Commands(0x15).size(), 1u);
+    EXPECT_EQ(Commands(0x15)[0][kPacket + 3], 3);
+    EXPECT_EQ(Commands(0x15)[0][kPacket + 7], 0x80);
+    EXPECT_TRUE(Unit(host, 3).is_null());
+    EXPECT_EQ(Unit(host, 2).value("type", ""), "single");
+}
+
 }  // namespace
 }  // namespace unitcreate_backend_test
 

@@ -355,6 +355,25 @@ TEST_F(UnitMaintBackend, RemovingADriveLooksAtItsUnitFirst) {
     }
 }
 
+// A drive removal that the controller refuses after the drive's CBOD or
+// spare unit was released makes that unit again on the drive: the drive
+// stays as it was, and the removal's error is reported.
+TEST_F(UnitMaintBackend, AFailedRemovalMakesTheReleasedUnitAgain) {
+    for (const char* type : {"spare", "cbod"}) {
+        emulator::EmulatedHost& host = StartUnits(
+            json::array({Unit(1, type, {4})}), 6, 33, json::object(),
+            json::array({integration::Fault({{"layer", "firmware"}, {"opcode", kOpRemoveDrive}},
+                                            {{"code", "0x0204"}})}));
+        EXPECT_EQ(Api::RemoveDrive(DriveId(4)), -1) << type;
+        EXPECT_NE(LastMessage().find("0x0204"), std::string::npos) << LastMessage();
+        EXPECT_EQ(Opcodes(), std::vector<int>({kOpDelete, kOpRemoveDrive, kOpCreate})) << type;
+        const json* again = UnitOf(host, 0);
+        ASSERT_NE(again, nullptr) << type;
+        EXPECT_EQ(again->value("type", ""), type);
+        EXPECT_EQ((*again)["members"], json({4})) << type;
+    }
+}
+
 // The removal of a unit: export, then each member drive; one failed drive
 // removal does not keep the others.
 TEST_F(UnitMaintBackend, RemoveUnitRemovesTheOtherDrivesWhenOneFails) {
