@@ -114,8 +114,6 @@ detail report carries a percentage.
   > old 8 {"table":"0x0301","parameter":9} info c0 u1
   > old 16 {"table":"0x0300","parameter":9} info c0 u0
   > new 2 {"table":"0x0301","parameter":9} /c0/u1 show name status
-  > new 3 {"table":"0x0301","parameter":9} /c0/u1 show name rebuildstatus
-  > new 0 {"table":6,"parameter":65} /c0/bbu show
   > new 15 {"opcode":16} /c0/e0/temp0 show
   > ROWS
   [info c0 u1]
@@ -127,24 +125,27 @@ detail report carries a percentage.
   [/c0/u1 show name status]
   /c0/u1 name = files                
   [status 1]
-  [/c0/u1 show name rebuildstatus]
-  /c0/u1 name = files                
-  [status 1]
-  [/c0/bbu show]
-  ---------------------------------------------------------------------------
-  [status 1]
   [/c0/e0/temp0 show]
   --------------------------------------------------------
   [status 1]
 
 At the prompt, each prompt after a failed command starts a line of its
 own (the input is not echoed: a command's output follows its prompt).
-Here the drive statistics of p5 cannot be read, which ends each
-statistics table after p4's row; nor can c1's drive count, which ends the
-controller list after c0's row, nor c0's event capture host mask.
+Here the battery's status can be read once only, which ends its table
+before its row; c1's drive count cannot be read, which ends the
+controller list after c0's row, nor can c0's event capture host mask;
+and the drive statistics of p5 cannot be read, which ends each
+statistics table after p4's row.
 
-  $ jq '.faults = [{"match": {"layer": "firmware", "controller": 0, "table": "0x0105"}, "action": {"code": "0x0204"}, "count": "always"}, {"match": {"layer": "firmware", "controller": 0, "table": "0x0407", "parameter": 10}, "action": {"code": "0x0204"}, "count": "always"}, {"match": {"layer": "firmware", "controller": 1, "table": 2, "parameter": 2}, "action": {"code": "0x0204"}, "count": "always"}]' host.json > f.json && mv f.json host.json
-  $ printf '%s\n' "show" "/c0 show capture=debug hostmask" "/c0 show pmstat" "/c0 show pmstat type=ext" "/c0 show dpmstat type=ra" "/c0/p5 show dpmstat type=ra" | "$KV_CLI" 2>/dev/null | grep -B1 'kvhost>'
+  $ jq '.faults = [
+  >   {"match": {"layer": "firmware", "controller": 0, "table": 6, "parameter": 65}, "action": {"code": "0x0204"}},
+  >   {"match": {"layer": "firmware", "controller": 1, "table": 2, "parameter": 2}, "action": {"code": "0x0204"}, "count": "always"},
+  >   {"match": {"layer": "firmware", "controller": 0, "table": "0x0407", "parameter": 10}, "action": {"code": "0x0204"}, "count": "always"},
+  >   {"match": {"layer": "firmware", "controller": 0, "table": "0x0105"}, "action": {"code": "0x0204"}, "count": "always"}]' host.json > f.json && mv f.json host.json
+  $ printf '%s\n' "/c0/bbu show" "show" "/c0 show capture=debug hostmask" "/c0 show pmstat" "/c0 show pmstat type=ext" "/c0 show dpmstat type=ra" "/c0/p5 show dpmstat type=ra" | "$KV_CLI" 2>/dev/null | grep -B1 'kvhost>'
+  //kvhost> 
+  --
+  ---------------------------------------------------------------------------
   //kvhost> 
   --
   c0    KV-V820-12p  12        12       4       3       3       3      OK       
