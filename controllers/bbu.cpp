@@ -10,6 +10,7 @@
 #include "api/audit_log.h"
 #include "base/help.h"
 #include "base/kv_exception.h"
+#include "base/report_line.h"
 #include "base/shell_services.h"
 #include "base/shell_words.h"
 #include "controllers/controller.h"
@@ -289,23 +290,23 @@ void BBU::showTable() {
     std::cout << "\n"
               << "Name  OnlineState  BBUReady  Status    Volt     Temp     Hours  LastCapTest\n"
               << std::string(75, '-') << "\n";
-    std::cout << ShellServices::padText("bbu", 6);
+    ReportLine row;
+    row << ShellServices::padText("bbu", 6);
     if (isBatteryPresent(false)) {
-        std::cout << ShellServices::padText(getOnlineState(), 13);
-        std::cout << ShellServices::padText(getReady(), 10);
-        std::cout << ShellServices::padText(getStatusText("status"), 10);
-        std::cout << ShellServices::padText(getVoltageText(), 9);
-        std::cout << ShellServices::padText(getTemperatureText(), 9);
-        std::cout << ShellServices::padText(getBackupCapacityText(), 7);
-        std::cout << ShellServices::padText(getLastCapacityTestDate(), 13);
+        row << ShellServices::padText(getOnlineState(), 13)
+            << ShellServices::padText(getReady(), 10)
+            << ShellServices::padText(getStatusText("status"), 10)
+            << ShellServices::padText(getVoltageText(), 9)
+            << ShellServices::padText(getTemperatureText(), 9)
+            << ShellServices::padText(getBackupCapacityText(), 7)
+            << ShellServices::padText(getLastCapacityTestDate(), 13);
     } else {
-        std::cout << ShellServices::padText(getOnlineState(), 13);
-        std::cout << ShellServices::padText(getReady(), 10);
-        std::cout << ShellServices::padText("NoBattery", 10) << ShellServices::padText("-", 9)
-                  << ShellServices::padText("-", 9) << ShellServices::padText("-", 7)
-                  << ShellServices::padText("-", 13);
+        row << ShellServices::padText(getOnlineState(), 13)
+            << ShellServices::padText(getReady(), 10) << ShellServices::padText("NoBattery", 10)
+            << ShellServices::padText("-", 9) << ShellServices::padText("-", 9)
+            << ShellServices::padText("-", 7) << ShellServices::padText("-", 13);
     }
-    std::cout << "\n";
+    row.print();
 }
 
 void BBU::showAttribute(const std::string& word) {

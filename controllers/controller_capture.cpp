@@ -239,11 +239,10 @@ void Controller::showCaptureDebug(std::istream& words) {
     for (const MaskView& each : kViews) {
         if (word != each.word)
             continue;
-        std::cout << "/" << name << " event capture " << std::flush;
         uint32_t mask = 0;
         if (each.get(objectId, &mask) != 0)
             throwApiError();
-        std::cout << hexText(each.pattern, mask);
+        std::cout << "/" << name << " event capture " << hexText(each.pattern, mask);
         return;
     }
     throwError(kInvalidShowArgument);

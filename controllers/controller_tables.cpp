@@ -14,6 +14,7 @@
 #include "api/rhosk/rhosk_codes.h"
 #include "base/api_call.h"
 #include "base/kv_exception.h"
+#include "base/report_line.h"
 #include "base/shell_services.h"
 #include "base/shell_words.h"
 #include "controllers/bbu.h"
@@ -100,19 +101,34 @@ void showDriveTable(Controller& controller, bool paged, uint32_t pageRows) {
     }
 }
 
+// A line of a rescan's report: "Found the following " + `what` + ": [",
+// each id's path (`prefix` and its number), "none" for no id, and "].".
+template <class Number>
+void printFound(const char* what, const std::string& prefix, const ObjectIdList128& ids,
+                Number number) {
+    ReportLine line;
+    line << "Found the following " << what << ": [";
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        line << (i == 0 ? "" : ", ") << prefix << static_cast<int>(number(ids.ids[i]));
+    (line << (ids.size() == 0 ? "none" : "") << "].").print();
+}
+
 }  // namespace
 
+// Each value is read in the order of its column; the row is printed once
+// all are read, so that a read that ends the command leaves the rows of the
+// controllers before it, and a message that a read prints stands above the
+// row it concerns.
 void Controller::showSummaryRow() {
-    std::cout << ShellServices::padText(name, 6);
-    std::cout << ShellServices::padText(getModel(), 13);
-    std::cout << ShellServices::padNumber(getNumPorts(), 10);
-    std::cout << ShellServices::padNumber(getNumDrives(), 9);
-    std::cout << ShellServices::padNumber(getNumUnits(), 8);
-    std::cout << ShellServices::padNumber(getNumNotOptimalUnits(), 8);
-    std::cout << ShellServices::padNumber(getRebuildRate(), 8);
-    std::cout << ShellServices::padText(getVerifyRate(), 7);
-    std::cout << ShellServices::padText(bbu ? bbu->getSummaryText() : std::string("-"), 9);
-    std::cout << "\n";
+    (ReportLine() << ShellServices::padText(name, 6) << ShellServices::padText(getModel(), 13)
+                  << ShellServices::padNumber(getNumPorts(), 10)
+                  << ShellServices::padNumber(getNumDrives(), 9)
+                  << ShellServices::padNumber(getNumUnits(), 8)
+                  << ShellServices::padNumber(getNumNotOptimalUnits(), 8)
+                  << ShellServices::padNumber(getRebuildRate(), 8)
+                  << ShellServices::padText(getVerifyRate(), 7)
+                  << ShellServices::padText(bbu ? bbu->getSummaryText() : std::string("-"), 9))
+        .print();
 }
 
 void Controller::showUnits() {
@@ -185,23 +201,16 @@ int Controller::rescan(bool makeOsAware) {
         throwFailedApiError();
     printDone();
 
-    std::cout << "Found the following unit(s): [";
-    for (std::size_t i = 0; i < newUnits.size(); ++i) {
-        uint8_t ctl = 0, level4 = 0, unit = 0, level2 = 0, level3 = 0;
-        if (Api::ParseUnitId(newUnits.ids[i], &ctl, &level4, &unit, &level2, &level3) != 0)
-            throwApiError();
-        std::cout << (i == 0 ? "" : ", ") << "/" << name << "/u" << static_cast<int>(unit);
-    }
-    std::cout << (newUnits.size() == 0 ? "none" : "") << "].\n";
-
-    std::cout << "Found the following drive(s): [";
-    for (std::size_t i = 0; i < newDrives.size(); ++i) {
+    printFound("unit(s)", "/" + name + "/u", newUnits, [](const ObjectId& unit) {
+        uint8_t ctl = 0, level4 = 0, number = 0, level2 = 0, level3 = 0;
+        RequireApi(Api::ParseUnitId(unit, &ctl, &level4, &number, &level2, &level3));
+        return number;
+    });
+    printFound("drive(s)", "/" + name + "/p", newDrives, [](const ObjectId& drive) {
         uint8_t ctl = 0, port = 0;
-        if (Api::ParseDriveId(newDrives.ids[i], &ctl, &port) != 0)
-            throwApiError();
-        std::cout << (i == 0 ? "" : ", ") << "/" << name << "/p" << static_cast<int>(port);
-    }
-    std::cout << (newDrives.size() == 0 ? "none" : "") << "].\n";
+        RequireApi(Api::ParseDriveId(drive, &ctl, &port));
+        return port;
+    });
     return 0;
 }
 
@@ -311,9 +320,10 @@ void Controller::showDriveStatus() {
             continue;
         }
         const uint8_t unitNumber = UnitNumberOf(unit);
-        std::cout << "\tPort " << i << ": " << modelText << " " << serial << " " << SizeText(blocks)
-                  << " "
-                  << "(" << blocks << " blocks): " << statusText << std::flush;
+        ReportLine line;
+        line << "\tPort " << i << ": " << modelText << " " << serial << " " << SizeText(blocks)
+             << " "
+             << "(" << blocks << " blocks): " << statusText;
         // A CBOD unit counts as no unit; a failed type read counts as a
         // unit, so the unit number stays on the line.
         uint32_t type = 0;
@@ -329,10 +339,10 @@ void Controller::showDriveStatus() {
             }
         }
         if (unitNumber == kNoUnitNumber || type == kDiskUnitType)
-            std::cout << "(NO UNIT)";
+            line << "(NO UNIT)";
         else
-            std::cout << "(unit " << static_cast<unsigned>(unitNumber) << ")";
-        std::cout << "\n";
+            line << "(unit " << static_cast<unsigned>(unitNumber) << ")";
+        line.print();
     }
 }
 

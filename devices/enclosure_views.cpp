@@ -11,6 +11,7 @@
 #include "base/api_call.h"
 #include "base/help.h"
 #include "base/name_order.h"
+#include "base/report_line.h"
 #include "base/shell_services.h"
 #include "base/shell_words.h"
 #include "devices/alarm.h"
@@ -112,18 +113,18 @@ void Enclosure::showAttribute(const std::string& word) {
     } else if (word == "controllers" || word == "controller") {
         std::cout << "/" << name << " connects to controller /c" << controllerNumber << std::endl;
     } else if (word == "protocol") {
-        std::cout << (ses ? sesPath : "/" + name) << " Protocol = " << getProtocolText()
-                  << std::endl;
+        (ReportLine() << (ses ? sesPath : "/" + name) << " Protocol = " << getProtocolText())
+            .print();
     } else if (ses && word == "pwrs") {
         showPowerSupplies();
     } else if (ses && (word == "diag" || word == "helptext")) {
         showHelpText();
     } else if (ses && word == "vendor") {
-        std::cout << sesPath << " Vendor = " << getVendor() << std::endl;
+        (ReportLine() << sesPath << " Vendor = " << getVendor()).print();
     } else if (ses && word == "prodid") {
-        std::cout << sesPath << " Product ID = " << getProductId() << std::endl;
+        (ReportLine() << sesPath << " Product ID = " << getProductId()).print();
     } else if (ses && word == "prodrev") {
-        std::cout << sesPath << " Product Revision = " << getProductRevision() << std::endl;
+        (ReportLine() << sesPath << " Product Revision = " << getProductRevision()).print();
     } else if (shell_words::isHelpWord(word)) {
         showHelp();
     } else {

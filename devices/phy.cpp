@@ -8,6 +8,7 @@
 #include "api/api.h"
 #include "base/help.h"
 #include "base/kv_exception.h"
+#include "base/report_line.h"
 #include "base/shell_services.h"
 #include "base/shell_words.h"
 
@@ -155,19 +156,21 @@ void Phy::showHeader() {
 void Phy::showRow(bool omitHeader) {
     if (!omitHeader)
         showHeader();
-    std::cout << ShellServices::padText(name, 8) << ShellServices::padText(getSasAddressText(), 21);
+    ReportLine row;
+    row << ShellServices::padText(name, 8) << ShellServices::padText(getSasAddressText(), 21);
     const std::string type = getDeviceTypeText();
     std::string device = "-";
     if (type == "ENCL")
         device = "N/A";
     else if (type == "SATA" || type == "SAS")
         device = getDeviceText();
-    std::cout << ShellServices::padText(type, 9) << ShellServices::padText(device, 11)
-              << ShellServices::padText(getLinkSpeedSupportedText(), 11);
-    // Each of the last two cells may end the command: what was read before
-    // stays on the line.
-    std::cout << ShellServices::padText(getLinkSpeedText(), 9);
-    std::cout << ShellServices::padText(getLinkSpeedControlText(), 7) << "\n";
+    // Each of the last two cells may end the command, and with it the
+    // table after the rows before this one.
+    (row << ShellServices::padText(type, 9) << ShellServices::padText(device, 11)
+         << ShellServices::padText(getLinkSpeedSupportedText(), 11)
+         << ShellServices::padText(getLinkSpeedText(), 9)
+         << ShellServices::padText(getLinkSpeedControlText(), 7))
+        .print();
 }
 
 std::string Phy::getSasAddressText() {

@@ -13,6 +13,7 @@
 #include "base/object.h"
 
 struct DpmStats;
+class ReportLine;
 
 class Port : public Object {
   public:
@@ -108,9 +109,13 @@ class Port : public Object {
     void showDpmstat(const std::string& type, bool withHeader);
     void showDpmstatHistogram(bool withHeader, uint32_t onDisk);
     void showDpmstatLongCommands(bool withHeader, uint32_t onDisk);
-    // The port, status and unit columns; false when the rest of the row
-    // has nothing to show (no drive, or a drive in no unit).
-    bool showDpmstatPortColumns(bool full);
+    // Adds the port, status and unit columns (full) or the port column
+    // alone to a row; false when the rest of the row has nothing to show
+    // (no drive, or a drive in no unit).
+    bool addDpmstatPortColumns(ReportLine& row, bool full);
+    // The full port columns as a line of their own, above a histogram or
+    // the long commands; the same answer.
+    bool showDpmstatPortLine();
     // One row of the instantaneous or running-average statistics.
     void showStatisticsRow(bool withHeader, const std::function<int(DpmStats*)>& read);
     void setDpmstatCommand(std::istream& words);

@@ -266,11 +266,9 @@ void Port::showLinkSpeed() {
     requireFamily6();
     requireNotEmpty();
     uint8_t speed = 0;
-    std::cout << path << " Link Speed Supported = " << std::flush;
     RequireApi(Api::GetDriveLinkSpeedSupported(id, &speed));
-    std::cout << supportedSpeedText(speed) << "\n";
+    printLine(" Link Speed Supported = ", supportedSpeedText(speed));
     speed = 0;
-    std::cout << path << " Link Speed = " << std::flush;
     RequireApi(Api::GetDriveLinkSpeed(id, &speed));
-    std::cout << currentSpeedText(speed) << "\n";
+    printLine(" Link Speed = ", currentSpeedText(speed));
 }

@@ -15,6 +15,7 @@
 #include "api/dpm_records.h"
 #include "base/api_call.h"
 #include "base/help.h"
+#include "base/report_line.h"
 #include "base/shell_services.h"
 #include "base/shell_words.h"
 #include "devices/port.h"
@@ -39,19 +40,17 @@ void showPortLineHeader() {
               << rule(30) << std::endl;
 }
 
+// The long-command and histogram headers follow the port line, whose
+// line end is its own: they begin with the empty line below it.
 void showLongCommandHeader() {
-    std::cout << "\n"
-              << std::endl
+    std::cout << std::endl
               << "                     Resp\n"
               << "Date       Time      Time(ms) --------- CDB / ATA Task File (hex) -----------\n"
               << rule(78) << "\n";
 }
 
 void showHistogramHeader() {
-    std::cout << "\n"
-              << std::endl
-              << "Bin     Response Time(ms)      IO Count\n"
-              << rule(47) << "\n";
+    std::cout << std::endl << "Bin     Response Time(ms)      IO Count\n" << rule(47) << "\n";
 }
 
 void showExtendedHeader() {
@@ -154,42 +153,52 @@ void Port::showDpmstat(const std::string& type, bool withHeader) {
         showDpmstatExt(withHeader);
 }
 
-bool Port::showDpmstatPortColumns(bool full) {
+bool Port::addDpmstatPortColumns(ReportLine& row, bool full) {
     uint8_t driveStatus = kDriveNone;
     RequireApi(Api::GetDriveStatus(id, &driveStatus));
     const std::string driveText = controller->getDriveStatusText(driveStatus);
     if (full && !IsDrivePresent(driveStatus)) {
-        std::cout << ShellServices::padText(name, 7) << ShellServices::padText(driveText, 17)
-                  << ShellServices::padText("-", 7);
+        row << ShellServices::padText(name, 7) << ShellServices::padText(driveText, 17)
+            << ShellServices::padText("-", 7);
         return false;
     }
     std::string unitName;
     std::string unitStatus;
     getUnitInfo(unitName, unitStatus);
-    std::cout << ShellServices::padText(name, 7);
+    row << ShellServices::padText(name, 7);
     if (!full)
         return true;
     const bool showUnitStatus = driveStatus == kDriveOk && unitName.size() > 1;
-    std::cout << ShellServices::padText(showUnitStatus ? unitStatus : driveText, 17)
-              << ShellServices::padText(unitName, 7);
+    row << ShellServices::padText(showUnitStatus ? unitStatus : driveText, 17)
+        << ShellServices::padText(unitName, 7);
     return unitName != "-";
 }
 
+bool Port::showDpmstatPortLine() {
+    ReportLine line;
+    const bool inUnit = addDpmstatPortColumns(line, true);
+    line.print();
+    return inUnit;
+}
+
 // The instantaneous and running-average rows share their layout: the
-// port columns, then the statistics that `read` fills.
+// port columns, then the statistics that `read` fills. The row is printed
+// once the statistics are read: a failed read ends the table after the
+// rows before it.
 void Port::showStatisticsRow(bool withHeader, const std::function<int(DpmStats*)>& read) {
     if (withHeader)
         showStatisticsHeader();
+    ReportLine row;
     if (controller->getFamily() >= kFamilyVantor && !withHeader) {
         uint8_t driveStatus = kDriveNone;
         (void)Api::GetDriveStatus(id, &driveStatus);
         if (!IsDrivePresent(driveStatus))
             return;
-        (void)showDpmstatPortColumns(true);
-    } else if (!showDpmstatPortColumns(true)) {
-        std::cout << ShellServices::padText("-", 8) << ShellServices::padText("-", 8)
-                  << ShellServices::padText("-", 13) << ShellServices::padText("-", 10)
-                  << std::endl;
+        (void)addDpmstatPortColumns(row, true);
+    } else if (!addDpmstatPortColumns(row, true)) {
+        (row << ShellServices::padText("-", 8) << ShellServices::padText("-", 8)
+             << ShellServices::padText("-", 13) << ShellServices::padText("-", 10))
+            .print();
         return;
     }
     DpmStats stats{};
@@ -197,9 +206,9 @@ void Port::showStatisticsRow(bool withHeader, const std::function<int(DpmStats*)
     char rate[32] = {};
     const float megabytes = static_cast<float>(stats.kbPerSecond) / 1024.0f;
     std::snprintf(rate, sizeof rate, "%.3f", megabytes);
-    std::cout << ShellServices::padNumber(stats.queueDepth, 8)
-              << ShellServices::padNumber(stats.iops, 8) << ShellServices::padText(rate, 13)
-              << ShellServices::padNumber(stats.responseMs, 10) << std::endl;
+    (row << ShellServices::padNumber(stats.queueDepth, 8) << ShellServices::padNumber(stats.iops, 8)
+         << ShellServices::padText(rate, 13) << ShellServices::padNumber(stats.responseMs, 10))
+        .print();
 }
 
 void Port::showDpmstatInst(bool withHeader) {
@@ -216,7 +225,7 @@ void Port::showDpmstatRa(bool withHeader, uint32_t onDisk) {
 void Port::showDpmstatHistogram(bool withHeader, uint32_t onDisk) {
     if (withHeader) {
         showPortLineHeader();
-        (void)showDpmstatPortColumns(true);
+        (void)showDpmstatPortLine();
         showHistogramHeader();
     }
     DpmHistogram histogram{};
@@ -243,7 +252,7 @@ void Port::showDpmstatLongCommands(bool withHeader, uint32_t onDisk) {
     bool detailed = false;
     if (withHeader) {
         showPortLineHeader();
-        detailed = showDpmstatPortColumns(true);
+        detailed = showDpmstatPortLine();
         showLongCommandHeader();
     }
     const uint32_t shown = count < kDpmMaxRecords ? count : kDpmMaxRecords;
@@ -278,13 +287,15 @@ void Port::showDpmstatExt(bool withHeader) {
         showExtendedHeader();
     else if (controller->getFamily() >= kFamilyVantor && !IsDrivePresent(driveStatus))
         return;
-    (void)showDpmstatPortColumns(false);
+    ReportLine row;
+    (void)addDpmstatPortColumns(row, false);
     DpmExtendedStats stats{};
     RequireApi(Api::GetDriveExtendedStats(id, &stats));
-    std::cout << counterText(stats.sectorsRead, 10) << counterText(stats.sectorsWritten, 10)
-              << counterText(stats.sectorsWrittenFua, 11) << counterText(stats.readCommands, 10)
-              << counterText(stats.writeCommands, 10) << counterText(stats.writeCommandsFua, 11)
-              << counterText(stats.flushCommands, 10) << std::endl;
+    (row << counterText(stats.sectorsRead, 10) << counterText(stats.sectorsWritten, 10)
+         << counterText(stats.sectorsWrittenFua, 11) << counterText(stats.readCommands, 10)
+         << counterText(stats.writeCommands, 10) << counterText(stats.writeCommandsFua, 11)
+         << counterText(stats.flushCommands, 10))
+        .print();
 }
 
 void Port::setDpmstatCommand(std::istream& words) {

@@ -6,6 +6,7 @@
 
 #include "api/api.h"
 #include "base/help.h"
+#include "base/report_line.h"
 #include "base/shell_services.h"
 #include "devices/enclosure.h"
 
@@ -124,9 +125,11 @@ void TempSensor::showRow(bool withHeader) {
                       << std::string(56, '-') << "\n";
         }
         // The status cell is read anew.
-        std::cout << ShellServices::padText(name, 14) << ShellServices::padText(getStatusText(), 15)
-                  << ShellServices::padText(temperature, 16) << ShellServices::padText(identify, 16)
-                  << "\n";
+        (ReportLine() << ShellServices::padText(name, 14)
+                      << ShellServices::padText(getStatusText(), 15)
+                      << ShellServices::padText(temperature, 16)
+                      << ShellServices::padText(identify, 16))
+            .print();
     } else {
         if (withHeader) {
             std::cout << "\n"

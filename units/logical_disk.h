@@ -163,6 +163,8 @@ class LogicalDisk : public Object {
     void showStatus();
     void showRebuildStatus();
     void showVerifyStatus();
+    // The line of "rebuildstatus" (rebuild) or "verifystatus".
+    void showTaskStatus(bool rebuild);
     void showInitializeStatus();
     void showVolumeCount();
     void showName();

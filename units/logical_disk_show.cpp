@@ -8,6 +8,7 @@
 #include "api/api.h"
 #include "base/api_call.h"
 #include "base/kv_exception.h"
+#include "base/report_line.h"
 #include "base/shell_services.h"
 #include "units/logical_disk.h"
 #include "units/unit_texts.h"
@@ -42,6 +43,23 @@ std::string capacityName(uint64_t blocks) {
     ShellServices::capacityText(blocks, text);
     return text;
 }
+
+// The words of the rebuild and verify status lines: the unit status of the
+// running task, the markers of the task in a RAID-6 unit's compound status,
+// and the two lines' texts after the unit's path.
+struct TaskStatusWords {
+    uint8_t status;
+    const char* marker;
+    const char* shortMarker;
+    const char* running;
+    const char* idle;
+};
+constexpr TaskStatusWords kRebuildStatusWords = {
+    kUnitStatusRebuilding, "REBUILD", "RBLD",
+    " is rebuilding with percent completion = ", " is not rebuilding, its current state is "};
+constexpr TaskStatusWords kVerifyStatusWords = {
+    kUnitStatusVerifying, "VERIFY", "VRFY",
+    " is verifying with percent completion = ", " is not verifying, its current state is "};
 
 // " (n%)" of a unit whose status carries a percentage, else empty.
 std::string detailPercent(ObjectId unit, uint8_t status) {
@@ -143,69 +161,55 @@ void LogicalDisk::showAttribute(const std::string& word) {
 }
 
 void LogicalDisk::showStatus() {
-    std::cout << getPath() << " status = " << getStatus() << "\n";
+    (ReportLine() << getPath() << " status = " << getStatus()).print();
 }
 
 void LogicalDisk::showRebuildStatus() {
-    if (typeCode == kUnitRaid6) {
-        const std::string compound = getRaid6Status();
-        std::cout << getPath();
-        if (compound.find("REBUILD") != std::string::npos ||
-            compound.find("RBLD") != std::string::npos) {
-            std::string rebuild = "-";
-            std::string other = "-";
-            getRaid6PercentTexts(rebuild, other);
-            std::cout << " is rebuilding with percent completion = " << rebuild << "\n";
-        } else {
-            std::cout << " is not rebuilding, its current state is " << getStatus() << "\n";
-        }
-        return;
-    }
-    uint8_t status = 0;
-    RequireApi(Api::GetUnitStatus(id, &status));
-    if (status == kUnitStatusRebuilding)
-        std::cout << getPath()
-                  << " is rebuilding with percent completion = " << getPercentTextOf(id) << "\n";
-    else
-        std::cout << getPath() << " is not rebuilding, its current state is " << getStatus()
-                  << "\n";
+    showTaskStatus(true);
 }
 
 void LogicalDisk::showVerifyStatus() {
+    showTaskStatus(false);
+}
+
+void LogicalDisk::showTaskStatus(bool rebuild) {
+    const TaskStatusWords& words = rebuild ? kRebuildStatusWords : kVerifyStatusWords;
+    ReportLine line;
+    line << getPath();
     if (typeCode == kUnitRaid6) {
         const std::string compound = getRaid6Status();
-        std::cout << getPath();
-        if (compound.find("VERIFY") != std::string::npos ||
-            compound.find("VRFY") != std::string::npos) {
-            std::string rebuild = "-";
-            std::string other = "-";
-            getRaid6PercentTexts(rebuild, other);
-            std::cout << " is verifying with percent completion = " << other << "\n";
+        if (compound.find(words.marker) != std::string::npos ||
+            compound.find(words.shortMarker) != std::string::npos) {
+            std::string rebuildText = "-";
+            std::string otherText = "-";
+            getRaid6PercentTexts(rebuildText, otherText);
+            line << words.running << (rebuild ? rebuildText : otherText);
         } else {
-            std::cout << " is not verifying, its current state is " << getStatus() << "\n";
+            line << words.idle << getStatus();
         }
-        return;
+    } else {
+        uint8_t status = 0;
+        RequireApi(Api::GetUnitStatus(id, &status));
+        if (status == words.status)
+            line << words.running << getPercentTextOf(id);
+        else
+            line << words.idle << getStatus();
     }
-    uint8_t status = 0;
-    RequireApi(Api::GetUnitStatus(id, &status));
-    if (status == kUnitStatusVerifying)
-        std::cout << getPath() << " is verifying with percent completion = " << getPercentTextOf(id)
-                  << "\n";
-    else
-        std::cout << getPath() << " is not verifying, its current state is " << getStatus() << "\n";
+    line.print();
 }
 
 void LogicalDisk::showInitializeStatus() {
     uint8_t status = 0;
     RequireApi(Api::GetUnitStatus(id, &status));
     if (status == kUnitStatusInitializing) {
-        std::cout << getPath()
-                  << " is initializing with Percent Completion = " << getPercentTextOf(id) << "\n";
+        (ReportLine() << getPath()
+                      << " is initializing with Percent Completion = " << getPercentTextOf(id))
+            .print();
         return;
     }
     if (family() < kFamilyRhosk) {
-        std::cout << getPath() << " is not initializing. Its current state is " << getStatus()
-                  << "\n";
+        (ReportLine() << getPath() << " is not initializing. Its current state is " << getStatus())
+            .print();
         return;
     }
     uint8_t initialized = 0xFF;
@@ -276,19 +280,21 @@ void LogicalDisk::showParity() {
 void LogicalDisk::showIgnoreEcc() {
     if (family() < kFamilyRhosk)
         throwError(kFeatureNotSupported);
-    std::cout << getPath() << " Ignore ECC policy = " << std::flush;
+    ReportLine line;
+    line << getPath() << " Ignore ECC policy = ";
     uint8_t value = 0xFF;
     RequireApi(Api::GetEccPolicy(id, &value));
-    std::cout << policyText(value) << "\n";
+    (line << policyText(value)).print();
 }
 
 void LogicalDisk::showAutoverify() {
     if (family() < kFamilyRhosk)
         throwError(kFeatureNotSupported);
-    std::cout << getPath() << " Auto Verify Policy = " << std::flush;
+    ReportLine line;
+    line << getPath() << " Auto Verify Policy = ";
     uint8_t value = 0xFF;
     RequireApi(Api::GetAutoVerify(id, &value));
-    std::cout << policyText(value) << "\n";
+    (line << policyText(value)).print();
 }
 
 void LogicalDisk::showCache(bool readCache) {
@@ -386,7 +392,7 @@ int LogicalDisk::showDetail(ObjectId unit) {
     std::cout << "# of subunits: " << subunits.size() << "\n";
 
     if (subunits.size() == 0) {
-        std::cout << "\tPhysical Port: " << detailPort(unit) << "\n";
+        (ReportLine() << "\tPhysical Port: " << detailPort(unit)).print();
         return 0;
     }
     for (std::size_t i = 0; i < subunits.size(); ++i) {
@@ -395,10 +401,11 @@ int LogicalDisk::showDetail(ObjectId unit) {
         uint32_t subType = 0;
         uint8_t subStatus = 0;
         subunitTexts(sub, &subType, &subStatus);
-        std::cout << "\tSubunit " << i << ":    " << typeName(subType) << ": "
-                  << statusName(subStatus) << detailPercent(sub, subStatus) << "\n";
+        (ReportLine() << "\tSubunit " << i << ":    " << typeName(subType) << ": "
+                      << statusName(subStatus) << detailPercent(sub, subStatus))
+            .print();
         if (subType == kUnitCbod || subType == kUnitSubunit || subType == kUnitSingle) {
-            std::cout << "\tPhysical Port: " << detailPort(sub) << "\n";
+            (ReportLine() << "\tPhysical Port: " << detailPort(sub)).print();
             std::cout << "\tLogical  Port: " << i << "\n";
         } else if (subType == kUnitRaid1 || subType == kUnitRaid1Mirror || subType == kUnitRaid5 ||
                    subType == kUnitRaid6) {

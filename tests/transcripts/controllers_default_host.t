@@ -97,3 +97,68 @@ image of its own below SRL 36 and refuses one made for PCI Express.
   
   /c1 Firmware Version = KF62 1.05.00.001
   
+
+A report or table that fails halfway leaves the lines it printed before
+the failure, each whole: a line is printed once every read it shows is
+done. Each row fails one read of controller 0 from the rule's "skip"-th
+match on; what follows the output (the status here) starts a line of its
+own. The RAID-10 u0 gets a rebuilding mirror, whose subunit line in the
+detail report carries a percentage.
+
+  $ jq 'del(.request_log) | .machine.host_name = "kvhost" | .machine.controllers[0].units[0].subunits = [{"state": "ok"}, {"state": "rebuilding", "progress": 30, "member": 1}]' host.json > f.json && mv f.json host.json
+  $ while read -r style skip match words; do
+  >   jq --argjson m "$match" --argjson s "$skip" '.faults = [{"match": ({"layer": "firmware", "controller": 0} + $m), "action": {"code": "0x0204"}, "count": "always", "skip": $s}]' host.json > f.json && mv f.json host.json
+  >   echo "[$words]"
+  >   { KV_CLI_STYLE=$style "$KV_CLI" $words 2>/dev/null; echo "[status $?]"; } | grep -v '^$' | tail -2
+  > done <<'ROWS'
+  > old 8 {"table":"0x0301","parameter":9} info c0 u1
+  > old 16 {"table":"0x0300","parameter":9} info c0 u0
+  > new 2 {"table":"0x0301","parameter":9} /c0/u1 show name status
+  > new 15 {"opcode":16} /c0/e0/temp0 show
+  > ROWS
+  [info c0 u1]
+  \tSubunit 0:    CBOD: OK (esc)
+  [status 1]
+  [info c0 u0]
+  \t\tLogical  Port: 1 (esc)
+  [status 1]
+  [/c0/u1 show name status]
+  /c0/u1 name = files                
+  [status 1]
+  [/c0/e0/temp0 show]
+  --------------------------------------------------------
+  [status 1]
+
+At the prompt, each prompt after a failed command starts a line of its
+own (the input is not echoed: a command's output follows its prompt).
+Here the battery's status can be read once only, which ends its table
+before its row; c1's drive count cannot be read, which ends the
+controller list after c0's row, nor can c0's event capture host mask;
+and the drive statistics of p5 cannot be read, which ends each
+statistics table after p4's row.
+
+  $ jq '.faults = [
+  >   {"match": {"layer": "firmware", "controller": 0, "table": 6, "parameter": 65}, "action": {"code": "0x0204"}},
+  >   {"match": {"layer": "firmware", "controller": 1, "table": 2, "parameter": 2}, "action": {"code": "0x0204"}, "count": "always"},
+  >   {"match": {"layer": "firmware", "controller": 0, "table": "0x0407", "parameter": 10}, "action": {"code": "0x0204"}, "count": "always"},
+  >   {"match": {"layer": "firmware", "controller": 0, "table": "0x0105"}, "action": {"code": "0x0204"}, "count": "always"}]' host.json > f.json && mv f.json host.json
+  $ printf '%s\n' "/c0/bbu show" "show" "/c0 show capture=debug hostmask" "/c0 show pmstat" "/c0 show pmstat type=ext" "/c0 show dpmstat type=ra" "/c0/p5 show dpmstat type=ra" | "$KV_CLI" 2>/dev/null | grep -B1 'kvhost>'
+  //kvhost> 
+  --
+  ---------------------------------------------------------------------------
+  //kvhost> 
+  --
+  c0    KV-V820-12p  12        12       4       3       3       3      OK       
+  //kvhost> //kvhost> Drive Performance Monitor Configuration for /c0 ...
+  --
+  p4     OK               u1     0       0       0.000        0         
+  //kvhost> Extended Drive Statistics for /c0 ...
+  --
+  p4     0         0         0          0         0         0          0         
+  //kvhost> Drive Performance Monitor Configuration for /c0 ...
+  --
+  p4     OK               u1     0       0       0.000        0         
+  //kvhost> 
+  --
+  ---------------------------------------------------------------------
+  //kvhost> 

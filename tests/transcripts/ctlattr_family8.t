@@ -228,7 +228,7 @@ library's message; a task rate or mode that cannot be read ends the
 command with the library's message, and in "show all" takes its line while
 the list goes on; mode page
 control leaves its line open; a phy whose current link speed cannot be
-read ends the table in its row. The enclosure link limits and the counts
+read ends the table after the rows before it. The enclosure link limits and the counts
 print "Failed." first.
 
   $ . "$FIXTURES/ctlattr/faults.sh"
@@ -270,7 +270,7 @@ print "Failed." first.
   -----------------------------------------------------------------------------
   phy0    5001d9f000000100     SATA     /c0/p0     1.5-3.0    3.0      Auto   
   phy1    -                    ENCL     N/A        3.0        3.0      3.0    
-  phy2    5001d9f000000102     ENCL-ERR -          1.5        (0x03:0x0204): Drive timeout
+  (0x03:0x0204): Drive timeout
   
   
   [1]

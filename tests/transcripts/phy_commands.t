@@ -141,8 +141,8 @@ A failed write ends the command with the library's error and no "Failed.".
   $ jq -c '.machine.controllers[0].phys[0].link_speed_limit' host.json
   1
 
-A failed read of the current speed or of the limit ends the command in the
-middle of the row; a failed read of the supported speeds shows "Unknown",
+A failed read of the current speed or of the limit ends the command
+without the row, which is printed once all its cells are read; a failed read of the supported speeds shows "Unknown",
 of the address or the device type "-".
 
   $ fault 129 3 && "$KV_CLI" /c0/phy1 show
@@ -150,7 +150,7 @@ of the address or the device type "-".
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Address          Type     Device     Supported  Enabled  Control
   -----------------------------------------------------------------------------
-  phy1    5001d9f000000201     SAS      /c0/p1     3.0        (0x03:0x0204): Drive timeout
+  (0x03:0x0204): Drive timeout
   
   
   [1]
@@ -159,7 +159,7 @@ of the address or the device type "-".
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Address          Type     Device     Supported  Enabled  Control
   -----------------------------------------------------------------------------
-  phy1    5001d9f000000201     SAS      /c0/p1     3.0        1.5      (0x03:0x0204): Drive timeout
+  (0x03:0x0204): Drive timeout
   
   
   [1]

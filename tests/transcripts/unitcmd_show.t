@@ -382,9 +382,9 @@ A library failure: a line whose label is printed before the controller is
 asked (name, serial, volumes, queuing, Keepwell, parity) ends there and
 shows the error on standard error, and the show goes on (standard output
 alone still has one attribute a line); any other line ends the command
-with the error, the ignore-ECC and auto-verify lines and a RAID-6 unit's
-task lines after what they printed before asking. A rapid recovery that
-cannot be read is not supported.
+with the error, none of it printed (the ignore-ECC and auto-verify lines
+and a RAID-6 unit's task lines too, which are composed before they are
+printed). A rapid recovery that cannot be read is not supported.
 
   $ fault 768 17; "$KV_CLI" /c0/u0 show name status
   /c0/u0 name = 
@@ -415,18 +415,18 @@ cannot be read is not supported.
   /c0/u0 status = REBUILDING
   
   $ fault 768 14; "$KV_CLI" /c0/u0 show autoverify status
-  /c0/u0 Auto Verify Policy = (0x03:0x0204): Drive timeout
+  (0x03:0x0204): Drive timeout
   
   
   [1]
   $ fault 768 15; "$KV_CLI" /c0/u0 show ignoreecc status
-  /c0/u0 Ignore ECC policy = (0x03:0x0204): Drive timeout
+  (0x03:0x0204): Drive timeout
   
   
   [1]
   $ jq '.faults = [{"match": {"layer": "firmware", "table": 769, "parameter": 9}, "action": {"status": 1, "code": "0x0204"}, "skip": 6}]' host.json > faulty.json && mv faulty.json host.json
   $ "$KV_CLI" /c0/u1 show rebuildstatus status
-  /c0/u1(0x03:0x0204): Drive timeout
+  (0x03:0x0204): Drive timeout
   
   
   [1]

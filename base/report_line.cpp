@@ -1,0 +1,7 @@
+#include "base/report_line.h"
+
+#include <iostream>
+
+void ReportLine::print() const {
+    std::cout << text_.str() << "\n";
+}
