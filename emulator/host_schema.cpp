@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "emulator/faults.h"
 #include "emulator/fields.h"
 #include "emulator/host_text.h"
 #include "platform/host_system.h"
@@ -483,10 +484,11 @@ const FieldRule kFields[] = {
     {Shape::Match, "table", kCode, 0, kU16},
     {Shape::Match, "parameter", kCode, 0, kU16},
     {Shape::Match, "code", kCode, 0, kU32},
-    {Shape::Action, "os_error", kCode, 0, kU32},
-    {Shape::Action, "return_code", kCode, 0, kU32},
+    // An error of 0 is none: a rule that answers it fails nothing.
+    {Shape::Action, "os_error", kCode, 1, kU32},
+    {Shape::Action, "return_code", kCode, 1, kU32},
     {Shape::Action, "status", kCode, 0, kU8},
-    {Shape::Action, "code", kCode, 0, kU16},
+    {Shape::Action, "code", kCode, 1, kU16},
     {Shape::Action, "text", kText, 0, 0},
     {Shape::Action, "short_reply", kCode, 0, kU32},
 };
@@ -839,7 +841,8 @@ std::string findHostFieldError(const json& state) {
     std::string error;
     if (!checkObject(state, Shape::Root, nullptr, 1, &error))
         return error;
-    return olderFamilyFieldError(state);
+    error = olderFamilyFieldError(state);
+    return error.empty() ? faultRulesError(state) : error;
 }
 
 void checkHostFields(const json& state, const std::string& name) {
