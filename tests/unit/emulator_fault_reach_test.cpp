@@ -361,8 +361,9 @@ TEST_F(FaultReach, EachNumberOfAMatchFiresOnTheRequestThatCarriesItAndOnNoOther)
         json state = testHost();
         state["faults"] = json::array({rule});
         open(state);
-        if (row.miss)
+        if (row.miss) {
             EXPECT_EQ(row.miss(), unfaulted);
+        }
         EXPECT_EQ(row.hit(), row.answer);
         EXPECT_EQ(host_->state()["faults"][0].value("fired", 0), 1);
     }
