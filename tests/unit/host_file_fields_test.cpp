@@ -58,6 +58,24 @@ const Row kRows[] = {
      "255)"},
     {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"enclosure": true}]}}]}})",
      "machine.controllers[0].enclosures.list[0].enclosure: expected an object or false"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"fail": ["read_buffer 0x05", "read_bufer 5"]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].fail[1]: \"read_bufer 5\" names no command to "
+     "fail (\"inquiry\", or \"receive_diagnostic\", \"send_diagnostic\", \"read_buffer\" or "
+     "\"write_buffer\", perhaps with a number 0-255)"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"sub_enclosures": [{"fail": ["read_buffer x"]}]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].sub_enclosures[0].fail[0]: \"read_buffer x\" "
+     "names no command to fail (\"inquiry\", or \"receive_diagnostic\", \"send_diagnostic\", "
+     "\"read_buffer\" or \"write_buffer\", perhaps with a number 0-255)"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"fail": ["inquiry 0"]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].fail[0]: \"inquiry 0\" names no command to fail "
+     "(\"inquiry\", or \"receive_diagnostic\", \"send_diagnostic\", \"read_buffer\" or "
+     "\"write_buffer\", perhaps with a number 0-255)"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"fail": ["send_diagnostic 256"]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].fail[0]: \"send_diagnostic 256\" names no "
+     "command to fail (\"inquiry\", or \"receive_diagnostic\", \"send_diagnostic\", "
+     "\"read_buffer\" or \"write_buffer\", perhaps with a number 0-255)"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"fail": [5]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].fail[0]: expected a text"},
     {R"({"format": 1, "machine": {"controllers": [{"events": ["degraded"]}]}})",
      "machine.controllers[0].events[0]: expected a whole number or an object"},
     {R"({"format": 1, "machine": {"controllers": [{"schedule": {"3": {"rebuild": {"start": 70000}}}}]}})",
