@@ -187,21 +187,34 @@ void refuse(const Refusal& refusal, ByteSpan buffer, DriverOutcome& out) {
         fail(out, refusal.osError);
 }
 
-// The firmware's answer to a command the driver passed on: a firmware
-// fault rule's error, or what the controller makes of it.
-void runRhoskFirmware(FaultRules& rules, json& ctl, const ControllerModel& model, FaultQuery q,
-                      ByteSpan command, ByteSpan data, ByteSpan buffer, DriverOutcome& out) {
-    FirmwareResult result;
+// The controller's answer to a command its driver passed on: a firmware
+// fault rule's error (`action`, its "code" or `defaultCode`), or what
+// `execute` makes of it.
+template <typename Execute>
+FirmwareResult answerFirmware(FaultRules& rules, FaultQuery q, uint16_t defaultCode, json& action,
+                              DriverOutcome& out, const Execute& execute) {
     q.layer = "firmware";
-    json action = rules.take(q, out);
+    action = rules.take(q, out);
+    FirmwareResult result;
     if (!action.is_null()) {
-        result.code = static_cast<uint16_t>(numberField(action, "code", 0x0209));
+        result.code = static_cast<uint16_t>(numberField(action, "code", defaultCode));
     } else {
-        result = executeRhoskCommand(ctl, model, command, data);
+        result = execute();
         noteFirmwareChange(result, out);
     }
     if (!result.reason.empty())
         out.note("reason", result.reason);
+    return result;
+}
+
+// A newer-family controller's answer, in the command area and the
+// ReturnCode.
+void runRhoskFirmware(FaultRules& rules, json& ctl, const ControllerModel& model, FaultQuery q,
+                      ByteSpan command, ByteSpan data, ByteSpan buffer, DriverOutcome& out) {
+    json action;
+    const FirmwareResult result = answerFirmware(rules, q, 0x0209, action, out, [&] {
+        return executeRhoskCommand(ctl, model, command, data);
+    });
     if (result.code != 0) {
         // A fault rule may give its own text; the controller's otherwise.
         reportRhoskError(command, result.code,
@@ -312,22 +325,16 @@ void handleRhosk(FaultRules& rules, json& ctl, const ControllerModel& model, con
     answerDriverRequest(*row, rules.state(), ctl, buffer, out);
 }
 
-// The older-family controller's answer to a packet its driver passed on:
-// a firmware fault rule's error, or what the controller makes of it.
+// An older-family controller's answer, in the packet's status byte and
+// byte 5 (which the controller sets itself for an error of its own).
 void runPraneFirmware(FaultRules& rules, json& ctl, const ControllerModel& model, FaultQuery q,
                       Bytes& packet, Bytes& data, DriverOutcome& out) {
-    q.layer = "firmware";
-    json action = rules.take(q, out);
-    FirmwareResult result;
-    if (!action.is_null()) {
-        result.code = static_cast<uint16_t>(numberField(action, "code", 0x51C7));
+    json action;
+    const FirmwareResult result = answerFirmware(rules, q, 0x51C7, action, out, [&] {
+        return executePraneCommand(ctl, model, packet, data);
+    });
+    if (!action.is_null())
         reportPraneError(packet, result.code);
-    } else {
-        result = executePraneCommand(ctl, model, packet, data);
-        noteFirmwareChange(result, out);
-    }
-    if (!result.reason.empty())
-        out.note("reason", result.reason);
     if (result.code != 0) {
         out.note("result", "firmware_error");
         out.note("error", result.code);
