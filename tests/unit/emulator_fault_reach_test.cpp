@@ -4,9 +4,12 @@
 // alone, and each action answers the way its layer answers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "emulator/emulated_host.h"
 #include "emulator_requests.h"
