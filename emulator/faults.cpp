@@ -341,7 +341,8 @@ std::string ruleError(const json& rule, const json* controllers) {
     const json& match = fieldOr(rule, "match", kMissing);
     if (std::string error = layerError(match); !error.empty())
         return error;
-    RuleView r{match, fieldOr(rule, "action", kNone), textField(match, "layer", ""), ""};
+    const json& action = fieldOr(rule, "action", kNone);
+    RuleView r{match, action.is_object() ? action : kNone, textField(match, "layer", ""), ""};
     std::string error = readKind(r);
     if (error.empty()) {
         readReach(r, controllers);
