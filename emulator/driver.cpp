@@ -79,53 +79,71 @@ class FaultRules {
     bool live_;
 };
 
-// A driver-layer rule that names several parts answers them all in one
-// request: the firmware's error in the command area (firmware commands
-// only), the driver's ReturnCode, and a failed call that still delivers
-// its reply, the way Windows answers ERROR_MORE_DATA.
-void answerCombinedFault(const json& action, bool firmwareCommand, ByteSpan buffer,
-                         DriverOutcome& out) {
-    if (action.contains("code") && firmwareCommand) {
-        auto code = static_cast<uint16_t>(numberField(action, "code", 0x0209));
-        reportRhoskError(buffer.subspan(kSrbHeaderLength, kCommandShort), code,
+// The request a driver-layer rule answers in. A newer-family driver
+// reports a failure of its own in the envelope's ReturnCode, a firmware
+// command's error also in its command area; the older family's driver in
+// the packet's status byte, which is all its library reads of a failure.
+struct FaultedRequest {
+    ByteSpan buffer;               // the whole request, with the envelope
+    bool firmwareCommand = false;  // a newer-family firmware command
+    Bytes* packet = nullptr;       // an older-family packet, answered in place
+};
+
+// The firmware's error of a rule's "code", where the request has a command
+// to answer it in.
+void answerFaultCode(const json& action, const FaultedRequest& request, DriverOutcome& out) {
+    const auto code = static_cast<uint16_t>(numberField(action, "code", 0));
+    if (request.packet != nullptr) {
+        reportPraneError(*request.packet, code);
+        out.note("result", "firmware_error");
+        out.note("error", code);
+    } else if (request.firmwareCommand) {
+        reportRhoskError(request.buffer.subspan(kSrbHeaderLength, kCommandShort), code,
                          textField(action, "text", rhoskControllerText(code)));
-        setReturnCode(buffer, out, kDrvFirmwareError | code);
-    }
-    if (action.contains("return_code"))
-        setReturnCode(buffer, out, static_cast<uint32_t>(numberField(action, "return_code", 0)));
-    if (action.contains("os_error")) {
-        fail(out, static_cast<uint32_t>(numberField(action, "os_error", 31)));
-        out.delivered = true;
+        setReturnCode(request.buffer, out, kDrvFirmwareError | code);
     }
 }
 
-// A fault rule of the os or driver layer for this request: fails the
-// request or sets its ReturnCode; true when it took the request over.
-// A short reply only trims what the request returns.
-bool applyDriverFault(FaultRules& rules, const FaultQuery& base, ByteSpan buffer,
+// The driver's own failure of a rule's "return_code": the newer family's
+// ReturnCode, the older family's packet status (1-255: emulator/faults.cpp).
+void answerReturnCode(const json& action, const FaultedRequest& request, DriverOutcome& out) {
+    const auto code = static_cast<uint32_t>(numberField(action, "return_code", 0));
+    if (request.packet == nullptr) {
+        setReturnCode(request.buffer, out, code);
+        return;
+    }
+    put8(*request.packet, kPacketStatus, code & 0xFF);
+    out.note("result", "driver_error");
+    out.note("error", code);
+}
+
+// A fault rule of the driver layer for this request: answers its failures
+// (the firmware's error, the driver's over it, and a failed call that still
+// delivers the reply beside them, as Windows answers ERROR_MORE_DATA);
+// true when it took the request over. A short reply only trims what the
+// request returns.
+bool applyDriverFault(FaultRules& rules, const FaultQuery& base, const FaultedRequest& request,
                       DriverOutcome& out, uint32_t* shortReply) {
     FaultQuery q = base;
     q.layer = "driver";
     json action = rules.take(q, out);
     if (action.is_null())
         return false;
-    if (action.contains("os_error") + action.contains("return_code") + action.contains("code") >
-        1) {
-        answerCombinedFault(action, q.kind == "firmware", buffer, out);
-        return true;
+    const bool inReply = action.contains("code") || action.contains("return_code");
+    if (!inReply && !action.contains("os_error")) {
+        if (action.contains("short_reply"))
+            *shortReply = static_cast<uint32_t>(numberField(action, "short_reply", 0));
+        return false;
     }
+    if (action.contains("code"))
+        answerFaultCode(action, request, out);
+    if (action.contains("return_code"))
+        answerReturnCode(action, request, out);
     if (action.contains("os_error")) {
         fail(out, static_cast<uint32_t>(numberField(action, "os_error", 31)));
-        return true;
+        out.delivered = inReply;
     }
-    if (action.contains("return_code")) {
-        setReturnCode(buffer, out, static_cast<uint32_t>(numberField(action, "return_code", 0)));
-        return true;
-    }
-    if (action.contains("short_reply")) {
-        *shortReply = static_cast<uint32_t>(numberField(action, "short_reply", 0));
-    }
-    return false;
+    return true;
 }
 
 // The 128-byte driver-information block at `offset`.
@@ -169,21 +187,34 @@ void refuse(const Refusal& refusal, ByteSpan buffer, DriverOutcome& out) {
         fail(out, refusal.osError);
 }
 
-// The firmware's answer to a command the driver passed on: a firmware
-// fault rule's error, or what the controller makes of it.
-void runRhoskFirmware(FaultRules& rules, json& ctl, const ControllerModel& model, FaultQuery q,
-                      ByteSpan command, ByteSpan data, ByteSpan buffer, DriverOutcome& out) {
-    FirmwareResult result;
+// The controller's answer to a command its driver passed on: a firmware
+// fault rule's error (`action`, its "code" or `defaultCode`), or what
+// `execute` makes of it.
+template <typename Execute>
+FirmwareResult answerFirmware(FaultRules& rules, FaultQuery q, uint16_t defaultCode, json& action,
+                              DriverOutcome& out, const Execute& execute) {
     q.layer = "firmware";
-    json action = rules.take(q, out);
+    action = rules.take(q, out);
+    FirmwareResult result;
     if (!action.is_null()) {
-        result.code = static_cast<uint16_t>(numberField(action, "code", 0x0209));
+        result.code = static_cast<uint16_t>(numberField(action, "code", defaultCode));
     } else {
-        result = executeRhoskCommand(ctl, model, command, data);
+        result = execute();
         noteFirmwareChange(result, out);
     }
     if (!result.reason.empty())
         out.note("reason", result.reason);
+    return result;
+}
+
+// A newer-family controller's answer, in the command area and the
+// ReturnCode.
+void runRhoskFirmware(FaultRules& rules, json& ctl, const ControllerModel& model, FaultQuery q,
+                      ByteSpan command, ByteSpan data, ByteSpan buffer, DriverOutcome& out) {
+    json action;
+    const FirmwareResult result = answerFirmware(rules, q, 0x0209, action, out, [&] {
+        return executeRhoskCommand(ctl, model, command, data);
+    });
     if (result.code != 0) {
         // A fault rule may give its own text; the controller's otherwise.
         reportRhoskError(command, result.code,
@@ -223,7 +254,7 @@ void handleFirmwareCommand(FaultRules& rules, json& ctl, const ControllerModel& 
         refuse(r, buffer, out);
         return;
     }
-    if (applyDriverFault(rules, q, buffer, out, shortReply))
+    if (applyDriverFault(rules, q, FaultedRequest{buffer, true}, out, shortReply))
         return;
     runRhoskFirmware(rules, ctl, model, q, command, data, buffer, out);
 }
@@ -289,9 +320,25 @@ void handleRhosk(FaultRules& rules, json& ctl, const ControllerModel& model, con
     }
     FaultQuery q = base;
     q.kind = row->name;
-    if (applyDriverFault(rules, q, buffer, out, shortReply))
+    if (applyDriverFault(rules, q, FaultedRequest{buffer}, out, shortReply))
         return;
     answerDriverRequest(*row, rules.state(), ctl, buffer, out);
+}
+
+// An older-family controller's answer, in the packet's status byte and
+// byte 5 (which the controller sets itself for an error of its own).
+void runPraneFirmware(FaultRules& rules, json& ctl, const ControllerModel& model, FaultQuery q,
+                      Bytes& packet, Bytes& data, DriverOutcome& out) {
+    json action;
+    const FirmwareResult result = answerFirmware(rules, q, 0x51C7, action, out, [&] {
+        return executePraneCommand(ctl, model, packet, data);
+    });
+    if (!action.is_null())
+        reportPraneError(packet, result.code);
+    if (result.code != 0) {
+        out.note("result", "firmware_error");
+        out.note("error", result.code);
+    }
 }
 
 void handlePrane(FaultRules& rules, json& ctl, const ControllerModel& model, const FaultQuery& base,
@@ -316,24 +363,8 @@ void handlePrane(FaultRules& rules, json& ctl, const ControllerModel& model, con
         q.table = get16(data, 0);
         q.parameter = get8(data, 2);
     }
-    if (applyDriverFault(rules, q, buffer, out, shortReply))
-        return;
-    q.layer = "firmware";
-    json action = rules.take(q, out);
-    FirmwareResult result;
-    if (!action.is_null()) {
-        result.code = static_cast<uint16_t>(numberField(action, "code", 0x51C7));
-        reportPraneError(packet, result.code);
-    } else {
-        result = executePraneCommand(ctl, model, packet, data);
-        noteFirmwareChange(result, out);
-    }
-    if (!result.reason.empty())
-        out.note("reason", result.reason);
-    if (result.code != 0) {
-        out.note("result", "firmware_error");
-        out.note("error", result.code);
-    }
+    if (!applyDriverFault(rules, q, FaultedRequest{buffer, false, &packet}, out, shortReply))
+        runPraneFirmware(rules, ctl, model, q, packet, data, out);
     std::copy(packet.begin(), packet.end(), packetBegin);
     std::copy(data.begin(), data.end(), buffer.begin() + kPraneDataOffset);
 }

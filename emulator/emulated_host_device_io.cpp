@@ -129,15 +129,19 @@ bool EmulatedHost::closeHandleCall(platform::Handle h) {
     return handleCall<bool>([&]() {
         json record = openRecord([&] { return json{{"op", "close"}, {"handle", h}}; });
         auto it = findHandle(h);
-        uint32_t error =
-            it == handles_.end() ? platform::kErrorInvalidHandle : osFault("close", -1, -1);
-        if (it != handles_.end()) {
-            if (it->second.kind == DeviceKind::Controller)
-                noteInRecord(record, "controller", it->second.index);
-            // The handle goes even when closing reports an error, as on
-            // Windows; a volume lock dies with its handle.
-            handles_.erase(it);
+        if (it == handles_.end())
+            return finish(record, platform::kErrorInvalidHandle);
+        // A close is matched by the controller whose device it closes, as
+        // its open is.
+        int64_t controller = -1;
+        if (it->second.kind == DeviceKind::Controller) {
+            controller = static_cast<int64_t>(it->second.index);
+            noteInRecord(record, "controller", controller);
         }
+        const uint32_t error = osFault("close", controller, -1);
+        // The handle goes even when closing reports an error, as on
+        // Windows; a volume lock dies with its handle.
+        handles_.erase(it);
         return finish(record, error);
     });
 }

@@ -154,29 +154,18 @@ int64_t argumentOf(const uint8_t* cdb, ConstByteSpan data) {
 // command: "read_buffer" fails every READ BUFFER, "read_buffer 5" only that
 // of buffer 5.
 bool refuses(const Target& t, const uint8_t* cdb, ConstByteSpan data) {
-    const char* name = nullptr;
-    for (const CommandName& c : kCommandNames) {
-        if (c.opcode == cdb[0])
-            name = c.name;
-    }
-    if (name == nullptr)
-        return false;
     for (const json* owner :
          {static_cast<const json*>(t.enclosure), static_cast<const json*>(t.sub)}) {
         const json* fail = owner != nullptr ? member(*owner, "fail") : nullptr;
         if (fail == nullptr || !fail->is_array())
             continue;
-        for (const json& entry : *fail) {
-            if (!entry.is_string())
+        for (const json& text : *fail) {
+            FailEntry entry;
+            if (!text.is_string() || !readFailEntry(text.get<std::string>(), &entry) ||
+                entry.opcode != cdb[0])
                 continue;
-            const std::string s = entry.get<std::string>();
-            const size_t blank = s.find(' ');
-            if (s.substr(0, blank) != name)
-                continue;
-            if (blank == std::string::npos ||
-                std::strtoll(s.c_str() + blank + 1, nullptr, 0) == argumentOf(cdb, data)) {
+            if (entry.argument < 0 || entry.argument == argumentOf(cdb, data))
                 return true;
-            }
         }
     }
     return false;
@@ -194,6 +183,27 @@ void cdbOf(ConstByteSpan command, uint8_t* cdb) {
 }
 
 }  // namespace
+
+bool readFailEntry(const std::string& text, FailEntry* entry) {
+    const size_t blank = text.find(' ');
+    const std::string word = text.substr(0, blank);
+    const auto named = std::find_if(std::begin(kCommandNames), std::end(kCommandNames),
+                                    [&](const CommandName& c) { return word == c.name; });
+    if (named == std::end(kCommandNames))
+        return false;
+    entry->opcode = named->opcode;
+    entry->argument = -1;
+    if (blank == std::string::npos)
+        return true;
+    const std::string number = text.substr(blank + 1);
+    char* end = nullptr;
+    const long long value = std::strtoll(number.c_str(), &end, 0);
+    const bool whole = !number.empty() && number[0] >= '0' && number[0] <= '9' && *end == '\0';
+    if (!whole || value > 0xFF || named->opcode == kInquiry)
+        return false;
+    entry->argument = value;
+    return true;
+}
 
 FirmwareResult executeScsiPassThrough(json& ctl, const ControllerModel& model, ByteSpan command,
                                       ByteSpan data) {

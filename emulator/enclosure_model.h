@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <unordered_map>
 
 #include "emulator/firmware.h"
@@ -48,6 +49,18 @@ constexpr uint8_t kScsiPassThroughOpcode = 0x10;
 // no device, or that the enclosure refuses, fails with a controller code.
 FirmwareResult executeScsiPassThrough(nlohmann::json& controller, const ControllerModel& model,
                                       ByteSpan command, ByteSpan data);
+
+// One entry of an enclosure's "fail" list ("read_buffer 5"): the SCSI
+// command it fails and the page, buffer or WRITE BUFFER command it is
+// limited to (-1: every one).
+struct FailEntry {
+    uint8_t opcode = 0;
+    int64_t argument = -1;
+};
+// Reads `text` as such an entry: a command's word alone, or followed by one
+// blank and a number 0-255, decimal or "0x..." (not for "inquiry", which
+// has no page). False when it is none: the entry would fail nothing.
+[[nodiscard]] bool readFailEntry(const std::string& text, FailEntry* entry);
 
 // True for the pass-through commands that only read (INQUIRY, RECEIVE
 // DIAGNOSTIC RESULTS, READ BUFFER): they change no enclosure.

@@ -6,14 +6,16 @@
 //    "action": {"code": "0x010C"},
 //    "count": "once"}
 //
-// Match keys (all but "layer" optional): layer (os | driver | firmware),
-// kind (the request log's kind), controller (index), opcode, table
-// (compared without bit 15), parameter, code (an I/O control code).
-// Action keys, read by the layer that answers: os_error (os, driver),
-// return_code and short_reply (driver), code with an optional text (the
-// firmware's error; also a driver rule's, beside os_error or return_code).
-// "status" is accepted and has no effect (emulator/README.md, "Fault
-// rules"). Numbers may be written as JSON numbers or as "0x..." texts.
+// Match keys: layer (os | driver | firmware), kind (the request log's kind;
+// for os the call), and the numbers a request of that kind carries:
+// controller (index), opcode, table (compared without bit 15), parameter,
+// code (an I/O control code). Action keys, read by the layer that answers:
+// os_error (os, driver), return_code and short_reply (driver), code with an
+// optional text (the firmware's error; also a driver rule's, beside
+// os_error or return_code). "status" is accepted and has no effect
+// (emulator/README.md, "Fault rules"). Numbers may be written as JSON
+// numbers or as "0x..." texts. A rule that could never fire, or fire and
+// change nothing, is refused when the host file is read (faultRulesError).
 // Count: "once", "always" or a number of firings; a spent rule stays in the
 // list with count 0 and its "fired" total. Skip: how many matching requests
 // pass before the rule fires (default 0), so that the Nth one fails.
@@ -36,6 +38,14 @@ struct FaultQuery {
     int64_t parameter = -1;
     int64_t code = -1;
 };
+
+// What is wrong with the host's fault rules, as "faults[<i>].<field>: <why>":
+// a rule whose match names a layer, kind or number that no request of its
+// kind carries, or whose action its layer does not read or cannot answer
+// (the older family's packet status is one byte, and not 0); empty when
+// every rule can fire and does what it names. The fields' types and
+// ranges are checked before (emulator/host_schema.cpp).
+[[nodiscard]] std::string faultRulesError(const nlohmann::json& state);
 
 // The action of the first live rule that matches, with one firing used up;
 // null when no rule fires. `stateChanged` (may be null) tells whether a

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "emulator/enclosure_model.h"
+#include "emulator/faults.h"
 #include "emulator/fields.h"
 #include "emulator/host_text.h"
 #include "platform/host_system.h"
@@ -27,7 +29,8 @@ constexpr unsigned kNumberText = 8;  // a text holding a number in C notation ("
 constexpr unsigned kObject = 16;
 constexpr unsigned kList = 32;
 constexpr unsigned kNull = 64;
-constexpr unsigned kFalse = 128;  // false only (an absent part)
+constexpr unsigned kFalse = 128;      // false only (an absent part)
+constexpr unsigned kFailEntry = 256;  // a text naming enclosure commands to fail (readFailEntry)
 
 // The objects of the host file, each with its own fields.
 enum class Shape {
@@ -398,7 +401,7 @@ const FieldRule kFields[] = {
     {Shape::Enclosure, "layout", kList, 0, 0, Shape::Layout, kObject},
     {Shape::Enclosure, "fahrenheit", kBool, 0, 0},
     {Shape::Enclosure, "global_flags", kList, 0, kU8, Shape::None, kNumber},
-    {Shape::Enclosure, "fail", kList, 0, 0, Shape::None, kText},
+    {Shape::Enclosure, "fail", kList, 0, 0, Shape::None, kFailEntry},
     {Shape::Enclosure, "ignore_control", kBool, 0, 0},
     {Shape::Enclosure, "answer_page", kObject, 0, 0, Shape::PageCodes},
     {Shape::Enclosure, "page_length", kObject, 0, 0, Shape::PageLengths},
@@ -483,10 +486,11 @@ const FieldRule kFields[] = {
     {Shape::Match, "table", kCode, 0, kU16},
     {Shape::Match, "parameter", kCode, 0, kU16},
     {Shape::Match, "code", kCode, 0, kU32},
-    {Shape::Action, "os_error", kCode, 0, kU32},
-    {Shape::Action, "return_code", kCode, 0, kU32},
+    // An error of 0 is none: a rule that answers it fails nothing.
+    {Shape::Action, "os_error", kCode, 1, kU32},
+    {Shape::Action, "return_code", kCode, 1, kU32},
     {Shape::Action, "status", kCode, 0, kU8},
-    {Shape::Action, "code", kCode, 0, kU16},
+    {Shape::Action, "code", kCode, 1, kU16},
     {Shape::Action, "text", kText, 0, 0},
     {Shape::Action, "short_reply", kCode, 0, kU32},
 };
@@ -612,8 +616,8 @@ unsigned kindOf(const json& value, unsigned allowed) {
     if (value.is_number_integer())
         return allowed & kNumber;
     if (value.is_string()) {
-        if ((allowed & kText) != 0)
-            return kText;
+        if ((allowed & (kText | kFailEntry)) != 0)
+            return allowed & (kText | kFailEntry);
         Number n;
         return numberInText(value.get<std::string>(), &n) ? allowed & kNumberText : 0;
     }
@@ -633,7 +637,8 @@ std::string expected(unsigned kinds) {
     } kNames[] = {{kBool, "true or false"}, {kNumber, "a whole number"},
                   {kText, "a text"},        {kNumberText, "a \"0x...\" text"},
                   {kObject, "an object"},   {kList, "a list"},
-                  {kNull, "null"},          {kFalse, "false"}};
+                  {kNull, "null"},          {kFalse, "false"},
+                  {kFailEntry, "a text"}};
     std::string text;
     for (const auto& each : kNames) {
         if ((kinds & each.kind) == 0 || (each.kind == kNumberText && (kinds & kText) != 0))
@@ -723,6 +728,20 @@ class RuleMemo {
 bool checkObject(const json& object, Shape shape, const FieldPath* path, size_t level,
                  std::string* error, RuleMemo* memo = nullptr);
 
+// A text of an enclosure's "fail" list: it names the commands to fail, or
+// it would fail none.
+bool checkFailEntry(const json& value, const FieldPath& path, std::string* error) {
+    const std::string& text = value.get_ref<const std::string&>();
+    FailEntry entry;
+    if (readFailEntry(text, &entry))
+        return true;
+    *error = path.text() + ": \"" + text +
+             "\" names no command to fail (\"inquiry\", or \"receive_diagnostic\", "
+             "\"send_diagnostic\", \"read_buffer\" or \"write_buffer\", perhaps with a "
+             "number 0-255)";
+    return false;
+}
+
 // Checks one value, at nesting level `level`, against the kinds and range
 // it may have; `inner` names the fields of an object value, whose rules
 // `memo` may hold (when the value is an item of a list).
@@ -742,6 +761,8 @@ bool checkValue(const json& value, unsigned kinds, const FieldRule& rule, Shape 
         *error = path.text() + ": " + rangeText(shown, rule.min, rule.max);
         return false;
     }
+    if (kind == kFailEntry && !checkFailEntry(value, path, error))
+        return false;
     if (kind == kObject && inner != Shape::None)
         return checkObject(value, inner, &path, level, error, memo);
     if (kind == kObject && nestsTooDeep(value, level))
@@ -839,7 +860,8 @@ std::string findHostFieldError(const json& state) {
     std::string error;
     if (!checkObject(state, Shape::Root, nullptr, 1, &error))
         return error;
-    return olderFamilyFieldError(state);
+    error = olderFamilyFieldError(state);
+    return error.empty() ? faultRulesError(state) : error;
 }
 
 void checkHostFields(const json& state, const std::string& name) {

@@ -56,3 +56,39 @@ next call ends the run with one line, and the program does not abort.
   status 0
   $ jq '.faults[0].skip < 100000' host.json
   true
+
+The older family's driver fails a request in the packet's status byte, all
+that its library reads: a driver rule's "return_code" there is that byte,
+which the library reports as that driver's error, as it does the
+controller's status (here of the unit states' read as the controller is
+built).
+
+  $ cp "$FIXTURES/integration/newer_pair.json" host.json
+  $ jq '.machine.controllers += [{"device_type": 1, "identity": {"model": "KV-P300-2HB"}}]
+  >     | .faults = [{"match": {"layer": "driver", "kind": "prane", "controller": 2,
+  >                             "table": 3, "parameter": 3},
+  >                   "action": {"return_code": "0x20"}, "count": "always"}]' host.json > h.json && mv h.json host.json
+  $ rm -f requests.jsonl && "$KV_CLI" /c2 show; echo "status $?"
+  (0x12:0x0020): Prane driver message not found
+  
+  
+  Error: (CLI:003) Specified controller does not exist.
+  
+  
+  status 1
+  $ jq -r 'select(.controller == 2 and .table == 3) | "\(.result) \(.error)"' requests.jsonl | sort -u
+  driver_error 32
+
+A close is matched by its controller, as its open is. The older family's
+operations do not look at a close's result; the request log shows which
+closes failed.
+
+  $ jq '.faults = [{"match": {"layer": "os", "kind": "close", "controller": 2},
+  >                 "action": {"os_error": 6}, "count": "always"}]' host.json > h.json && mv h.json host.json
+  $ rm -f requests.jsonl && "$KV_CLI" /c2 show model
+  /c2 Model = KV-P300-2HB
+  
+  $ jq -r 'select(.op == "close" and .controller != null) | "\(.controller) \(.result)"' requests.jsonl | sort -u
+  0 ok
+  1 ok
+  2 os_error

@@ -58,6 +58,24 @@ const Row kRows[] = {
      "255)"},
     {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"enclosure": true}]}}]}})",
      "machine.controllers[0].enclosures.list[0].enclosure: expected an object or false"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"fail": ["read_buffer 0x05", "read_bufer 5"]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].fail[1]: \"read_bufer 5\" names no command to "
+     "fail (\"inquiry\", or \"receive_diagnostic\", \"send_diagnostic\", \"read_buffer\" or "
+     "\"write_buffer\", perhaps with a number 0-255)"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"sub_enclosures": [{"fail": ["read_buffer x"]}]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].sub_enclosures[0].fail[0]: \"read_buffer x\" "
+     "names no command to fail (\"inquiry\", or \"receive_diagnostic\", \"send_diagnostic\", "
+     "\"read_buffer\" or \"write_buffer\", perhaps with a number 0-255)"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"fail": ["inquiry 0"]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].fail[0]: \"inquiry 0\" names no command to fail "
+     "(\"inquiry\", or \"receive_diagnostic\", \"send_diagnostic\", \"read_buffer\" or "
+     "\"write_buffer\", perhaps with a number 0-255)"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"fail": ["send_diagnostic 256"]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].fail[0]: \"send_diagnostic 256\" names no "
+     "command to fail (\"inquiry\", or \"receive_diagnostic\", \"send_diagnostic\", "
+     "\"read_buffer\" or \"write_buffer\", perhaps with a number 0-255)"},
+    {R"({"format": 1, "machine": {"controllers": [{"enclosures": {"list": [{"fail": [5]}]}}]}})",
+     "machine.controllers[0].enclosures.list[0].fail[0]: expected a text"},
     {R"({"format": 1, "machine": {"controllers": [{"events": ["degraded"]}]}})",
      "machine.controllers[0].events[0]: expected a whole number or an object"},
     {R"({"format": 1, "machine": {"controllers": [{"schedule": {"3": {"rebuild": {"start": 70000}}}}]}})",
@@ -182,6 +200,112 @@ TEST_F(HostFileFields, AFieldOfTheWrongTypeOrOutOfRangeIsNamedInOneLine) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.text);
         expectRefused(row.text, row.error);
+    }
+}
+
+// A fault rule that could never fire, or would fire and fail nothing, on a
+// machine with a newer-family controller 0 and an older-family one 1.
+TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
+    const auto host = [](const std::string& rule,
+                         const char* controllers = R"([{}, {"device_type": 1}])") {
+        return std::string(R"({"format": 1, "machine": {"controllers": )") + controllers +
+               R"(}, "faults": [{"match": {"layer": "firmware"}}, )" + rule + "]}";
+    };
+    const struct {
+        std::string rule;
+        const char* error;  // after "faults[1]."
+    } rows[] = {
+        // The layer and kind.
+        {R"({"action": {"os_error": 5}})", "match: missing"},
+        {R"({"match": {"kind": "open"}})", "match.layer: missing"},
+        {R"({"match": {"layer": "disk"}})",
+         R"(match.layer: expected "os", "driver" or "firmware", not "disk")"},
+        {R"({"match": {"layer": "os", "kind": "lock"}})",
+         R"(match.kind: "lock" is no kind of the os layer)"},
+        {R"({"match": {"layer": "firmware", "kind": "driver_info"}})",
+         R"(match.kind: "driver_info" is no kind of the firmware layer)"},
+        {R"({"match": {"layer": "driver", "kind": "unclaimed"}, "action": {"os_error": 5}})",
+         R"(match.kind: "unclaimed" is no kind of the driver layer)"},
+        // A number the kind's calls or requests do not carry.
+        {R"({"match": {"layer": "os", "kind": "class_devs", "controller": 0}})",
+         R"(match.controller: not a field of an os rule of kind "class_devs")"},
+        {R"({"match": {"layer": "os", "kind": "registry", "code": 1}})",
+         R"(match.code: not a field of an os rule of kind "registry")"},
+        {R"({"match": {"layer": "os", "kind": "open", "code": "0x4D008"}})",
+         R"(match.code: not a field of an os rule of kind "open")"},
+        {R"({"match": {"layer": "os", "kind": "ioctl", "opcode": "0x12"}})",
+         R"(match.opcode: not a field of an os rule of kind "ioctl")"},
+        {R"({"match": {"layer": "os", "table": "0x0402"}})",
+         "match.table: not a field of an os rule"},
+        {R"({"match": {"layer": "driver", "kind": "lock", "parameter": 9}, "action": {"os_error": 5}})",
+         R"(match.parameter: not a field of a driver rule of kind "lock")"},
+        {R"({"match": {"layer": "firmware", "code": "0x4D008"}})",
+         "match.code: not a field of a firmware rule"},
+        {R"({"match": {"layer": "firmware", "opcode": "0x14", "table": "0x0300"}})",
+         "match.table: only a parameter get or set (opcode 0x12 or 0x13) has one"},
+        {R"({"match": {"layer": "firmware", "opcode": "0x15", "parameter": 3}})",
+         "match.parameter: only a parameter get or set (opcode 0x12 or 0x13) has one"},
+        {R"({"match": {"layer": "firmware", "kind": "prane", "parameter": 300}})",
+         "match.parameter: 300 is out of range (0 to 255) for an older-family request"},
+        // A controller the kind's requests never go to.
+        {R"({"match": {"layer": "driver", "kind": "lock", "controller": 1}, "action": {"return_code": 2}})",
+         R"(match.controller: controller 1 is of the older family, which gets no "lock" request)"},
+        {R"({"match": {"layer": "firmware", "kind": "firmware", "controller": 1}})",
+         R"(match.controller: controller 1 is of the older family, which gets no "firmware" request)"},
+        {R"({"match": {"layer": "firmware", "kind": "prane", "controller": 0}})",
+         R"(match.controller: controller 0 is of the newer family, which gets no "prane" request)"},
+        // An action the layer does not read, or cannot answer.
+        {R"({"match": {"layer": "os"}, "action": {"return_code": 5}})",
+         "action.return_code: not read by an os rule"},
+        {R"({"match": {"layer": "os", "kind": "open"}, "action": {"code": "0x0204"}})",
+         R"(action.code: not read by an os rule of kind "open")"},
+        {R"({"match": {"layer": "firmware"}, "action": {"short_reply": 4}})",
+         "action.short_reply: not read by a firmware rule"},
+        {R"({"match": {"layer": "firmware"}, "action": {"os_error": 31}})",
+         "action.os_error: not read by a firmware rule"},
+        {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"code": "0x0204"}})",
+         R"(action: a driver rule needs "os_error", "return_code" or "short_reply" (a firmware rule answers "code" alone))"},
+        {R"({"match": {"layer": "driver", "kind": "commit"}, "action": {"status": 1}})",
+         R"(action: a driver rule needs "os_error", "return_code" or "short_reply" (a firmware rule answers "code" alone))"},
+        {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"os_error": 234, "short_reply": 100}})",
+         R"(action.short_reply: not beside "os_error", "return_code" or "code", which fail the request)"},
+        {R"({"match": {"layer": "driver", "kind": "lock"}, "action": {"return_code": 2, "code": "0x0204"}})",
+         R"(action.code: a "lock" request carries no command to answer it in)"},
+        {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"return_code": 2, "text": "x"}})",
+         R"(action.text: only beside "code")"},
+        {R"({"match": {"layer": "os"}, "action": {"os_error": 0}})",
+         "action.os_error: 0 is out of range (1 to 4294967295)"},
+        {R"({"match": {"layer": "driver"}, "action": {"return_code": "0x0"}})",
+         "action.return_code: 0x0 is out of range (1 to 4294967295)"},
+        {R"({"match": {"layer": "firmware"}, "action": {"code": 0}})",
+         "action.code: 0 is out of range (1 to 65535)"},
+        // The older family answers in the packet's one status byte, and no text.
+        {R"({"match": {"layer": "driver", "kind": "prane"}, "action": {"return_code": "0x8001"}})",
+         "action.return_code: 0x8001 is out of range (1 to 255) for an older-family request (its "
+         "packet's status byte)"},
+        {R"({"match": {"layer": "driver", "controller": 1}, "action": {"return_code": 256}})",
+         "action.return_code: 256 is out of range (1 to 255) for an older-family request (its "
+         "packet's status byte)"},
+        {R"({"match": {"layer": "driver"}, "action": {"return_code": "0x8001"}})",
+         "action.return_code: 0x8001 is out of range (1 to 255) for an older-family request (its "
+         "packet's status byte)"},
+        {R"({"match": {"layer": "firmware", "opcode": "0x07"}, "action": {"code": "0x0100"}})",
+         "action.code: 0x0100 leaves an older-family packet's status byte (the code's low byte) 0"},
+        {R"({"match": {"layer": "firmware", "controller": 1}, "action": {"code": "0x51C7", "text": "x"}})",
+         "action.text: an older-family controller answers no text"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        expectRefused(host(row.rule), std::string("faults[1].") + row.error);
+    }
+    // Where no older-family controller is, nor named, a newer ReturnCode and
+    // a code of any low byte fail what they match.
+    for (const char* rule :
+         {R"({"match": {"layer": "driver"}, "action": {"return_code": "0x8001"}})",
+          R"({"match": {"layer": "firmware"}, "action": {"code": "0x0100"}})"}) {
+        SCOPED_TRACE(rule);
+        write(host(rule, "[{}, {}]"));
+        EXPECT_NO_THROW((void)emulator::EmulatedHost::fromFile(file_));
     }
 }
 
