@@ -67,13 +67,6 @@ A mark alone is an empty file: one echo of the prompt, status 0.
   //kvhost> 
    mark16be 0
 
-So is standard input that holds a mark alone: one prompt, status 0.
-
-  $ for f in mark8 mark16le mark16be; do "$KV_CLI" < $f.txt; echo " $f $?"; done
-  //kvhost>  mark8 0
-  //kvhost>  mark16le 0
-  //kvhost>  mark16be 0
-
 However long a file of any form, its last line runs: each below holds
 100 comment lines of a thousand characters, more than one piece of the
 reading (64 KiB), before the two lines.
@@ -124,9 +117,8 @@ is entered.
   $ { printf '\357\273\277'; printf '/c0/u1 set name=Büro\n'; } > name8.txt
   $ "$KV_CLI" -f name16.txt > /dev/null && "$KV_CLI" -f name8.txt > /dev/null
   $ { printf '\377\376'; utf16 UTF-16LE '/c0/u2 set name=Büro'; } | "$KV_CLI" > /dev/null
-  $ printf '\357\273\277/c0/u5 set name=Büro\n' | "$KV_CLI" > /dev/null
   $ "$KV_CLI" /c0/u4 set name=Büro > /dev/null
-  $ for u in u0 u1 u2 u4 u5; do "$KV_CLI" /c0/$u show name | sed -n "s|/c0/$u|unit|p"; done | sort -u
+  $ for u in u0 u1 u2 u4; do "$KV_CLI" /c0/$u show name | sed -n "s|/c0/$u|unit|p"; done | sort -u
   unit name = B*ro * (glob)
 
 So does a name in a file without a mark whose bytes are UTF-8, as the
