@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a C++ source file of the tree (every .cpp and .h that git
-# tracks or would add, outside any build folder) is not as clang-format 14
-# writes it with the project's .clang-format, and names those files. A
-# build folder is one that holds a CMakeCache.txt, whatever its name
-# (build/, cmake -B b, out/, an IDE's cmake-build-debug/): the sources CMake
-# writes there (CMakeCXXCompilerId.cpp) are neither judged nor rewritten.
+# tracks or would add, none in a build folder of any name:
+# scripts/tree-sources.sh) is not as clang-format 14 writes it with the
+# project's .clang-format, and names those files. CMake's generated sources
+# are neither judged nor rewritten.
 #
 #   scripts/check-format.sh         checks (scripts/test.sh runs it first)
 #   scripts/check-format.sh --fix   formats the files that differ
@@ -35,29 +34,11 @@ if [ "$version" != 14 ]; then
   exit 1
 fi
 
-# Whether a file that git does not track lies in a build folder: one of
-# the folders on its way holds CMake's cache. Each folder is looked at once.
-declare -A build_folder=()
-in_build_folder() {
-  local folder=$1
-  while [ "$folder" != . ] && [ "$folder" != / ]; do
-    if [ -z "${build_folder[$folder]:-}" ]; then
-      build_folder[$folder]=no
-      [ -f "$folder/CMakeCache.txt" ] && build_folder[$folder]=yes
-    fi
-    [ "${build_folder[$folder]}" = yes ] && return 0
-    folder=$(dirname "$folder")
-  done
-  return 1
-}
-
+. scripts/tree-sources.sh
 files=()
 while IFS= read -r -d '' file; do
-  [ -f "$file" ] && files+=("$file")
-done < <(git ls-files -z --cached -- '*.cpp' '*.h')
-while IFS= read -r -d '' file; do
-  [ -f "$file" ] && ! in_build_folder "$(dirname "$file")" && files+=("$file")
-done < <(git ls-files -z --others --exclude-standard -- '*.cpp' '*.h')
+  files+=("$file")
+done < <(tree_sources '*.cpp' '*.h')
 
 if [ "$fix" = 1 ]; then
   printf '%s\0' "${files[@]}" | xargs -0 "$format" -i --style=file
