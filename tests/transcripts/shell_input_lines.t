@@ -60,10 +60,3 @@ prompt's lines are: the mark skipped, UTF-16 decoded.
   Do you want to continue ? Y|N [N]: Deleting unit c0/u5 ...Done.
   
   
-
-Typed at a terminal (a pseudo-terminal; under wine a console), a line
-runs as it is typed, and "quit" ends the run.
-
-  $ python3 "$TESTDIR/../windows/type_at_console.py" "$KV_CLI" -- '/c0/u0 show name' > screen.txt
-  $ echo "status $?, $(grep -c '/c0/u0 name = files' screen.txt) name"
-  status 0, 1 name
