@@ -1,10 +1,12 @@
 // The parts of text input that are the same on every system: UTF-16 and
-// UTF-8 read by their rules, and command files read as they come.
+// UTF-8 read by their rules, and command files and standard input read as
+// they come.
 #include "platform/text_input.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <streambuf>
 
 #include "platform/host_files.h"
@@ -215,29 +217,26 @@ void FileTextDecoder::decodeUtf16(bool last, std::string* text) {
     held_.erase(0, whole);
 }
 
-// The text of a command file as a stream: each piece is read when the lines
-// before it have been taken, and decoded. A file on a disk is first read
-// through once, to judge whether it is whole UTF-8.
-class CommandFile::Buffer : public std::streambuf {
+// Text read in pieces as a stream: each piece is read when the lines
+// before it have been taken, and decoded (FileTextDecoder).
+class DecodedText : public std::streambuf {
   public:
-    explicit Buffer(const char* path) : file_(path), piece_(kFilePiece, '\0') {
-        if (file_.openError() == kErrorSuccess)
-            judgeWhole();
-    }
-
-    uint32_t openError() const { return file_.openError(); }
-    uint32_t readError() const { return readError_; }
-    bool marked() const { return decoder_.marked(); }
-    bool judgedWhole() const { return judgedWhole_; }
-    bool wholeUtf8() const { return wholeUtf8_; }
+    [[nodiscard]] uint32_t readError() const { return readError_; }
+    [[nodiscard]] bool marked() const { return decoder_.marked(); }
 
   protected:
+    DecodedText() : piece_(kFilePiece, '\0') {}
+
+    // Reads the next bytes as they come, up to `size`: the count in *got,
+    // 0 at the end, or a Windows error code, which ends the text too.
+    virtual uint32_t readSome(char* data, std::size_t size, std::size_t* got) = 0;
+
     int_type underflow() override {
         while (gptr() == egptr()) {
             if (ended_)
                 return traits_type::eof();
             std::size_t got = 0;
-            const uint32_t error = file_.readSome(&piece_[0], piece_.size(), &got);
+            const uint32_t error = readSome(&piece_[0], piece_.size(), &got);
             if (error != kErrorSuccess)
                 readError_ = error;
             ended_ = error != kErrorSuccess || got == 0;
@@ -246,6 +245,33 @@ class CommandFile::Buffer : public std::streambuf {
             setg(&text_[0], &text_[0], &text_[0] + text_.size());
         }
         return traits_type::to_int_type(*gptr());
+    }
+
+    std::string piece_;  // the bytes of the last read
+
+  private:
+    FileTextDecoder decoder_;
+    std::string text_;  // their text, taken from here
+    bool ended_ = false;
+    uint32_t readError_ = kErrorSuccess;
+};
+
+// The text of a command file. A file on a disk is first read through
+// once, to judge whether it is whole UTF-8.
+class CommandFile::Buffer : public DecodedText {
+  public:
+    explicit Buffer(const char* path) : file_(path) {
+        if (file_.openError() == kErrorSuccess)
+            judgeWhole();
+    }
+
+    uint32_t openError() const { return file_.openError(); }
+    bool judgedWhole() const { return judgedWhole_; }
+    bool wholeUtf8() const { return wholeUtf8_; }
+
+  protected:
+    uint32_t readSome(char* data, std::size_t size, std::size_t* got) override {
+        return file_.readSome(data, size, got);
     }
 
   private:
@@ -271,13 +297,16 @@ class CommandFile::Buffer : public std::streambuf {
     }
 
     FileReader file_;
-    FileTextDecoder decoder_;
-    std::string piece_;  // the bytes of the last read
-    std::string text_;   // their text, taken from here
-    bool ended_ = false;
-    uint32_t readError_ = kErrorSuccess;
     bool judgedWhole_ = false;
     bool wholeUtf8_ = false;
+};
+
+// Standard input that is no console, read as the system gives it.
+class StandardInput::Buffer : public DecodedText {
+  protected:
+    uint32_t readSome(char* data, std::size_t size, std::size_t* got) override {
+        return ReadStandardInput(data, size, got) ? kErrorSuccess : kErrorGenFailure;
+    }
 };
 
 CommandFile::CommandFile(const char* path)
@@ -302,6 +331,23 @@ TextForm CommandFile::formOf(const std::string& line) {
         return TextForm::Unicode;
     if (buffer_->judgedWhole())
         return buffer_->wholeUtf8() ? TextForm::Unicode : TextForm::Bytes;
+    return linesSoFar_.formOf(line);
+}
+
+StandardInput::StandardInput() : console_(ConsoleInput()) {
+    if (console_ == nullptr)
+        bytes_ = std::make_unique<Buffer>();
+    replaced_ = std::cin.rdbuf(console_ != nullptr ? console_.get()
+                                                   : static_cast<std::streambuf*>(bytes_.get()));
+}
+
+StandardInput::~StandardInput() {
+    std::cin.rdbuf(replaced_);
+}
+
+TextForm StandardInput::formOf(const std::string& line) {
+    if (console_ != nullptr || bytes_->marked())
+        return TextForm::Unicode;
     return linesSoFar_.formOf(line);
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,10 +144,43 @@ class CommandFile {
     Utf8SoFar linesSoFar_;  // a pipe's judgement
 };
 
-// When standard input is a console, std::cin reads it from now on as the
-// characters typed (ReadConsoleW on Windows), in UTF-8, and the answer is
-// Unicode; otherwise standard input stays as it is and the answer is Bytes.
-// Called once, before anything reads standard input.
-TextForm TakeConsoleInput();
+// Standard input as the program reads it: from the making of this object
+// to its end, std::cin reads through it. A console is read as the
+// characters typed (ReadConsoleW on Windows), in UTF-8. Anything else (a
+// pipe, a file, a device) is read as a command file from a pipe is: byte
+// for byte from the system (past the C runtime's text mode, so that no
+// byte of a UTF-16 unit ends a line or the input), a byte order mark
+// skipped and UTF-16 decoded (FileTextDecoder), each line judged by the
+// lines read so far when there is no mark. Made once, before anything
+// reads standard input.
+class StandardInput {
+  public:
+    StandardInput();
+    // Gives std::cin back the buffer it had.
+    ~StandardInput();
+    StandardInput(const StandardInput&) = delete;
+    StandardInput& operator=(const StandardInput&) = delete;
+
+    // The form of `line`, the line just taken from std::cin: characters
+    // when typed at a console or after a byte order mark, otherwise as the
+    // lines so far were (Utf8SoFar).
+    TextForm formOf(const std::string& line);
+
+  private:
+    class Buffer;
+    std::unique_ptr<std::streambuf> console_;  // null unless a console is read
+    std::unique_ptr<Buffer> bytes_;            // null when a console is read
+    std::streambuf* replaced_;                 // std::cin's buffer before
+    Utf8SoFar linesSoFar_;
+};
+
+// The system's part of StandardInput. A buffer that reads standard input
+// as the characters typed at a console, in UTF-8; null when standard input
+// is no console, or the system's console gives bytes.
+std::unique_ptr<std::streambuf> ConsoleInput();
+// Reads what standard input has now, up to `size` bytes, as the system
+// gives them, waiting only while it has nothing: the count in *got, 0 at
+// its end; false when the read fails, which ends it too.
+bool ReadStandardInput(char* data, std::size_t size, std::size_t* got);
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a C++ source file of the tree (every .cpp and .h that git
-# tracks or would add) is not as clang-format 14 writes it with the
-# project's .clang-format, and names those files.
+# tracks or would add, none in a build folder of any name:
+# scripts/tree-sources.sh) is not as clang-format 14 writes it with the
+# project's .clang-format, and names those files. CMake's generated sources
+# are neither judged nor rewritten.
 #
 #   scripts/check-format.sh         checks (scripts/test.sh runs it first)
 #   scripts/check-format.sh --fix   formats the files that differ
@@ -32,10 +34,11 @@ if [ "$version" != 14 ]; then
   exit 1
 fi
 
+. scripts/tree-sources.sh
 files=()
 while IFS= read -r -d '' file; do
-  [ -f "$file" ] && files+=("$file")
-done < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h')
+  files+=("$file")
+done < <(tree_sources '*.cpp' '*.h')
 
 if [ "$fix" = 1 ]; then
   printf '%s\0' "${files[@]}" | xargs -0 "$format" -i --style=file

@@ -12,10 +12,11 @@ windows='windows|winioctl|winbase|winreg|winerror|winnt|winternl|winsock2?|ws2tc
 header="^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](${posix}|${windows})\\.h[>\"]"
 system='^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|_MSC_VER|__MINGW32__|__MINGW64__)'
 
-found=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.cc' |
+# The tree's own sources, none in a build folder (scripts/tree-sources.sh).
+. scripts/tree-sources.sh
+found=$(tree_sources '*.cpp' '*.h' '*.hpp' '*.cc' | tr '\0' '\n' |
         grep -Ev '^(platform|emulator|tests)/' |
         while read -r file; do
-          [ -f "$file" ] || continue
           grep -HnEi "$header|$system" "$file" || true
         done)
 if [ -n "$found" ]; then
@@ -28,9 +29,8 @@ fi
 # (the tests aside), the graph of which top-level folder includes which has
 # no cycle, so that each folder reads and builds with only the folders
 # below it (README.md, Layout).
-edges=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.cc' '*.def' |
+edges=$(tree_sources '*.cpp' '*.h' '*.hpp' '*.cc' '*.def' | tr '\0' '\n' |
         grep -v '^tests/' | grep / |
-        while read -r file; do if [ -f "$file" ]; then echo "$file"; fi; done |
         xargs awk 'match($0, /^[ \t]*#[ \t]*include[ \t]*"[A-Za-z0-9_]+\//) {
                      split(FILENAME, from, "/")
                      to = substr($0, RSTART, RLENGTH)

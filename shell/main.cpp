@@ -19,10 +19,14 @@
 
 namespace {
 
-// Owns the one shell and keeps theShell pointing at it while it lives.
+// Owns the one shell and standard input as it reads it, and keeps theShell
+// pointing at the shell while it lives.
 class ShellOwner {
   public:
-    ShellOwner() : shell_(std::make_unique<Shell>()) { theShell = shell_.get(); }
+    ShellOwner() : shell_(std::make_unique<Shell>()) {
+        shell_->setInput(&input_);
+        theShell = shell_.get();
+    }
     ~ShellOwner() { theShell = nullptr; }
     ShellOwner(const ShellOwner&) = delete;
     ShellOwner& operator=(const ShellOwner&) = delete;
@@ -30,6 +34,8 @@ class ShellOwner {
     Shell& shell() { return *shell_; }
 
   private:
+    // Taken before anything reads standard input; outlives the shell.
+    platform::StandardInput input_;
     std::unique_ptr<Shell> shell_;
 };
 
@@ -51,12 +57,10 @@ void runOneShot(Shell& shell, const platform::Arguments& arguments) {
 
 void run(std::unique_ptr<ShellOwner>& owner, int argc, char** argv) {
     // The arguments as typed (on Windows not folded into the ANSI code
-    // page), and standard input as typed when it is a console.
+    // page).
     const platform::Arguments arguments = platform::ProgramArguments(argc, argv);
-    const platform::TextForm inputForm = platform::TakeConsoleInput();
     owner = std::make_unique<ShellOwner>();
     Shell& shell = owner->shell();
-    shell.setInputForm(inputForm);
     shell.checkAdministrator();
     const std::vector<std::string>& words = arguments.words;
     if (argc < 1) {

@@ -65,10 +65,11 @@ class Shell : public Object, public ShellServices {
     // Whether a line is a comment, whose first word is "#": it is never
     // run, so letters the command text cannot hold do not refuse it.
     static bool isComment(const std::string& line);
-    // How standard input comes: Unicode when it is a console read as the
-    // characters typed; Bytes from a pipe or a file, whose lines are then
-    // judged as they come (platform::Utf8SoFar).
-    void setInputForm(platform::TextForm form) { inputForm_ = form; }
+    // Standard input as the program reads it (platform::StandardInput),
+    // which tells the form of each line read at the prompt. Without it
+    // std::cin is read as it is, its lines judged as they come
+    // (platform::Utf8SoFar).
+    void setInput(platform::StandardInput* input) { input_ = input; }
 
     // --- Input loops (both return 0) ---
     int runInteractive();
@@ -123,7 +124,7 @@ class Shell : public Object, public ShellServices {
     std::unique_ptr<ControllerMgr> controllerMgr_;
     std::string focus_;
     bool interactive_ = false;
-    platform::TextForm inputForm_ = platform::TextForm::Bytes;
+    platform::StandardInput* input_ = nullptr;
     platform::Utf8SoFar pipedInput_;
     bool newOutputStyle_ = true;
     bool newInputStyle_ = true;

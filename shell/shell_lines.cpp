@@ -161,10 +161,10 @@ int Shell::runInteractive() {
         // never cut and run in part.
         std::string line;
         readLine(std::cin, line);
-        // Typed at a console, the line is characters; from a pipe or a
-        // file, it is UTF-8 while the lines so far were.
+        // Typed at a console or after a byte order mark, the line is
+        // characters; otherwise it is UTF-8 while the lines so far were.
         const platform::TextForm form =
-            inputForm_ == platform::TextForm::Unicode ? inputForm_ : pipedInput_.formOf(line);
+            input_ != nullptr ? input_->formOf(line) : pipedInput_.formOf(line);
         normalizeLine(line);
         line = prepareWords(line);
         if (line == "quit" || line == "exit" || line == "q") {

@@ -1,5 +1,8 @@
 // Text input on Linux: arguments, environment and standard input are bytes
 // as they come, and command text is UTF-8.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/text_input.h"
@@ -36,8 +39,18 @@ std::string CommandTextName() {
     return "UTF-8";
 }
 
-TextForm TakeConsoleInput() {
-    return TextForm::Bytes;
+// A terminal gives the bytes typed, which are command text already.
+std::unique_ptr<std::streambuf> ConsoleInput() {
+    return nullptr;
+}
+
+bool ReadStandardInput(char* data, std::size_t size, std::size_t* got) {
+    ssize_t n = 0;
+    do {
+        n = ::read(STDIN_FILENO, data, size);
+    } while (n < 0 && errno == EINTR);
+    *got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    return n >= 0;
 }
 
 }  // namespace platform

@@ -2,8 +2,9 @@
 // the console's characters, and command text in the ANSI code page.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <iostream>
+#include <memory>
 #include <streambuf>
 
 #include "platform/text_input.h"
@@ -184,15 +185,22 @@ class ConsoleInputBuffer : public std::streambuf {
 
 }  // namespace
 
-TextForm TakeConsoleInput() {
+std::unique_ptr<std::streambuf> ConsoleInput() {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     if (input == nullptr || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode))
-        return TextForm::Bytes;
-    // Kept to the end of the process: std::cin reads through it until then.
-    static ConsoleInputBuffer* const buffer = new ConsoleInputBuffer(input);
-    std::cin.rdbuf(buffer);
-    return TextForm::Unicode;
+        return nullptr;
+    return std::make_unique<ConsoleInputBuffer>(input);
+}
+
+bool ReadStandardInput(char* data, std::size_t size, std::size_t* got) {
+    *got = 0;
+    DWORD n = 0;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD));
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), data, chunk, &n, nullptr))
+        return GetLastError() == ERROR_BROKEN_PIPE;  // a pipe whose writer has gone has ended
+    *got = n;
+    return true;
 }
 
 }  // namespace platform

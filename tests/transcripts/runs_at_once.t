@@ -50,3 +50,32 @@ the file fail.
   
   /c0/u1 name = second60 * (re)
   
+
+A field the emulator writes back as it answers (a counter that a request
+raises: CONTRIBUTING.md, "A new host-file field") keeps every raise when
+runs change the host file at once. The pattern, on a fixture of free
+drives of its own (the default host has none): pairs of runs at once,
+each creating units whose last request (a read of the new unit's
+parameter 13) raises the counter, here the "fired" of a driver rule with
+a "code" alone, which fires and changes nothing else. Every unit lands
+and the count holds: a raise that was not reported as a change, or not
+made under the lock, loses counts here. A new field's case takes this
+form with its own field and no rule (while a rule may fire, every
+request runs under the lock, whatever requestMayChange says).
+
+  $ jq '.faults = [{"match": {"layer": "driver", "kind": "firmware", "opcode": "0x12", "parameter": 13},
+  >   "action": {"code": 1}, "count": "always"}]' "$FIXTURES/hosts/free_drives.json" > free.json
+  $ creations() { for d in "$@"; do echo "/c0 add type=single disk=$d"; done; }
+  $ creations 0 1 2 3 > 1a.txt; creations 4 5 6 7 > 1b.txt; creations 8 9 10 11 > 2a.txt; creations 12 13 14 15 > 2b.txt
+  $ export KV_EMULATED_HOST="$PWD/free.json" KV_CLI_LOG=off
+  $ for pair in 1 2; do
+  >   timeout 300 "$KV_CLI" -f ${pair}a.txt > ${pair}a.out 2>&1 & first=$!
+  >   timeout 300 "$KV_CLI" -f ${pair}b.txt > ${pair}b.out 2>&1; second=$?
+  >   wait $first; echo "pair $pair: status $? and $second"
+  > done
+  pair 1: status 0 and 0
+  pair 2: status 0 and 0
+  $ cat [12][ab].out | grep -c '^Creating new unit on controller /c0 \.\.\. Done\.'
+  16
+  $ jq -c '[.faults[0].fired, (.machine.controllers[0].units | length)]' free.json
+  [16,16]

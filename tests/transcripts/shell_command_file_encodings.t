@@ -31,6 +31,31 @@ Each runs its two lines as the file without a mark does.
   utf16be 0
   same
 
+Standard input, piped or redirected from a file, is read as a command
+file from a pipe is: the mark skipped and UTF-16 decoded, every line run
+as at the prompt fed the file without a mark. On Windows it is read past
+the C runtime's text mode, so a UTF-16 unit holding the byte of Ctrl-Z
+(U+011A) or the bytes CR LF (U+0A0D) ends neither the input nor a line.
+
+  $ "$KV_CLI" < plain.txt | tee plain.in
+  //kvhost> /c0/u0 name = files                
+  
+  //kvhost> /c0 Auto-Rebuild Policy = on
+  
+  //kvhost>  (no-eol)
+  $ { printf '\377\376'; utf16 UTF-16LE "$(printf '# \304\232 \340\250\215')"; printf '\r\0\n\0'; tail -c +3 utf16le-crlf.txt; } > ctrlz16.txt
+  $ for f in utf8-mark utf16le-crlf utf16be; do
+  >   cat $f.txt | "$KV_CLI" > $f.in; echo "$f piped $?, $(cmp -s plain.in $f.in && echo same)"
+  > done
+  utf8-mark piped 0, same
+  utf16le-crlf piped 0, same
+  utf16be piped 0, same
+  $ "$KV_CLI" < utf16be.txt > redirected.in; echo "utf16be redirected $?, $(cmp -s plain.in redirected.in && echo same)"
+  utf16be redirected 0, same
+  $ cat ctrlz16.txt | "$KV_CLI" > ctrlz16.in; echo "ctrlz16 piped $?"; { printf '//kvhost> '; cat plain.in; } | cmp - ctrlz16.in && echo "same after the comment's prompt"
+  ctrlz16 piped 0
+  same after the comment's prompt
+
 A mark alone is an empty file: one echo of the prompt, status 0.
 
   $ printf '\357\273\277' > mark8.txt; printf '\377\376' > mark16le.txt; printf '\376\377' > mark16be.txt
@@ -84,14 +109,16 @@ lines before it run, and its line is refused with one line, status 1.
   
   status 1
 
-A name in a UTF-16 file or after a UTF-8 mark is the name typed as an
-argument: one name, one byte sequence, however it is entered.
+A name in a UTF-16 file or after a UTF-8 mark, given by -f or piped in,
+is the name typed as an argument: one name, one byte sequence, however it
+is entered.
 
   $ { printf '\377\376'; utf16 UTF-16LE '/c0/u0 set name=Büro'; } > name16.txt
   $ { printf '\357\273\277'; printf '/c0/u1 set name=Büro\n'; } > name8.txt
   $ "$KV_CLI" -f name16.txt > /dev/null && "$KV_CLI" -f name8.txt > /dev/null
+  $ { printf '\377\376'; utf16 UTF-16LE '/c0/u2 set name=Büro'; } | "$KV_CLI" > /dev/null
   $ "$KV_CLI" /c0/u4 set name=Büro > /dev/null
-  $ for u in u0 u1 u4; do "$KV_CLI" /c0/$u show name | sed -n "s|/c0/$u|unit|p"; done | sort -u
+  $ for u in u0 u1 u2 u4; do "$KV_CLI" /c0/$u show name | sed -n "s|/c0/$u|unit|p"; done | sort -u
   unit name = B*ro * (glob)
 
 So does a name in a file without a mark whose bytes are UTF-8, as the

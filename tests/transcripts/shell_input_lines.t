@@ -46,3 +46,17 @@ At the prompt the answer is the line after the command.
   u5    Migrator  MIGRATING      -       50%     -       931.513   RiW    OFF    
   
   //kvhost>  (no-eol)
+
+An answer piped from a file saved with a byte order mark is read as the
+prompt's lines are: the mark skipped, UTF-16 decoded.
+
+  $ printf '\357\273\277y\r\n' | "$KV_CLI" /c0/u2 del
+  Deleting /c0/u2 will cause the data on the unit to be permanently lost.
+  Do you want to continue ? Y|N [N]: Deleting unit c0/u2 ...Done.
+  
+  
+  $ printf '\377\376y\0\r\0\n\0' | "$KV_CLI" /c0/u5 del
+  Deleting /c0/u5 will cause the data on the unit to be permanently lost.
+  Do you want to continue ? Y|N [N]: Deleting unit c0/u5 ...Done.
+  
+  
