@@ -153,11 +153,12 @@ void fillDriverInfo(const json& ctl, ByteSpan buffer, size_t offset) {
 }
 
 // What the firmware changed, for the host that saves it.
-void noteFirmwareChange(const FirmwareResult& result, DriverOutcome& out) {
+void noteFirmwareChange(FirmwareResult& result, DriverOutcome& out) {
     if (!result.changed)
         return;
     out.changed = result.reach;
     out.unitsMayChange = result.reach == MachineChange::State;
+    out.indicators = std::move(result.indicators);
 }
 
 // Answers the request with the driver's refusal and logs why.
@@ -414,6 +415,22 @@ bool requestMayChange(const uint8_t* request, size_t size) {
         default:
             return true;
     }
+}
+
+MachineChange requestReach(json& ctl, const ControllerModel& model, const uint8_t* request,
+                           size_t size) {
+    if (!requestMayChange(request, size))
+        return MachineChange::None;
+    // A newer-family pass-through that may write: what it would change now.
+    const ConstByteSpan buffer(request, size);
+    if (request == nullptr || size < kSrbHeaderLength + kCommandShort ||
+        !signatureIs(buffer, kRhoskSignature) ||
+        !isFirmwareCommand(get32(buffer, kSrbControlCode)) ||
+        (get8(buffer, kSrbHeaderLength + kCmdHeaderSize) & 0x1F) != kScsiPassThroughOpcode) {
+        return MachineChange::State;
+    }
+    return scsiPassThroughReach(ctl, model, buffer.subspan(kSrbHeaderLength, kCommandShort),
+                                buffer.subspan(kSrbHeaderLength + kCommandShort));
 }
 
 size_t requestDataBound(const json& state) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "emulator/firmware.h"
 #include "emulator/request_envelope.h"
@@ -41,6 +42,7 @@ struct DriverOutcome {
     uint32_t returned = 0;                        // bytes returned
     bool delivered = false;                       // a failed call that still returns its buffer
     MachineChange changed = MachineChange::None;  // what the request changed
+    std::vector<IndicatorChange> indicators;      // the identify indicators it set
     bool faultsMoved = false;                     // a fault rule's skip or count moved
     // The change may reach the units, which Windows sees as disks.
     bool unitsMayChange = false;
@@ -77,6 +79,13 @@ DriverOutcome handleMiniport(nlohmann::json& state, nlohmann::json& ctl,
 // parameter get or reading pass-through, an older-family parameter get),
 // whatever the fault rules make of them.
 [[nodiscard]] bool requestMayChange(const uint8_t* request, size_t size);
+
+// How far the request may change the machine of the controller `ctl`
+// (`model` its model): none for a request requestMayChange passes, and for
+// an SES control page no more than the page would change now (the identify
+// indicators alone, say), whatever the fault rules make of it.
+[[nodiscard]] MachineChange requestReach(nlohmann::json& ctl, const ControllerModel& model,
+                                         const uint8_t* request, size_t size);
 
 // How many bytes of each request the request log shows ("request_log_data":
 // true for 1024, or a number); 0 when it shows none.

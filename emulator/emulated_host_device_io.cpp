@@ -153,12 +153,19 @@ bool EmulatedHost::stillPresent(const OpenHandle& handle) {
 
 bool EmulatedHost::deviceIoControl(platform::Handle h, uint32_t code, void* in, uint32_t inSize,
                                    void* out, uint32_t outSize, uint32_t* returned) {
-    // Only a controller changes with a request, and only with some.
+    // Only a controller changes with a request, and only with some; the
+    // identify indicators an SES control page sets alone are held until
+    // the command ends (hold), and need no lock.
     auto mayChange = [&] {
+        if (faultsLive())
+            return true;
         auto it = findHandle(h);
-        return faultsLive() ||
-               (it != handles_.end() && it->second.kind == DeviceKind::Controller &&
-                requestMayChange(static_cast<const uint8_t*>(in), in != nullptr ? inSize : 0));
+        if (it == handles_.end() || it->second.kind != DeviceKind::Controller)
+            return false;
+        const size_t index = it->second.index;
+        json& ctl = list(DeviceKind::Controller)[index];
+        return requestReach(ctl, models_.controller(ctl, index), static_cast<const uint8_t*>(in),
+                            in != nullptr ? inSize : 0) > MachineChange::EnclosureIndicators;
     };
     return transact<bool>(mayChange, [&]() {
         uint32_t count = 0;
@@ -225,6 +232,8 @@ bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, u
     }
     if (outcome.changed != MachineChange::None)
         markChanged(outcome.changed);
+    if (!outcome.indicators.empty())
+        hold(handle.index, outcome.indicators);
     if (outcome.faultsMoved)
         markFaultsMoved();
     if (record.is_object()) {

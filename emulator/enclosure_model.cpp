@@ -32,19 +32,6 @@ uint8_t protocolOf(const json& ctl) {
 constexpr uint8_t kSes = 1;
 constexpr uint8_t kTargetBase = 0x40;
 
-// The enclosure list of `ctl` (json or const json); null when none is given.
-template <typename Json>
-Json* enclosureList(Json& ctl) {
-    Json* encl = member(ctl, "enclosures");
-    Json* list = encl != nullptr ? member(*encl, "list") : nullptr;
-    return list != nullptr && list->is_array() ? list : nullptr;
-}
-
-bool hasSubEnclosures(const json& encl) {
-    const json* subs = member(encl, "sub_enclosures");
-    return subs != nullptr && subs->is_array() && !subs->empty();
-}
-
 int64_t modeOf(const json& encl) {
     return num(encl, "mode", hasSubEnclosures(encl) ? 1 : 2);
 }
@@ -96,13 +83,11 @@ Device locate(const ControllerModel& model, uint8_t target, uint8_t lun) {
     const json* list = enclosureList(ctl);
     if (list == nullptr || target < kTargetBase || (!d.ses && target != kTargetBase))
         return d;
-    const auto encl = std::find_if(list->begin(), list->end(), [&](const json& e) {
-        return e.is_object() && num(e, "port", -1) == port;
-    });
-    if (encl == list->end())
+    const json* encl = enclosureBehind(*list, port);
+    if (encl == nullptr)
         return d;
     d.found = true;
-    d.enclosure = static_cast<size_t>(encl - list->begin());
+    d.enclosure = static_cast<size_t>(encl - &list->front());
     d.place = {port, 0, drivesBySlot(model, port)};
     if (d.ses)
         findSubEnclosure(*encl, lun, &d);
@@ -193,26 +178,50 @@ void cdbOf(ConstByteSpan command, uint8_t* cdb) {
         cdb[i] = get8(command, kCdb + i);
 }
 
+// The device a pass-through command reaches (its CDB in `cdb`), or the
+// controller code that refuses the command: no device answers there, or
+// the device fails such commands.
+struct Reached {
+    Target target;
+    uint16_t refusal = 0;
+};
+Reached reached(json& ctl, const ControllerModel& model, ConstByteSpan command, const uint8_t* cdb,
+                ConstByteSpan data) {
+    Device& device = model.enclosureAnswers().device(
+        model, get8(command, kTarget), static_cast<uint8_t>(get16(command, kLunField) >> 12));
+    if (!device.found)
+        return {Target{}, kFwNoDevice};
+    const Target t = targetOf(ctl, device);
+    return {t, refuses(t, cdb, data) ? kFwDeviceFailed : uint16_t{0}};
+}
+
 }  // namespace
 
 FirmwareResult executeScsiPassThrough(json& ctl, const ControllerModel& model, ByteSpan command,
                                       ByteSpan data) {
     uint8_t cdb[kCdbSize];
     cdbOf(command, cdb);
-    Device& device = model.enclosureAnswers().device(
-        model, get8(command, kTarget), static_cast<uint8_t>(get16(command, kLunField) >> 12));
-    if (!device.found) {
-        FirmwareResult r;
-        r.code = kFwNoDevice;
-        return r;
+    const Reached r = reached(ctl, model, command, cdb, data);
+    if (r.refusal != 0) {
+        FirmwareResult refused;
+        refused.code = r.refusal;
+        return refused;
     }
-    const Target t = targetOf(ctl, device);
-    if (refuses(t, cdb, data)) {
-        FirmwareResult r;
-        r.code = kFwDeviceFailed;
-        return r;
-    }
-    return t.ses() ? sesCommand(t, cdb, data) : safteCommandOf(t, cdb, data);
+    return r.target.ses() ? sesCommand(r.target, cdb, data) : safteCommandOf(r.target, cdb, data);
+}
+
+MachineChange scsiPassThroughReach(json& ctl, const ControllerModel& model, ConstByteSpan command,
+                                   ConstByteSpan data) {
+    uint8_t cdb[kCdbSize];
+    cdbOf(command, cdb);
+    if (scsiCommandReads(cdb[0]))
+        return MachineChange::None;
+    const Reached r = reached(ctl, model, command, cdb, data);
+    if (r.refusal != 0)
+        return MachineChange::None;
+    if (r.target.ses())
+        return sesCommandReach(r.target, cdb, data);
+    return cdb[0] == kWriteBuffer ? MachineChange::EnclosureElements : MachineChange::None;
 }
 
 EnclosureAnswers::EnclosureAnswers() = default;

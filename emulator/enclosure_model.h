@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unordered_map>
 
 #include "emulator/firmware.h"
@@ -48,6 +49,21 @@ constexpr uint8_t kScsiPassThroughOpcode = 0x10;
 // no device, or that the enclosure refuses, fails with a controller code.
 FirmwareResult executeScsiPassThrough(nlohmann::json& controller, const ControllerModel& model,
                                       ByteSpan command, ByteSpan data);
+
+// What executeScsiPassThrough would change, carrying nothing out: none for
+// a command that reads or that the device refuses, the identify indicators
+// alone (or more) for an SES control page, as it would set them, and
+// enclosure elements for any SAF-TE command that writes.
+[[nodiscard]] MachineChange scsiPassThroughReach(nlohmann::json& controller,
+                                                 const ControllerModel& model,
+                                                 ConstByteSpan command, ConstByteSpan data);
+
+// The identify indicator at `place` under the controller `ctl`: whether it
+// is on; none when the controller describes no such element.
+[[nodiscard]] std::optional<bool> indicatorOf(const nlohmann::json& ctl,
+                                              const IndicatorPlace& place);
+// Sets the indicator at `place` when the controller describes that element.
+void setIndicator(nlohmann::json& ctl, const IndicatorPlace& place, bool on);
 
 // True for the pass-through commands that only read (INQUIRY, RECEIVE
 // DIAGNOSTIC RESULTS, READ BUFFER): they change no enclosure.

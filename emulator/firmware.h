@@ -3,9 +3,11 @@
 // parameter commands read and write (emulator/param_catalogue.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "emulator/controller_model.h"
 #include "emulator/param_catalogue.h"
@@ -16,12 +18,34 @@ namespace emulator {
 // What a firmware command, a driver request or any call of the emulated
 // host changed of the machine, from the least to the most: the identify
 // indicators of enclosure elements alone (which an enclosure's show sets
-// and sets back to learn which elements have one, and a host file that may
-// not be changed keeps for the run: every element's but a slot's, whose
-// identify only the user asks for), other settings of enclosure elements
-// alone (either leaves what was gathered of the rest of the state as it
-// was), or the state.
+// and sets back to learn which elements have one: every element's but a
+// slot's, whose identify only the user asks for; the host holds them until
+// the command ends, see IndicatorChange), other settings of enclosure
+// elements alone (either leaves what was gathered of the rest of the state
+// as it was), or the state.
 enum class MachineChange : uint8_t { None, EnclosureIndicators, EnclosureElements, State };
+
+// Where an identify indicator of an SES enclosure element lies under its
+// controller: the enclosure behind `port`, its sub-enclosure (an index in
+// "sub_enclosures", or kWholeEnclosure for an enclosure described as one),
+// the element list ("fans", ..., "enclosure" for the sub-enclosure's own
+// element) and the element's place in it.
+struct IndicatorPlace {
+    int64_t port = 0;
+    int64_t sub = 0;
+    const char* list = "";
+    size_t element = 0;
+
+    [[nodiscard]] bool operator==(const IndicatorPlace& other) const;
+};
+
+// An indicator a command set. The host holds it until the command ends and
+// then writes what the command left changed, so that one a show sets and
+// sets back is never written (EmulatedHost::endCommand).
+struct IndicatorChange {
+    IndicatorPlace place;
+    bool on = false;
+};
 
 // What one firmware command did.
 struct FirmwareResult {
@@ -31,6 +55,9 @@ struct FirmwareResult {
     // (no unit, drive or setting of the controller).
     MachineChange reach = MachineChange::State;
     std::string reason;  // why a malformed packet was refused (the request log's)
+    // The identify indicators it set (a change of EnclosureIndicators or
+    // beyond may carry some).
+    std::vector<IndicatorChange> indicators;
 };
 
 // A newer-family firmware command: `command` is the command area (the
