@@ -153,12 +153,11 @@ void fillDriverInfo(const json& ctl, ByteSpan buffer, size_t offset) {
 }
 
 // What the firmware changed, for the host that saves it.
-void noteFirmwareChange(FirmwareResult& result, DriverOutcome& out) {
+void noteFirmwareChange(const FirmwareResult& result, DriverOutcome& out) {
     if (!result.changed)
         return;
     out.changed = result.reach;
     out.unitsMayChange = result.reach == MachineChange::State;
-    out.indicators = std::move(result.indicators);
 }
 
 // Answers the request with the driver's refusal and logs why.
@@ -180,7 +179,7 @@ void runRhoskFirmware(FaultRules& rules, json& ctl, const ControllerModel& model
     if (!action.is_null()) {
         result.code = static_cast<uint16_t>(numberField(action, "code", 0x0209));
     } else {
-        result = executeRhoskCommand(ctl, model, command, data);
+        result = executeRhoskCommand(ctl, model, command, data, out.indicators);
         noteFirmwareChange(result, out);
     }
     if (!result.reason.empty())
@@ -363,6 +362,7 @@ void dispatch(FaultRules& rules, json& ctl, const ControllerModel& model, const 
 DriverOutcome handleMiniport(json& state, json& ctl, const ControllerModel& model, size_t index,
                              ByteSpan buffer, size_t outSize, const MiniportCall& call) {
     DriverOutcome out;
+    out.indicators = call.indicators;
     if (call.logged)
         out.record = json::object();
     out.note("result", "ok");

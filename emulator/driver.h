@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <utility>
-#include <vector>
 
 #include "emulator/firmware.h"
 #include "emulator/request_envelope.h"
@@ -42,8 +41,9 @@ struct DriverOutcome {
     uint32_t returned = 0;                        // bytes returned
     bool delivered = false;                       // a failed call that still returns its buffer
     MachineChange changed = MachineChange::None;  // what the request changed
-    std::vector<IndicatorChange> indicators;      // the identify indicators it set
-    bool faultsMoved = false;                     // a fault rule's skip or count moved
+    // Where the identify indicators it sets go (MiniportCall::indicators).
+    IndicatorChanges* indicators = nullptr;
+    bool faultsMoved = false;  // a fault rule's skip or count moved
     // The change may reach the units, which Windows sees as disks.
     bool unitsMayChange = false;
     // The request log's fields for this request; null when there is no
@@ -62,6 +62,9 @@ class ControllerModel;
 struct MiniportCall {
     bool logged = true;      // a request log keeps its record
     bool faultsLive = true;  // a fault rule could fire on it or count down
+    // Where the identify indicators it sets go (executeRhoskCommand); none
+    // keeps them when null.
+    IndicatorChanges* indicators = nullptr;
 };
 
 // One IOCTL_SCSI_MINIPORT request to controller `index` of the host

@@ -181,6 +181,9 @@ class EmulatedHost : public platform::HostSystem {
     // The controller of a held indicator in the state; null when the
     // machine lists none there.
     nlohmann::json* heldController(const HeldIndicator& held);
+    // Whether a request to controller `index` that may change it would
+    // change more than identify indicators (see requestReach).
+    bool changesBeyondIndicators(size_t index, const uint8_t* request, size_t size);
     // Holds the indicators a request to `controller` set.
     void hold(size_t controller, const std::vector<IndicatorChange>& changes);
     // Sets each held indicator in the state to its value `which`.
@@ -297,6 +300,7 @@ class EmulatedHost : public platform::HostSystem {
     platform::RefusedFile storeFiles_;
     HostFileCopy copy_;  // the host file as last read or written
     std::vector<HeldIndicator> held_;
+    IndicatorChanges setIndicators_;  // those the request at hand set
     Change changed_ = Change::None;
     bool faultsMoved_ = false;
     // What the emulated host makes is handed over to (see handOver): the

@@ -299,7 +299,8 @@ inline uint16_t replyKey(uint8_t opcode, uint8_t argument = 0) {
 
 // The SES and SAF-TE halves: one pass-through command to the device `t`
 // reaches, with the CDB and the data area, answered in place.
-FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data);
+FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data,
+                          IndicatorChanges* indicators);
 FirmwareResult safteCommandOf(const Target& t, const uint8_t* cdb, ByteSpan data);
 // What sesCommand would change, carrying nothing out.
 MachineChange sesCommandReach(const Target& t, const uint8_t* cdb, ConstByteSpan data);

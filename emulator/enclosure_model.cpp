@@ -178,49 +178,46 @@ void cdbOf(ConstByteSpan command, uint8_t* cdb) {
         cdb[i] = get8(command, kCdb + i);
 }
 
-// The device a pass-through command reaches (its CDB in `cdb`), or the
-// controller code that refuses the command: no device answers there, or
-// the device fails such commands.
-struct Reached {
-    Target target;
-    uint16_t refusal = 0;
-};
-Reached reached(json& ctl, const ControllerModel& model, ConstByteSpan command, const uint8_t* cdb,
-                ConstByteSpan data) {
-    Device& device = model.enclosureAnswers().device(
-        model, get8(command, kTarget), static_cast<uint8_t>(get16(command, kLunField) >> 12));
-    if (!device.found)
-        return {Target{}, kFwNoDevice};
-    const Target t = targetOf(ctl, device);
-    return {t, refuses(t, cdb, data) ? kFwDeviceFailed : uint16_t{0}};
+// The device a pass-through command addresses.
+Device& addressed(const ControllerModel& model, ConstByteSpan command) {
+    return model.enclosureAnswers().device(model, get8(command, kTarget),
+                                           static_cast<uint8_t>(get16(command, kLunField) >> 12));
 }
 
 }  // namespace
 
 FirmwareResult executeScsiPassThrough(json& ctl, const ControllerModel& model, ByteSpan command,
-                                      ByteSpan data) {
+                                      ByteSpan data, IndicatorChanges* indicators) {
     uint8_t cdb[kCdbSize];
     cdbOf(command, cdb);
-    const Reached r = reached(ctl, model, command, cdb, data);
-    if (r.refusal != 0) {
-        FirmwareResult refused;
-        refused.code = r.refusal;
-        return refused;
+    Device& device = addressed(model, command);
+    if (!device.found) {
+        FirmwareResult r;
+        r.code = kFwNoDevice;
+        return r;
     }
-    return r.target.ses() ? sesCommand(r.target, cdb, data) : safteCommandOf(r.target, cdb, data);
+    const Target t = targetOf(ctl, device);
+    if (refuses(t, cdb, data)) {
+        FirmwareResult r;
+        r.code = kFwDeviceFailed;
+        return r;
+    }
+    return t.ses() ? sesCommand(t, cdb, data, indicators) : safteCommandOf(t, cdb, data);
 }
 
 MachineChange scsiPassThroughReach(json& ctl, const ControllerModel& model, ConstByteSpan command,
                                    ConstByteSpan data) {
     uint8_t cdb[kCdbSize];
     cdbOf(command, cdb);
-    if (scsiCommandReads(cdb[0]))
+    Device& device = addressed(model, command);
+    if (scsiCommandReads(cdb[0]) || !device.found)
         return MachineChange::None;
-    const Reached r = reached(ctl, model, command, cdb, data);
-    if (r.refusal != 0)
+    const Target t = targetOf(ctl, device);
+    // A command the device refuses changes nothing.
+    if (refuses(t, cdb, data))
         return MachineChange::None;
-    if (r.target.ses())
-        return sesCommandReach(r.target, cdb, data);
+    if (t.ses())
+        return sesCommandReach(t, cdb, data);
     return cdb[0] == kWriteBuffer ? MachineChange::EnclosureElements : MachineChange::None;
 }
 

@@ -47,8 +47,11 @@ constexpr uint8_t kScsiPassThroughOpcode = 0x10;
 // FirmwareCommandHeader and the packet with the target, the LUN field and
 // the CDB), `data` the data area, answered in place. A command that finds
 // no device, or that the enclosure refuses, fails with a controller code.
+// The identify indicators an SES control page sets join `indicators`, when
+// given.
 FirmwareResult executeScsiPassThrough(nlohmann::json& controller, const ControllerModel& model,
-                                      ByteSpan command, ByteSpan data);
+                                      ByteSpan command, ByteSpan data,
+                                      IndicatorChanges* indicators);
 
 // What executeScsiPassThrough would change, carrying nothing out: none for
 // a command that reads or that the device refuses, the identify indicators

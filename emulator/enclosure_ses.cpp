@@ -405,14 +405,14 @@ void forEachSelected(const std::vector<Header>& headers, const uint8_t* page, si
 
 // Carries out the selected elements of a control page of the target's
 // sub-enclosure: the most it changed of any. Each identify indicator it
-// sets joins `indicators`.
+// sets joins `indicators`, when given.
 MachineChange applyControlPage(const Target& t, const uint8_t* page, size_t length,
-                               std::vector<IndicatorChange>* indicators) {
+                               IndicatorChanges* indicators) {
     MachineChange changed = MachineChange::None;
     forEachSelected(headersOf(t), page, length, [&](const Header& h, size_t i, const uint8_t* c) {
         json& e = controlledElement(*t.sub, *h.def, h.first + i);
         const ControlEffect effect = applyControl(h.def->cls, e, c);
-        if (effect.indicator) {
+        if (effect.indicator && indicators != nullptr) {
             const IndicatorPlace place{t.place().port, t.device->sub, h.def->list, h.first + i};
             indicators->push_back({place, flag(e, "identify", false)});
         }
@@ -483,7 +483,8 @@ Reply diagnosticPage(const Target& t, uint8_t code) {
 
 }  // namespace
 
-FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data) {
+FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data,
+                          IndicatorChanges* indicators) {
     FirmwareResult r;
     if (cdb[0] == kInquiry) {
         const Reply& inquiry = remembered(t, replyKey(kInquiry), [&] {
@@ -509,7 +510,7 @@ FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data) {
             const size_t length = getBe(cdb + 3, 2);
             r.code = controlPageFault(data, length);
             if (r.code == 0 && !flag(*t.sub, "ignore_control", false)) {
-                r.reach = applyControlPage(t, data.data(), length, &r.indicators);
+                r.reach = applyControlPage(t, data.data(), length, indicators);
                 r.changed = r.reach != MachineChange::None;
             }
             return r;

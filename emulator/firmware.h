@@ -46,6 +46,7 @@ struct IndicatorChange {
     IndicatorPlace place;
     bool on = false;
 };
+using IndicatorChanges = std::vector<IndicatorChange>;
 
 // What one firmware command did.
 struct FirmwareResult {
@@ -55,18 +56,17 @@ struct FirmwareResult {
     // (no unit, drive or setting of the controller).
     MachineChange reach = MachineChange::State;
     std::string reason;  // why a malformed packet was refused (the request log's)
-    // The identify indicators it set (a change of EnclosureIndicators or
-    // beyond may carry some).
-    std::vector<IndicatorChange> indicators;
 };
 
 // A newer-family firmware command: `command` is the command area (the
 // 128-byte FirmwareCommandHeader and the packet), `data` the data area;
 // both are answered in place. The caller sets the packet status and the
 // header texts from the result. Reads answer from `model`, the model of
-// `controller`; changes go to `controller`.
+// `controller`; changes go to `controller`, and the identify indicators it
+// sets also join `indicators` when given.
 FirmwareResult executeRhoskCommand(nlohmann::json& controller, const ControllerModel& model,
-                                   ByteSpan command, ByteSpan data);
+                                   ByteSpan command, ByteSpan data,
+                                   IndicatorChanges* indicators = nullptr);
 
 // An older-family 512-byte packet and its data area, answered in place;
 // the status byte is set here.
