@@ -631,8 +631,9 @@ TEST_F(EnclosureElements, IndicatorsAreWrittenAsTheCommandLeavesThem) {
         EXPECT_EQ(writes() - start, c.writes);
         const json file = HostFileContents();
         EXPECT_EQ(identify(file), c.identify);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_TRUE(c.kept(file));
+        }
     }
 }
 
