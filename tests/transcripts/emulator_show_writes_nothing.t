@@ -89,9 +89,10 @@ for each event taken, and the queue stays empty for every run after.
 
 The host of enclosures of every kind: SES enclosures of one sub-enclosure
 and of two behind the newest controller, a SAF-TE one behind a model-6
-controller, an oldest-generation controller and an older-family one.
+controller, an oldest-generation controller and an older-family one
+(without its request log, which the shows need not write).
 
-  $ cp "$FIXTURES/enclosures/host.json" host.json && "$KV_CLI" help > /dev/null
+  $ jq 'del(.request_log)' "$FIXTURES/enclosures/host.json" > host.json && "$KV_CLI" help > /dev/null
   $ kv_table
   machine 5, controllers 24, units 4, ports 6, phys 4, bbu 8, enclosures 21, host enclosures 3, elements 36, 111 shows: status 0, host file kept
 
