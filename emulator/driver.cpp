@@ -213,7 +213,7 @@ void runRhoskFirmware(FaultRules& rules, json& ctl, const ControllerModel& model
                       ByteSpan command, ByteSpan data, ByteSpan buffer, DriverOutcome& out) {
     json action;
     const FirmwareResult result = answerFirmware(rules, q, 0x0209, action, out, [&] {
-        return executeRhoskCommand(ctl, model, command, data);
+        return executeRhoskCommand(ctl, model, command, data, out.indicators);
     });
     if (result.code != 0) {
         // A fault rule may give its own text; the controller's otherwise.
@@ -393,6 +393,7 @@ void dispatch(FaultRules& rules, json& ctl, const ControllerModel& model, const 
 DriverOutcome handleMiniport(json& state, json& ctl, const ControllerModel& model, size_t index,
                              ByteSpan buffer, size_t outSize, const MiniportCall& call) {
     DriverOutcome out;
+    out.indicators = call.indicators;
     if (call.logged)
         out.record = json::object();
     out.note("result", "ok");
@@ -445,6 +446,22 @@ bool requestMayChange(const uint8_t* request, size_t size) {
         default:
             return true;
     }
+}
+
+MachineChange requestReach(json& ctl, const ControllerModel& model, const uint8_t* request,
+                           size_t size) {
+    if (!requestMayChange(request, size))
+        return MachineChange::None;
+    // A newer-family pass-through that may write: what it would change now.
+    const ConstByteSpan buffer(request, size);
+    if (request == nullptr || size < kSrbHeaderLength + kCommandShort ||
+        !signatureIs(buffer, kRhoskSignature) ||
+        !isFirmwareCommand(get32(buffer, kSrbControlCode)) ||
+        (get8(buffer, kSrbHeaderLength + kCmdHeaderSize) & 0x1F) != kScsiPassThroughOpcode) {
+        return MachineChange::State;
+    }
+    return scsiPassThroughReach(ctl, model, buffer.subspan(kSrbHeaderLength, kCommandShort),
+                                buffer.subspan(kSrbHeaderLength + kCommandShort));
 }
 
 size_t requestDataBound(const json& state) {

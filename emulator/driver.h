@@ -41,7 +41,9 @@ struct DriverOutcome {
     uint32_t returned = 0;                        // bytes returned
     bool delivered = false;                       // a failed call that still returns its buffer
     MachineChange changed = MachineChange::None;  // what the request changed
-    bool faultsMoved = false;                     // a fault rule's skip or count moved
+    // Where the identify indicators it sets go (MiniportCall::indicators).
+    IndicatorChanges* indicators = nullptr;
+    bool faultsMoved = false;  // a fault rule's skip or count moved
     // The change may reach the units, which Windows sees as disks.
     bool unitsMayChange = false;
     // The request log's fields for this request; null when there is no
@@ -60,6 +62,9 @@ class ControllerModel;
 struct MiniportCall {
     bool logged = true;      // a request log keeps its record
     bool faultsLive = true;  // a fault rule could fire on it or count down
+    // Where the identify indicators it sets go (executeRhoskCommand); none
+    // keeps them when null.
+    IndicatorChanges* indicators = nullptr;
 };
 
 // One IOCTL_SCSI_MINIPORT request to controller `index` of the host
@@ -77,6 +82,13 @@ DriverOutcome handleMiniport(nlohmann::json& state, nlohmann::json& ctl,
 // parameter get or reading pass-through, an older-family parameter get),
 // whatever the fault rules make of them.
 [[nodiscard]] bool requestMayChange(const uint8_t* request, size_t size);
+
+// How far the request may change the machine of the controller `ctl`
+// (`model` its model): none for a request requestMayChange passes, and for
+// an SES control page no more than the page would change now (the identify
+// indicators alone, say), whatever the fault rules make of it.
+[[nodiscard]] MachineChange requestReach(nlohmann::json& ctl, const ControllerModel& model,
+                                         const uint8_t* request, size_t size);
 
 // How many bytes of each request the request log shows ("request_log_data":
 // true for 1024, or a number); 0 when it shows none.

@@ -1,5 +1,6 @@
 #include "emulator/emulated_host.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "emulator/controller_model.h"
 #include "emulator/driver.h"
 #include "emulator/emulated_host_calls.h"
+#include "emulator/enclosure_model.h"
 #include "emulator/faults.h"
 #include "emulator/host_path_fields.h"
 #include "emulator/host_paths.h"
@@ -133,6 +135,7 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromJson(const json& state, const st
 void EmulatedHost::adopt(json state) {
     state_ = std::move(state);
     forgetModels();
+    followHeld();
     // A controller that does not find a member's drive treats the member
     // as lost, and Windows finds a disk for each unit; both join the host
     // file with its next change.
@@ -156,8 +159,19 @@ void EmulatedHost::reloadFile() {
 }
 
 void EmulatedHost::saveToFile() {
-    // The text last read or written lends its storage to the new one.
-    copy_.write(file_, hostFileText(state_, copy_.takeText()));
+    // The indicators the command holds are written as it ends: until then
+    // a version keeps each as the file has it. The text last read or
+    // written lends its storage to the new one.
+    showHeld(&HeldIndicator::filed);
+    std::string text;
+    try {
+        text = hostFileText(state_, copy_.takeText());
+    } catch (...) {
+        showHeld(&HeldIndicator::now);
+        throw;
+    }
+    showHeld(&HeldIndicator::now);
+    copy_.write(file_, std::move(text));
 }
 
 void EmulatedHost::settle() {
@@ -186,16 +200,86 @@ void EmulatedHost::saveUnforeseenChange() {
 void EmulatedHost::saveChanges() {
     if (file_.empty())
         return;
-    // The identify indicators of enclosure elements (which an enclosure's
-    // show sets and sets back to learn which elements have one) and a
-    // fault rule's count are kept in memory for the run by a host file
-    // that may not be changed; any other change, an element setting the
-    // user asked for among them, is refused there in the store's line.
-    if (changed_ == Change::None && !faultsMoved_)
+    // The identify indicators of enclosure elements wait for the command's
+    // end (held_). A fault rule's count is kept in memory for the run by a
+    // host file that may not be changed; any other change, an element
+    // setting the user asked for among them, is refused there in the
+    // store's line.
+    if (changed_ <= Change::EnclosureIndicators && !faultsMoved_)
         return;
     const bool keptForTheRun = changed_ <= Change::EnclosureIndicators;
     if (!keptForTheRun || copy_.writable(file_))
         saveToFile();
+}
+
+void EmulatedHost::endCommand() {
+    releaseUnchangedHeld();
+    if (file_.empty())
+        held_.clear();  // nothing to write to
+    // A host file that may not be changed keeps them for the run.
+    if (held_.empty() || !copy_.writable(file_))
+        return;
+    HostFileLock lock = copy_.lock();
+    followLatest();
+    const bool filed = std::all_of(held_.begin(), held_.end(), [](const HeldIndicator& held) {
+        return held.now == held.filed;
+    });
+    held_.clear();  // written now as the command set them, unless the file has them so
+    if (!filed)
+        saveToFile();
+}
+
+void EmulatedHost::hold(size_t controller, const std::vector<IndicatorChange>& changes) {
+    for (const IndicatorChange& change : changes) {
+        auto held = std::find_if(held_.begin(), held_.end(), [&](const HeldIndicator& h) {
+            return h.controller == controller && h.place == change.place;
+        });
+        if (held != held_.end()) {
+            held->now = change.on;
+        } else {
+            // The change turned it from what the state had, the file's.
+            held_.push_back({controller, change.place, !change.on, change.on, !change.on});
+        }
+    }
+}
+
+json* EmulatedHost::heldController(const HeldIndicator& held) {
+    json& controllers = list(DeviceKind::Controller);
+    return held.controller < controllers.size() ? &controllers[held.controller] : nullptr;
+}
+
+void EmulatedHost::showHeld(bool HeldIndicator::*which) {
+    for (const HeldIndicator& held : held_) {
+        if (json* ctl = heldController(held))
+            setIndicator(*ctl, held.place, held.*which);
+    }
+}
+
+void EmulatedHost::followHeld() {
+    if (held_.empty())
+        return;
+    const auto gone = [this](HeldIndicator& held) {
+        const json* ctl = heldController(held);
+        const std::optional<bool> filed =
+            ctl != nullptr ? indicatorOf(*ctl, held.place) : std::nullopt;
+        held.filed = filed.value_or(held.filed);
+        return !filed;
+    };
+    held_.erase(std::remove_if(held_.begin(), held_.end(), gone), held_.end());
+    showHeld(&HeldIndicator::now);
+}
+
+void EmulatedHost::releaseUnchangedHeld() {
+    const auto changed = [](const HeldIndicator& held) { return held.now != held.found; };
+    const auto unchanged = std::stable_partition(held_.begin(), held_.end(), changed);
+    if (unchanged == held_.end())
+        return;
+    for (auto held = unchanged; held != held_.end(); ++held) {
+        if (json* ctl = heldController(*held))
+            setIndicator(*ctl, held->place, held->filed);
+    }
+    held_.erase(unchanged, held_.end());
+    models_.forgetEnclosureAnswers();
 }
 
 void EmulatedHost::reportDeferredFailure() {

@@ -96,6 +96,12 @@ class EmulatedHost : public platform::HostSystem {
     int getSystemMetrics(int index) override;
     bool isUserAnAdmin() override;
     void sleep(uint32_t milliseconds) override;
+    // Writes the identify indicators the command left changed, which the
+    // host holds in memory until then (see HeldIndicator): under the lock,
+    // onto the host file's latest version. An indicator the command set
+    // back is never written, and a host file that may not be changed keeps
+    // them for the run.
+    void endCommand() override;
 
   private:
     EmulatedHost(nlohmann::json state, std::string folder, std::string file);
@@ -125,7 +131,9 @@ class EmulatedHost : public platform::HostSystem {
     // file's lock on its latest version, and its change is saved at once;
     // any other answers from the state the process holds, which one stamp
     // check per call keeps up to date (see "The host-file store" in
-    // emulator/README.md).
+    // emulator/README.md). A call that sets identify indicators alone
+    // changes the machine only as the command ends (endCommand), and so is
+    // one of the latter.
     template <typename Result, typename MayChange, typename Operation>
     Result transact(const MayChange& mayChange, const Operation& operation);
     // Opening or closing a handle: it reads only the devices the process
@@ -152,10 +160,41 @@ class EmulatedHost : public platform::HostSystem {
     const platform::HandOver* handOverTo() const { return handOver_ ? &*handOver_ : nullptr; }
     // Throws a failure a close deferred, once.
     void reportDeferredFailure();
-    // Saves what a call changed. A host file that may not be changed
-    // (read-only) keeps enclosure indicators and a fault rule's count in
-    // memory for this run instead, and refuses any other change.
+    // Saves what a call changed. The identify indicators it set wait for
+    // the command's end (endCommand); a host file that may not be changed
+    // (read-only) keeps a fault rule's count in memory for this run
+    // instead, and refuses any other change.
     void saveChanges();
+    // An identify indicator of an enclosure element that the running
+    // command set, held in memory until it ends: an enclosure's show sets
+    // and sets back each kind to learn which elements have one, and only
+    // what the command leaves changed is written. The state shows it as
+    // set; a version written meanwhile (a change of another kind), and one
+    // another run wrote and this one reads, keep the file's.
+    struct HeldIndicator {
+        size_t controller;
+        IndicatorPlace place;
+        bool found;  // as the command found it, before it first set it
+        bool now;    // as the command set it last
+        bool filed;  // as the host file's version last read or written has it
+    };
+    // The controller of a held indicator in the state; null when the
+    // machine lists none there.
+    nlohmann::json* heldController(const HeldIndicator& held);
+    // Whether a request to controller `index` that may change it would
+    // change more than identify indicators (see requestReach).
+    bool changesBeyondIndicators(size_t index, const uint8_t* request, size_t size);
+    // Holds the indicators a request to `controller` set.
+    void hold(size_t controller, const std::vector<IndicatorChange>& changes);
+    // Sets each held indicator in the state to its value `which`.
+    void showHeld(bool HeldIndicator::*which);
+    // A version newly read: each held indicator takes its value there as
+    // the file's and is set again as the command set it; one whose element
+    // is gone is let go.
+    void followHeld();
+    // Lets go of the indicators the command set back to what it found,
+    // each shown again as the file has it.
+    void releaseUnchangedHeld();
     // Takes a newly read state: the disks Windows finds for the units join it.
     void adopt(nlohmann::json state);
     // Reads the host file again when another version replaced it: as the
@@ -260,6 +299,8 @@ class EmulatedHost : public platform::HostSystem {
     // The files no log is written into (isStoreFile).
     platform::RefusedFile storeFiles_;
     HostFileCopy copy_;  // the host file as last read or written
+    std::vector<HeldIndicator> held_;
+    IndicatorChanges setIndicators_;  // those the request at hand set
     Change changed_ = Change::None;
     bool faultsMoved_ = false;
     // What the emulated host makes is handed over to (see handOver): the
@@ -296,7 +337,7 @@ Result EmulatedHost::transact(const MayChange& mayChange, const Operation& opera
     followFile();
     if (file_.empty() || !mayChange()) {
         Result result = operation();
-        if (changed_ != Change::None || faultsMoved_)
+        if (changed_ > Change::EnclosureIndicators || faultsMoved_)
             saveUnforeseenChange();
         settle();
         return result;

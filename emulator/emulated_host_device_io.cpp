@@ -157,12 +157,17 @@ bool EmulatedHost::stillPresent(const OpenHandle& handle) {
 
 bool EmulatedHost::deviceIoControl(platform::Handle h, uint32_t code, void* in, uint32_t inSize,
                                    void* out, uint32_t outSize, uint32_t* returned) {
-    // Only a controller changes with a request, and only with some.
+    // Only a controller changes with a request, and only with some; the
+    // identify indicators an SES control page sets alone are held until
+    // the command ends (hold), and need no lock. (Reading the host file
+    // again leaves the open handles as they are.)
+    const auto it = findHandle(h);
     auto mayChange = [&] {
-        auto it = findHandle(h);
-        return faultsLive() ||
-               (it != handles_.end() && it->second.kind == DeviceKind::Controller &&
-                requestMayChange(static_cast<const uint8_t*>(in), in != nullptr ? inSize : 0));
+        const auto* request = static_cast<const uint8_t*>(in);
+        const size_t size = in != nullptr ? inSize : 0;
+        return faultsLive() || (it != handles_.end() && it->second.kind == DeviceKind::Controller &&
+                                requestMayChange(request, size) &&
+                                changesBeyondIndicators(it->second.index, request, size));
     };
     return transact<bool>(mayChange, [&]() {
         uint32_t count = 0;
@@ -172,7 +177,6 @@ bool EmulatedHost::deviceIoControl(platform::Handle h, uint32_t code, void* in, 
         json record = openRecord([&] {
             return json{{"op", "request"}, {"handle", h}, {"code", code}};
         });
-        auto it = findHandle(h);
         if (it == handles_.end()) {
             return finish(record, platform::kErrorInvalidHandle);
         }
@@ -204,6 +208,12 @@ bool EmulatedHost::deviceIoControl(platform::Handle h, uint32_t code, void* in, 
     });
 }
 
+bool EmulatedHost::changesBeyondIndicators(size_t index, const uint8_t* request, size_t size) {
+    json& ctl = list(DeviceKind::Controller)[index];
+    return requestReach(ctl, models_.controller(ctl, index), request, size) >
+           MachineChange::EnclosureIndicators;
+}
+
 bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, uint8_t* in,
                                        uint32_t inSize, uint8_t* out, uint32_t outSize,
                                        uint32_t* returned) {
@@ -221,14 +231,18 @@ bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, u
     }
     json& ctl = list(DeviceKind::Controller)[handle.index];
     const ControllerModel& model = models_.controller(ctl, handle.index);
-    DriverOutcome outcome = handleMiniport(state_, ctl, model, handle.index, buffer, outSize,
-                                           MiniportCall{record.is_object(), faultsLive()});
+    DriverOutcome outcome =
+        handleMiniport(state_, ctl, model, handle.index, buffer, outSize,
+                       MiniportCall{record.is_object(), faultsLive(), &setIndicators_});
     if (outcome.unitsMayChange) {
         // A unit that came or went changes the disks Windows sees.
         (void)attachUnitDisks(state_);
     }
-    if (outcome.changed != MachineChange::None)
+    if (outcome.changed != MachineChange::None) {
         markChanged(outcome.changed);
+        hold(handle.index, setIndicators_);
+        setIndicators_.clear();
+    }
     if (outcome.faultsMoved)
         markFaultsMoved();
     if (record.is_object()) {

@@ -134,6 +134,30 @@ inline nlohmann::json& mutableElement(nlohmann::json& sub, const char* list, siz
     return node[i];
 }
 
+// The enclosure list of `ctl` (json or const json); null when none is given.
+template <typename Json>
+Json* enclosureList(Json& ctl) {
+    Json* encl = member(ctl, "enclosures");
+    Json* list = encl != nullptr ? member(*encl, "list") : nullptr;
+    return list != nullptr && list->is_array() ? list : nullptr;
+}
+
+// The first enclosure of `list` (json or const json) behind `port`; null
+// when none is.
+template <typename Json>
+Json* enclosureBehind(Json& list, int64_t port) {
+    for (Json& e : list) {
+        if (e.is_object() && num(e, "port", -1) == port)
+            return &e;
+    }
+    return nullptr;
+}
+
+inline bool hasSubEnclosures(const nlohmann::json& encl) {
+    const nlohmann::json* subs = member(encl, "sub_enclosures");
+    return subs != nullptr && subs->is_array() && !subs->empty();
+}
+
 enum class Cls { Enclosure, Device, Cooling, PowerSupply, TempSensor, DoorLock, Alarm, Other };
 
 struct ClassDef {
@@ -275,7 +299,10 @@ inline uint16_t replyKey(uint8_t opcode, uint8_t argument = 0) {
 
 // The SES and SAF-TE halves: one pass-through command to the device `t`
 // reaches, with the CDB and the data area, answered in place.
-FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data);
+FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data,
+                          IndicatorChanges* indicators);
 FirmwareResult safteCommandOf(const Target& t, const uint8_t* cdb, ByteSpan data);
+// What sesCommand would change, carrying nothing out.
+MachineChange sesCommandReach(const Target& t, const uint8_t* cdb, ConstByteSpan data);
 
 }  // namespace emulator

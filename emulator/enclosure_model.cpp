@@ -32,19 +32,6 @@ uint8_t protocolOf(const json& ctl) {
 constexpr uint8_t kSes = 1;
 constexpr uint8_t kTargetBase = 0x40;
 
-// The enclosure list of `ctl` (json or const json); null when none is given.
-template <typename Json>
-Json* enclosureList(Json& ctl) {
-    Json* encl = member(ctl, "enclosures");
-    Json* list = encl != nullptr ? member(*encl, "list") : nullptr;
-    return list != nullptr && list->is_array() ? list : nullptr;
-}
-
-bool hasSubEnclosures(const json& encl) {
-    const json* subs = member(encl, "sub_enclosures");
-    return subs != nullptr && subs->is_array() && !subs->empty();
-}
-
 int64_t modeOf(const json& encl) {
     return num(encl, "mode", hasSubEnclosures(encl) ? 1 : 2);
 }
@@ -96,13 +83,11 @@ Device locate(const ControllerModel& model, uint8_t target, uint8_t lun) {
     const json* list = enclosureList(ctl);
     if (list == nullptr || target < kTargetBase || (!d.ses && target != kTargetBase))
         return d;
-    const auto encl = std::find_if(list->begin(), list->end(), [&](const json& e) {
-        return e.is_object() && num(e, "port", -1) == port;
-    });
-    if (encl == list->end())
+    const json* encl = enclosureBehind(*list, port);
+    if (encl == nullptr)
         return d;
     d.found = true;
-    d.enclosure = static_cast<size_t>(encl - list->begin());
+    d.enclosure = static_cast<size_t>(encl - &list->front());
     d.place = {port, 0, drivesBySlot(model, port)};
     if (d.ses)
         findSubEnclosure(*encl, lun, &d);
@@ -182,6 +167,12 @@ void cdbOf(ConstByteSpan command, uint8_t* cdb) {
         cdb[i] = get8(command, kCdb + i);
 }
 
+// The device a pass-through command addresses.
+Device& addressed(const ControllerModel& model, ConstByteSpan command) {
+    return model.enclosureAnswers().device(model, get8(command, kTarget),
+                                           static_cast<uint8_t>(get16(command, kLunField) >> 12));
+}
+
 }  // namespace
 
 bool readFailEntry(const std::string& text, FailEntry* entry) {
@@ -206,11 +197,10 @@ bool readFailEntry(const std::string& text, FailEntry* entry) {
 }
 
 FirmwareResult executeScsiPassThrough(json& ctl, const ControllerModel& model, ByteSpan command,
-                                      ByteSpan data) {
+                                      ByteSpan data, IndicatorChanges* indicators) {
     uint8_t cdb[kCdbSize];
     cdbOf(command, cdb);
-    Device& device = model.enclosureAnswers().device(
-        model, get8(command, kTarget), static_cast<uint8_t>(get16(command, kLunField) >> 12));
+    Device& device = addressed(model, command);
     if (!device.found) {
         FirmwareResult r;
         r.code = kFwNoDevice;
@@ -222,7 +212,23 @@ FirmwareResult executeScsiPassThrough(json& ctl, const ControllerModel& model, B
         r.code = kFwDeviceFailed;
         return r;
     }
-    return t.ses() ? sesCommand(t, cdb, data) : safteCommandOf(t, cdb, data);
+    return t.ses() ? sesCommand(t, cdb, data, indicators) : safteCommandOf(t, cdb, data);
+}
+
+MachineChange scsiPassThroughReach(json& ctl, const ControllerModel& model, ConstByteSpan command,
+                                   ConstByteSpan data) {
+    uint8_t cdb[kCdbSize];
+    cdbOf(command, cdb);
+    Device& device = addressed(model, command);
+    if (scsiCommandReads(cdb[0]) || !device.found)
+        return MachineChange::None;
+    const Target t = targetOf(ctl, device);
+    // A command the device refuses changes nothing.
+    if (refuses(t, cdb, data))
+        return MachineChange::None;
+    if (t.ses())
+        return sesCommandReach(t, cdb, data);
+    return cdb[0] == kWriteBuffer ? MachineChange::EnclosureElements : MachineChange::None;
 }
 
 EnclosureAnswers::EnclosureAnswers() = default;

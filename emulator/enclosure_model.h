@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -47,8 +48,26 @@ constexpr uint8_t kScsiPassThroughOpcode = 0x10;
 // FirmwareCommandHeader and the packet with the target, the LUN field and
 // the CDB), `data` the data area, answered in place. A command that finds
 // no device, or that the enclosure refuses, fails with a controller code.
+// The identify indicators an SES control page sets join `indicators`, when
+// given.
 FirmwareResult executeScsiPassThrough(nlohmann::json& controller, const ControllerModel& model,
-                                      ByteSpan command, ByteSpan data);
+                                      ByteSpan command, ByteSpan data,
+                                      IndicatorChanges* indicators);
+
+// What executeScsiPassThrough would change, carrying nothing out: none for
+// a command that reads or that the device refuses, the identify indicators
+// alone (or more) for an SES control page, as it would set them, and
+// enclosure elements for any SAF-TE command that writes.
+[[nodiscard]] MachineChange scsiPassThroughReach(nlohmann::json& controller,
+                                                 const ControllerModel& model,
+                                                 ConstByteSpan command, ConstByteSpan data);
+
+// The identify indicator at `place` under the controller `ctl`: whether it
+// is on; none when the controller describes no such element.
+[[nodiscard]] std::optional<bool> indicatorOf(const nlohmann::json& ctl,
+                                              const IndicatorPlace& place);
+// Sets the indicator at `place` when the controller describes that element.
+void setIndicator(nlohmann::json& ctl, const IndicatorPlace& place, bool on);
 
 // One entry of an enclosure's "fail" list ("read_buffer 5"): the SCSI
 // command it fails and the page, buffer or WRITE BUFFER command it is

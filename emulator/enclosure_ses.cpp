@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emulator/controller_codes.h"
@@ -161,8 +163,25 @@ void elementStatus(Cls cls, const json& e, const Place& place, size_t index, uin
     s[0] = static_cast<uint8_t>(coded(e, "status", kSesStatus, code) & 0x0F);
 }
 
-// Carries out one selected control element: what it changed.
-MachineChange applyControl(Cls cls, json& e, const uint8_t* c) {
+// What one selected control element changed of its element: its identify
+// indicator, another of its settings, or both. Every field a control
+// changes but the identify is a setting: a page that changes indicators
+// alone runs without the lock, and the host holds them until the command
+// ends (EmulatedHost::endCommand), so a field changed without being counted
+// here would never be written.
+struct ControlEffect {
+    bool indicator = false;
+    bool setting = false;
+
+    [[nodiscard]] MachineChange reach() const {
+        return setting     ? MachineChange::EnclosureElements
+               : indicator ? MachineChange::EnclosureIndicators
+                           : MachineChange::None;
+    }
+};
+
+// Carries out one selected control element.
+ControlEffect applyControl(Cls cls, json& e, const uint8_t* c) {
     const auto set = [&e](const char* key, bool value, bool fallback = false) {
         return assignRead(e, key, value, fallback);
     };
@@ -215,9 +234,7 @@ MachineChange applyControl(Cls cls, json& e, const uint8_t* c) {
         case Cls::Other:
             break;
     }
-    return setting     ? MachineChange::EnclosureElements
-           : indicator ? MachineChange::EnclosureIndicators
-                       : MachineChange::None;
+    return {indicator, setting};
 }
 
 // The layout of the target's sub-enclosure.
@@ -328,34 +345,101 @@ Bytes helpPage(const Target& t) {
     return b;
 }
 
-// The element a control page position stands for.
-json& controlledElement(json& sub, const Header& h, size_t i) {
-    if (h.def->cls == Cls::Enclosure) {
+// Element `index` of class `def`, as an object that a control can change.
+json& controlledElement(json& sub, const ClassDef& def, size_t index) {
+    if (def.cls == Cls::Enclosure) {
         json& e = sub["enclosure"];
         if (!e.is_object())
             e = json::object();
         return e;
     }
-    return mutableElement(sub, h.def->list, h.first + i);
+    return mutableElement(sub, def.list, index);
 }
 
-// Carries out the selected elements of a control page of `length` bytes
-// laid out by `headers`: the most it changed of any.
-MachineChange applyControlPage(json& sub, const std::vector<Header>& headers, const uint8_t* page,
-                               size_t length) {
-    MachineChange changed = MachineChange::None;
+// Element `index` of class `def` as it reads.
+const json& elementRead(const json& sub, const ClassDef& def, size_t index) {
+    return def.cls == Cls::Enclosure ? enclosureElement(sub) : elementOf(sub, def.list, index);
+}
+
+// The sub-enclosure (json or const json) where `place` lies; null when the
+// controller describes none there.
+template <typename Json>
+Json* subEnclosureOf(Json& ctl, const IndicatorPlace& place) {
+    Json* list = enclosureList(ctl);
+    Json* encl = list != nullptr ? enclosureBehind(*list, place.port) : nullptr;
+    if (encl == nullptr)
+        return nullptr;
+    // An enclosure is its own sub-enclosure while it lists none.
+    if (!hasSubEnclosures(*encl))
+        return place.sub == kWholeEnclosure ? encl : nullptr;
+    Json& subs = *member(*encl, "sub_enclosures");
+    if (place.sub < 0 || static_cast<size_t>(place.sub) >= subs.size())
+        return nullptr;
+    Json& sub = subs[static_cast<size_t>(place.sub)];
+    return sub.is_object() ? &sub : nullptr;
+}
+
+// The class of `place`'s list, when `sub` has the element there.
+const ClassDef* placedClass(const json& sub, const IndicatorPlace& place) {
+    const ClassDef* def = classByList(place.list);
+    return def != nullptr && place.element < elementsOfClass(sub, *def) ? def : nullptr;
+}
+
+// Calls `each(header, i, control)` for each selected element of a control
+// page of `length` bytes laid out by `headers`: the i-th of the header's
+// elements, whose 4 control bytes are at `control`.
+template <typename Each>
+void forEachSelected(const std::vector<Header>& headers, const uint8_t* page, size_t length,
+                     const Each& each) {
     size_t at = kElementsStart;
     for (const Header& h : headers) {
         at += 4;  // the overall element
         for (size_t i = 0; i < h.count; ++i, at += 4) {
             if (at + 4 > length)
-                return changed;
+                return;
             if (h.def != nullptr && (page[at] & 0x80) != 0)
-                changed = std::max(
-                    changed, applyControl(h.def->cls, controlledElement(sub, h, i), page + at));
+                each(h, i, page + at);
         }
     }
+}
+
+// Carries out the selected elements of a control page of the target's
+// sub-enclosure: the most it changed of any. Each identify indicator it
+// sets joins `indicators`, when given.
+MachineChange applyControlPage(const Target& t, const uint8_t* page, size_t length,
+                               IndicatorChanges* indicators) {
+    MachineChange changed = MachineChange::None;
+    forEachSelected(headersOf(t), page, length, [&](const Header& h, size_t i, const uint8_t* c) {
+        json& e = controlledElement(*t.sub, *h.def, h.first + i);
+        const ControlEffect effect = applyControl(h.def->cls, e, c);
+        if (effect.indicator && indicators != nullptr) {
+            const IndicatorPlace place{t.place().port, t.device->sub, h.def->list, h.first + i};
+            indicators->push_back({place, flag(e, "identify", false)});
+        }
+        changed = std::max(changed, effect.reach());
+    });
     return changed;
+}
+
+// What a control page would change of the target's sub-enclosure, which it
+// leaves as it is: each selected element is changed in a copy.
+MachineChange controlPageReach(const Target& t, const uint8_t* page, size_t length) {
+    MachineChange reach = MachineChange::None;
+    forEachSelected(headersOf(t), page, length, [&](const Header& h, size_t i, const uint8_t* c) {
+        json copy = elementRead(*t.sub, *h.def, h.first + i);
+        reach = std::max(reach, applyControl(h.def->cls, copy, c).reach());
+    });
+    return reach;
+}
+
+// The controller code that refuses a SEND DIAGNOSTIC of `length` bytes of
+// `data` (its parameter list), or 0 for a control page the enclosure takes.
+uint16_t controlPageFault(ConstByteSpan data, size_t length) {
+    if (length > data.size() || length < 4 ||
+        size_t{get8(data, 2)} * 256 + get8(data, 3) + 4 > length) {
+        return kFwParamListLength;
+    }
+    return get8(data, 0) != 2 ? kFwInvalidField : 0;
 }
 
 // A faulty enclosure may answer another page than the one asked for, or
@@ -399,7 +483,8 @@ Reply diagnosticPage(const Target& t, uint8_t code) {
 
 }  // namespace
 
-FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data) {
+FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data,
+                          IndicatorChanges* indicators) {
     FirmwareResult r;
     if (cdb[0] == kInquiry) {
         const Reply& inquiry = remembered(t, replyKey(kInquiry), [&] {
@@ -423,20 +508,10 @@ FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data) {
         }
         case kSendDiagnostic: {
             const size_t length = getBe(cdb + 3, 2);
-            if (length > data.size() || length < 4 ||
-                size_t{get8(data, 2)} * 256 + get8(data, 3) + 4 > length) {
-                r.code = kFwParamListLength;
-                return r;
-            }
-            if (get8(data, 0) != 2) {
-                r.code = kFwInvalidField;
-                return r;
-            }
-            if (!flag(*t.sub, "ignore_control", false)) {
-                const MachineChange changed =
-                    applyControlPage(*t.sub, headersOf(t), data.data(), length);
-                r.changed = changed != MachineChange::None;
-                r.reach = changed;
+            r.code = controlPageFault(data, length);
+            if (r.code == 0 && !flag(*t.sub, "ignore_control", false)) {
+                r.reach = applyControlPage(t, data.data(), length, indicators);
+                r.changed = r.reach != MachineChange::None;
             }
             return r;
         }
@@ -444,6 +519,37 @@ FirmwareResult sesCommand(const Target& t, const uint8_t* cdb, ByteSpan data) {
             r.code = kFwInvalidField;
             return r;
     }
+}
+
+MachineChange sesCommandReach(const Target& t, const uint8_t* cdb, ConstByteSpan data) {
+    // Only a control page changes an SES device; a command it refuses
+    // changes nothing.
+    if (t.sub == nullptr || cdb[0] != kSendDiagnostic)
+        return MachineChange::None;
+    const size_t length = getBe(cdb + 3, 2);
+    if (controlPageFault(data, length) != 0 || flag(*t.sub, "ignore_control", false))
+        return MachineChange::None;
+    return controlPageReach(t, data.data(), length);
+}
+
+bool IndicatorPlace::operator==(const IndicatorPlace& other) const {
+    return port == other.port && sub == other.sub && element == other.element &&
+           std::string_view(list) == other.list;
+}
+
+std::optional<bool> indicatorOf(const json& ctl, const IndicatorPlace& place) {
+    const json* sub = subEnclosureOf(ctl, place);
+    const ClassDef* def = sub != nullptr ? placedClass(*sub, place) : nullptr;
+    if (def == nullptr)
+        return std::nullopt;
+    return flag(elementRead(*sub, *def, place.element), "identify", false);
+}
+
+void setIndicator(json& ctl, const IndicatorPlace& place, bool on) {
+    json* sub = subEnclosureOf(ctl, place);
+    const ClassDef* def = sub != nullptr ? placedClass(*sub, place) : nullptr;
+    if (def != nullptr)
+        (void)assignRead(controlledElement(*sub, *def, place.element), "identify", on, false);
 }
 
 }  // namespace emulator

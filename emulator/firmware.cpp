@@ -90,7 +90,7 @@ constexpr uint8_t kBatteryTestOpcode = 0x1E;
 }  // namespace
 
 FirmwareResult executeRhoskCommand(json& ctl, const ControllerModel& model, ByteSpan command,
-                                   ByteSpan data) {
+                                   ByteSpan data, IndicatorChanges* indicators) {
     FirmwareResult result;
     PacketFault fault = checkPacket(Family::Rhosk, command, kCmdHeaderSize, !data.empty());
     if (fault.code != 0) {
@@ -104,7 +104,7 @@ FirmwareResult executeRhoskCommand(json& ctl, const ControllerModel& model, Byte
             // The probe the driver sends after a unit change: nothing to do.
             return result;
         case kScsiPassThroughOpcode:
-            return executeScsiPassThrough(ctl, model, command, data);
+            return executeScsiPassThrough(ctl, model, command, data, indicators);
         case kBatteryTestOpcode:
             return startBatteryTest(ctl, model, command);
         case kDetectPortsOpcode:

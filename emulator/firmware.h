@@ -3,9 +3,11 @@
 // parameter commands read and write (emulator/param_catalogue.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "emulator/controller_model.h"
 #include "emulator/param_catalogue.h"
@@ -16,12 +18,35 @@ namespace emulator {
 // What a firmware command, a driver request or any call of the emulated
 // host changed of the machine, from the least to the most: the identify
 // indicators of enclosure elements alone (which an enclosure's show sets
-// and sets back to learn which elements have one, and a host file that may
-// not be changed keeps for the run: every element's but a slot's, whose
-// identify only the user asks for), other settings of enclosure elements
-// alone (either leaves what was gathered of the rest of the state as it
-// was), or the state.
+// and sets back to learn which elements have one: every element's but a
+// slot's, whose identify only the user asks for; the host holds them until
+// the command ends, see IndicatorChange), other settings of enclosure
+// elements alone (either leaves what was gathered of the rest of the state
+// as it was), or the state.
 enum class MachineChange : uint8_t { None, EnclosureIndicators, EnclosureElements, State };
+
+// Where an identify indicator of an SES enclosure element lies under its
+// controller: the enclosure behind `port`, its sub-enclosure (an index in
+// "sub_enclosures", or kWholeEnclosure for an enclosure described as one),
+// the element list ("fans", ..., "enclosure" for the sub-enclosure's own
+// element) and the element's place in it.
+struct IndicatorPlace {
+    int64_t port = 0;
+    int64_t sub = 0;
+    const char* list = "";
+    size_t element = 0;
+
+    [[nodiscard]] bool operator==(const IndicatorPlace& other) const;
+};
+
+// An indicator a command set. The host holds it until the command ends and
+// then writes what the command left changed, so that one a show sets and
+// sets back is never written (EmulatedHost::endCommand).
+struct IndicatorChange {
+    IndicatorPlace place;
+    bool on = false;
+};
+using IndicatorChanges = std::vector<IndicatorChange>;
 
 // What one firmware command did.
 struct FirmwareResult {
@@ -37,9 +62,11 @@ struct FirmwareResult {
 // 128-byte FirmwareCommandHeader and the packet), `data` the data area;
 // both are answered in place. The caller sets the packet status and the
 // header texts from the result. Reads answer from `model`, the model of
-// `controller`; changes go to `controller`.
+// `controller`; changes go to `controller`, and the identify indicators it
+// sets also join `indicators` when given.
 FirmwareResult executeRhoskCommand(nlohmann::json& controller, const ControllerModel& model,
-                                   ByteSpan command, ByteSpan data);
+                                   ByteSpan command, ByteSpan data,
+                                   IndicatorChanges* indicators = nullptr);
 
 // An older-family 512-byte packet and its data area, answered in place;
 // the status byte is set here.

@@ -13,7 +13,8 @@
 // getDeviceInstallFlags (the SetupAPI calls their comments name),
 // getParent (CM_Get_Parent), regSetDword (RegSetValueEx of a REG_DWORD),
 // getCommonAppDataFolder (SHGetFolderPath) and appendToFile (an append
-// through platform/host_files.h).
+// through platform/host_files.h). One mirrors no call: endCommand, the end
+// of one of the program's commands, which only the emulated host uses.
 //
 // Two bindings exist: the real Windows calls (platform/windows) and the
 // emulated host (emulator/), a model of a Windows machine with its
@@ -225,6 +226,13 @@ class HostSystem {
     virtual int getSystemMetrics(int index) = 0;
     virtual bool isUserAnAdmin() = 0;
     virtual void sleep(uint32_t milliseconds) = 0;
+
+    // --- The program's own ---
+    // One command of the program has ended (the shell calls it before it
+    // reads the next line). The emulated host then writes what the command
+    // left changed of the enclosures' identify indicators, which it holds
+    // until then; the real calls hold nothing.
+    virtual void endCommand() {}
 };
 
 constexpr uint32_t kMaxPath = 260;

@@ -99,6 +99,9 @@ class Shell : public Object, public ShellServices {
     void changeFocus(std::istream& words);
 
   private:
+    // Runs one prepared command line (processCommand, before the host
+    // hears that the command ended).
+    bool runCommand(std::istream& line);
     // Normalises, echoes and runs one line of a command file read in
     // `form`; false only for "quit", "exit", "q".
     bool runFileLine(std::string& line, platform::TextForm form);

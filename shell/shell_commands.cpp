@@ -11,6 +11,7 @@
 #include "base/shell_words.h"
 #include "base/version.h"
 #include "controllers/controller_mgr.h"
+#include "platform/host_system.h"
 #include "shell/progress_line.h"
 #include "shell/shell.h"
 #include "shell/shell_tree.h"
@@ -21,6 +22,20 @@ using shell_words::isHelpWord;
 using shell_words::nextWord;
 
 bool Shell::processCommand(std::istream& line) {
+    // What the command changed is in place before the next line is read,
+    // also after a command that failed part of the way.
+    bool goOn = true;
+    try {
+        goOn = runCommand(line);
+    } catch (const KV_Exception&) {
+        platform::Host().endCommand();
+        throw;
+    }
+    platform::Host().endCommand();
+    return goOn;
+}
+
+bool Shell::runCommand(std::istream& line) {
     ProgressLineWatch::commandStarts();
     const std::string text((std::istreambuf_iterator<char>(line)),
                            std::istreambuf_iterator<char>());

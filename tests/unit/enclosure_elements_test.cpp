@@ -5,6 +5,7 @@
 // past the limits and operations a protocol does not have.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -528,6 +529,112 @@ TEST_F(EnclosureElements, IdentifySupportIsTestedOnSesElementsAndRestored) {
     ASSERT_EQ(Api::IsIdentifySupported(ElementId(EnclosureId(kSes, 3), kKindFan, 0), &supported),
               0);
     EXPECT_EQ(supported, 0u);
+}
+
+// The identify indicators a command sets are written only as it ends, and
+// only those it leaves changed, onto the host file's latest version: the
+// show's test of each element (set, read back, set back) writes nothing,
+// whatever another run writes in between, and a user's identify is written
+// once, beside the other run's change.
+TEST_F(EnclosureElements, IndicatorsAreWrittenAsTheCommandLeavesThem) {
+    // Fan 4 of e0 is fan 1 of its second sub-enclosure, whose fans the
+    // fixture gives as a number.
+    const auto fans = [](json& state) -> json& {
+        return EnclosureOf(state, kSes, 0)["sub_enclosures"][1]["fans"];
+    };
+    const auto identify = [](const json& state) {
+        for (const json& e : state["machine"]["controllers"][0]["enclosures"]["list"]) {
+            if (e["port"] == 0 && e["sub_enclosures"][1]["fans"].is_array())
+                return e["sub_enclosures"][1]["fans"][1].value("identify", false);
+        }
+        return false;
+    };
+    const auto writes = [&] {
+        uint64_t count = 0;
+        std::ifstream(HostFile() + ".lock", std::ios::binary)
+            .read(reinterpret_cast<char*>(&count), sizeof count);
+        return count;
+    };
+    using Step = std::function<void(ObjectId fan)>;
+    const Step test = [](ObjectId fan) {
+        uint32_t supported = 0;
+        ASSERT_EQ(Api::IsIdentifySupported(fan, &supported), 0);
+        EXPECT_EQ(supported, 1u);
+    };
+    const auto setIdentify = [](uint8_t on) {
+        return Step([on](ObjectId fan) { ASSERT_EQ(Api::SetFanIdentify(fan, on), 0); });
+    };
+    const Step nothing = [](ObjectId) {};
+    using Change = std::function<void(json&)>;
+    const Change rename = [](json& state) {
+        state["machine"]["controllers"][0]["units"][0]["name"] = "other";
+    };
+    const auto renamed = [](const json& state) {
+        return state["machine"]["controllers"][0]["units"][0].value("name", "") == "other";
+    };
+    const auto speed = [&](int64_t value) {
+        return [&fans, value](json state) { return fans(state)[1].value("speed", 0) == value; };
+    };
+    struct Case {
+        const char* name;
+        Step before;
+        Change other;  // another run's change in between, if any
+        Step after;
+        bool midway;      // the fan's identify in the host file before the command ends
+        uint64_t writes;  // the versions the command writes
+        bool identify;    // the fan's identify in the host file after
+        std::function<bool(const json&)> kept;  // what else the file holds then
+    };
+    const std::vector<Case> cases = {
+        {"a show's test", test, nullptr, nothing, false, 0, false, nullptr},
+        {"a show's test around another run's change", setIdentify(1), rename, setIdentify(0), false,
+         0, false, renamed},
+        {"a user's identify", test, nullptr, setIdentify(1), false, 1, true, nullptr},
+        {"a user's identify around another run's change", setIdentify(1), rename, test, false, 1,
+         true, renamed},
+        {"another run sets the identify the show tests", setIdentify(1),
+         [&](json& state) {
+             fans(state) = {json::object(), {{"identify", true}}};
+         },
+         setIdentify(0), true, 0, true, nullptr},
+        {"another run sets the speed of the fan the show tests", setIdentify(1),
+         [&](json& state) {
+             fans(state) = {json::object(), {{"speed", 6}}};
+         },
+         setIdentify(0), false, 0, false, speed(6)},
+        {"a setting of the fan while its identify is on", setIdentify(1), nullptr,
+         [](ObjectId fan) {
+             ASSERT_EQ(Api::SetFanSpeed(fan, 2), 0);
+             ASSERT_EQ(Api::SetFanIdentify(fan, 0), 0);
+         },
+         false, 1, false, speed(2)},
+        {"another run takes the enclosure away", setIdentify(1),
+         [](json& state) { state["machine"]["controllers"][0]["enclosures"]["list"].erase(0); },
+         nothing, false, 0, false,
+         [](const json& state) {
+             return state["machine"]["controllers"][0]["enclosures"]["list"].size() == 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFile(FixtureHost());
+        ObjectIdList16 controllers;
+        ASSERT_EQ(Api::GetControllerIdList(&controllers), 0);
+        const ObjectId fan = ElementId(EnclosureId(kSes, 0), kKindFan, 4);
+        const uint64_t start = writes() + (c.other ? 1 : 0);
+        c.before(fan);
+        if (c.other)
+            ChangeHostFile(c.other);
+        c.after(fan);
+        EXPECT_EQ(identify(HostFileContents()), c.midway);
+        platform::Host().endCommand();
+        EXPECT_EQ(writes() - start, c.writes);
+        const json file = HostFileContents();
+        EXPECT_EQ(identify(file), c.identify);
+        if (c.kept) {
+            EXPECT_TRUE(c.kept(file));
+        }
+    }
 }
 
 TEST_F(EnclosureElements, SafteFanSpeedCodesMapToTheFourSafteSpeeds) {
