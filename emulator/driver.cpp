@@ -129,8 +129,10 @@ bool applyDriverFault(FaultRules& rules, const FaultQuery& base, const FaultedRe
     json action = rules.take(q, out);
     if (action.is_null())
         return false;
+    // "code" answers beside a driver failure only: a rule without one
+    // counts the requests it meets and changes nothing.
     const bool inReply = action.contains("code") || action.contains("return_code");
-    if (!inReply && !action.contains("os_error")) {
+    if (!action.contains("return_code") && !action.contains("os_error")) {
         if (action.contains("short_reply"))
             *shortReply = static_cast<uint32_t>(numberField(action, "short_reply", 0));
         return false;

@@ -297,13 +297,11 @@ std::string unreadActionError(const RuleView& r) {
 }
 
 // A driver rule answers one failure (several at once where they go
-// together) or cuts the reply short.
+// together) or cuts the reply short; one with none of them only counts
+// the requests it meets ("fired"), which host files use to count.
 std::string driverActionError(const RuleView& r) {
     const json& a = r.action;
     const bool fails = a.contains("os_error") || a.contains("return_code");
-    if (!fails && !a.contains("short_reply"))
-        return "action: a driver rule needs \"os_error\", \"return_code\" or \"short_reply\" (a "
-               "firmware rule answers \"code\" alone)";
     if (a.contains("short_reply") && (fails || a.contains("code")))
         return "action.short_reply: not beside \"os_error\", \"return_code\" or \"code\", which "
                "fail the request";

@@ -263,10 +263,6 @@ TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
          "action.short_reply: not read by a firmware rule"},
         {R"({"match": {"layer": "firmware"}, "action": {"os_error": 31}})",
          "action.os_error: not read by a firmware rule"},
-        {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"code": "0x0204"}})",
-         R"(action: a driver rule needs "os_error", "return_code" or "short_reply" (a firmware rule answers "code" alone))"},
-        {R"({"match": {"layer": "driver", "kind": "commit"}, "action": {"status": 1}})",
-         R"(action: a driver rule needs "os_error", "return_code" or "short_reply" (a firmware rule answers "code" alone))"},
         {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"os_error": 234, "short_reply": 100}})",
          R"(action.short_reply: not beside "os_error", "return_code" or "code", which fail the request)"},
         {R"({"match": {"layer": "driver", "kind": "lock"}, "action": {"return_code": 2, "code": "0x0204"}})",
@@ -299,10 +295,13 @@ TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
         expectRefused(host(row.rule), std::string("faults[1].") + row.error);
     }
     // Where no older-family controller is, nor named, a newer ReturnCode and
-    // a code of any low byte fail what they match.
+    // a code of any low byte fail what they match; a driver rule with no
+    // failure of its own only counts the requests it meets.
     for (const char* rule :
          {R"({"match": {"layer": "driver"}, "action": {"return_code": "0x8001"}})",
-          R"({"match": {"layer": "firmware"}, "action": {"code": "0x0100"}})"}) {
+          R"({"match": {"layer": "firmware"}, "action": {"code": "0x0100"}})",
+          R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"code": "0x0204"}})",
+          R"({"match": {"layer": "driver", "kind": "commit"}, "action": {"status": 1}})"}) {
         SCOPED_TRACE(rule);
         write(host(rule, "[{}, {}]"));
         EXPECT_NO_THROW((void)emulator::EmulatedHost::fromFile(file_));
