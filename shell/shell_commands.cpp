@@ -27,8 +27,15 @@ bool Shell::processCommand(std::istream& line) {
     bool goOn = true;
     try {
         goOn = runCommand(line);
-    } catch (const KV_Exception&) {
-        platform::Host().endCommand();
+    } catch (KV_Exception& failed) {
+        // A host that cannot keep what the failed command changed ends the
+        // run with its own line; the command's message goes before it.
+        try {
+            platform::Host().endCommand();
+        } catch (const platform::HostUnusable&) {
+            std::cerr << failed.getMessage() << std::endl;
+            throw;
+        }
         throw;
     }
     platform::Host().endCommand();

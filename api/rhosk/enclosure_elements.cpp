@@ -399,11 +399,17 @@ int32_t EnclosureServices::IsIdentifySupported(ObjectId id, uint32_t* supported)
     if (!SesTypeOfKind(kind, &type))
         return NotSupported();
     uint8_t saved = 0;
+    if (GetElementIdentify(id, type, &saved) != 0 || SetElementIdentify(id, type, 1) != 0)
+        return -1;
+    // The indication goes back to what it was also when the read-back
+    // fails, whose error is the one reported.
     uint8_t readBack = 0;
-    if (GetElementIdentify(id, type, &saved) != 0 || SetElementIdentify(id, type, 1) != 0 ||
-        GetElementIdentify(id, type, &readBack) != 0 || SetElementIdentify(id, type, saved) != 0) {
+    if (GetElementIdentify(id, type, &readBack) != 0) {
+        ApiError::Quietly([&] { return SetElementIdentify(id, type, saved); });
         return -1;
     }
+    if (SetElementIdentify(id, type, saved) != 0)
+        return -1;
     *supported = readBack == 1 ? 1 : 0;
     return 0;
 }

@@ -109,6 +109,16 @@ shows after it write nothing.
   $ jq -c '.faults[0] | [.count, .fired]' host.json
   [0,1]
 
+A show's test of an indicator sets it back also when its read-back
+fails (here the read-back of temp0's identify, the eleventh pass-through
+of the show): the element keeps the indicator it had.
+
+  $ jq '.faults = [{"match": {"layer": "firmware", "controller": 0, "opcode": 16},
+  >   "action": {"code": "0x0204"}, "skip": 10}]' default.json > host.json
+  $ "$KV_CLI" /c0/e0/temp0 show | grep '^temp0 '; jq -c '[.machine.controllers[0].enclosures.list[0].temp_sensors[0].identify, .faults[0].fired]' host.json
+  temp0         OK             27C(80F)        Off             
+  [false,1]
+
 A user's identify of an SES element other than a slot is written once, by
 the command that sets it, and is there for every run after; an
 enclosure's show, whose test of each element sets it and sets it back,

@@ -135,6 +135,8 @@ class FakeHost : public platform::HostSystem {
     std::vector<std::string> closedPaths;
     std::vector<uint32_t> removedDevices;  // device instances removed (DIF_REMOVE)
     uint32_t sleptMilliseconds = 0;
+    int commandsEnded = 0;
+    std::string endCommandFailure;
 
     // --- platform::HostSystem ---
     platform::DevInfoSet getClassDevs(platform::InterfaceClass cls) override;
@@ -186,6 +188,12 @@ class FakeHost : public platform::HostSystem {
     int getSystemMetrics(int index) override;
     bool isUserAnAdmin() override { return administrator; }
     void sleep(uint32_t milliseconds) override { sleptMilliseconds += milliseconds; }
+    // Counts the commands that ended; throws `endCommandFailure` when set.
+    void endCommand() override {
+        ++commandsEnded;
+        if (!endCommandFailure.empty())
+            throw platform::HostUnusable(endCommandFailure);
+    }
 
   private:
     // The devices of an open set; null for an unknown set.

@@ -274,6 +274,41 @@ TEST_F(ShellTest, CommandProcessor) {
     }
 }
 
+// The host hears of each command's end, also of one that failed; a host
+// that cannot keep what a command changed ends the run with its own line,
+// after the failed command's message.
+TEST_F(ShellTest, TheHostHearsEachCommandEnd) {
+    makeShell();
+    const struct {
+        const char* line;
+        const char* failure;  // of the host at the command's end
+        const char* stderrText;
+        bool hostUnusable;
+    } cases[] = {
+        {"show ver", "", "", false},
+        {"show bogus", "", "", false},
+        {"show ver", "host.json: cannot write", "", true},
+        {"show bogus", "host.json: cannot write", "Error: (CLI:041) Invalid shell command.\n\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " / " + c.failure);
+        host_->commandsEnded = 0;
+        host_->endCommandFailure = c.failure;
+        test_support::StreamCapture errors(std::cerr);
+        bool unusable = false;
+        try {
+            (void)run(c.line);
+        } catch (const platform::HostUnusable& error) {
+            unusable = true;
+            EXPECT_STREQ(c.failure, error.what());
+        }
+        EXPECT_EQ(c.hostUnusable, unusable);
+        EXPECT_EQ(c.stderrText, errors.text());
+        EXPECT_EQ(1, host_->commandsEnded);
+    }
+}
+
 TEST_F(ShellTest, HelpWordsPrintHelpWithoutAnEmptyLineAfter) {
     const char* const lines[] = {
         "help",        "?",           "show help", "flush ?", "rescan noscan help",
