@@ -769,16 +769,20 @@ bool LockFile::reopen(std::string* why) {
     // shared lock, and change nothing; one who may not read it either (or
     // make it) reads the host file without a lock.
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        whyShared_ = lastSystemError() + lockedOutNote(path_, hostFile());
+        // The reason is taken before the note asks the system anything.
+        const std::string reason = lastSystemError();
+        whyShared_ = reason + lockedOutNote(path_, hostFile());
         shared_ = true;
         fd = ::open(path_.c_str(), O_RDONLY | kOwnFile);
         if (fd < 0 && (errno == EACCES || errno == ENOENT))
             return true;
     }
     if (fd < 0) {
+        // The reason is taken before the name is looked at.
+        const int error = errno;
         struct stat st;
-        const bool link = errno == ELOOP && ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-        *why = link ? kSymbolicLink : lastSystemError();
+        const bool link = error == ELOOP && ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        *why = link ? kSymbolicLink : std::strerror(error);
         return false;
     }
     struct stat st;
@@ -1057,10 +1061,11 @@ mode_t creationMask() {
 int createTemporary(const std::string& temporary, mode_t mode, const LockFile& lock) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     int fd = ::open(temporary.c_str(), flags, mode);
-    if (fd < 0 && errno == EEXIST)
+    if (fd < 0 && errno == EEXIST) {
         refuseIfLost(lock);
-    if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
-        fd = ::open(temporary.c_str(), flags, mode);
+        if (::unlink(temporary.c_str()) == 0)
+            fd = ::open(temporary.c_str(), flags, mode);
+    }
     if (fd < 0)
         refuse(temporary, "write", lastSystemError());
     return fd;
