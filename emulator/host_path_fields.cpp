@@ -90,14 +90,8 @@ bool climbs(const std::string& text) {
 // Whether two names are one file's. On Windows names alike in any case
 // are ("HÔTE.JSON" is "hôte.json"), and a name means itself without the
 // dots and blanks that end it ("host.json.tmp." is "host.json.tmp").
-bool sameName(std::string a, std::string b) {
-#ifdef _WIN32
-    for (std::string* name : {&a, &b}) {
-        while (!name->empty() && (name->back() == '.' || name->back() == ' '))
-            name->pop_back();
-    }
-#endif
-    return samePath(a, b);
+bool sameName(const std::string& a, const std::string& b) {
+    return samePath(platform::NameAsTaken(a), platform::NameAsTaken(b));
 }
 
 // The store's own files: the host file, its lock file and the temporary
