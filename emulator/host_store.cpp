@@ -48,19 +48,6 @@ std::string notALockFile(uint64_t size) {
            std::to_string(kCountSize) + ")";
 }
 
-// Why what a lock file's name leads to is no lock file of the store's own,
-// or "": a link opened itself, a FIFO, a folder or a device, a file with
-// other names, a file that holds something other than the count.
-std::string whyNoLockFile(const StoreFacts& facts) {
-    if (facts.link)
-        return kSymbolicLink;
-    if (!facts.regular)
-        return kNotRegularFile;
-    if (facts.links > 1)
-        return kOtherNames;
-    return holdsACount(facts.stamp.size) ? std::string() : notALockFile(facts.stamp.size);
-}
-
 // The lock file's name: the host file's, and this.
 const char kLockSuffix[] = ".lock";
 
@@ -200,6 +187,21 @@ std::optional<platform::HandOver> handOverLike(const FileStamp& file) {
                               file.group};
 }
 
+LockFileFound judgeLockFile(const StoreFacts& facts, std::string* why) {
+    why->clear();
+    if (facts.links == 0)
+        return LockFileFound::Removed;
+    if (facts.link)
+        *why = kSymbolicLink;
+    else if (!facts.regular)
+        *why = kNotRegularFile;
+    else if (facts.links > 1)
+        *why = kOtherNames;
+    else if (!holdsACount(facts.stamp.size))
+        *why = notALockFile(facts.stamp.size);
+    return why->empty() ? LockFileFound::Own : LockFileFound::Other;
+}
+
 void LockFile::open(const std::string& hostFile) {
     path_ = hostFile + kLockSuffix;
     std::string ignored;
@@ -209,6 +211,37 @@ void LockFile::open(const std::string& hostFile) {
 
 bool LockFile::reopen(std::string* why) {
     close();
+    // A lock file removed between its open and the look at it (it lost its
+    // name), or made by another run and removed again before it opened
+    // here, is no fault of what stands there now: the path is opened again
+    // (a few times at most: a file system that tells no names is taken at
+    // its word).
+    constexpr int kOpens = 16;
+    for (int opens = 1;; ++opens) {
+        platform::LockHandle::Opened opened = openOrMake();
+        const bool gone = !shared_ && opened.failure.kind == StoreFailure::Kind::Missing;
+        if (gone && opens < kOpens)
+            continue;
+        if (!opened.file.isOpen())
+            return settleUnopened(opened, why);
+        StoreFacts facts;
+        if (const StoreFailure failed = opened.file.facts(&facts)) {
+            *why = failed.why;
+            return false;
+        }
+        const LockFileFound found = judgeLockFile(facts, why);
+        if (found == LockFileFound::Removed && opens < kOpens)
+            continue;
+        if (found == LockFileFound::Other)
+            return false;
+        file_ = std::move(opened.file);
+        identity_ = facts.stamp.identity();
+        file_.followCount(facts);
+        return true;
+    }
+}
+
+platform::LockHandle::Opened LockFile::openOrMake() {
     platform::LockHandle::Opened opened = platform::LockHandle::open(path_, false, nullptr);
     shared_ = false;
     // None there: only a run that may change the host file makes one.
@@ -216,38 +249,28 @@ bool LockFile::reopen(std::string* why) {
         whyShared_ = whyNot(platform::RightToChange(hostFile()));
         shared_ = !whyShared_.empty();
         if (shared_)
-            return true;
+            return opened;
         const std::optional<platform::HandOver> handOver =
             handOverLike(platform::StampAt(hostFile()));
         opened = platform::LockHandle::open(path_, true, handOver ? &*handOver : nullptr);
     }
-    // A user who may not write it may still read the host file under
-    // its shared lock, and change nothing; one who may not read it
-    // either (or make it) reads the host file without a lock.
+    // A user who may not write it may still read the host file under its
+    // shared lock, and change nothing.
     if (opened.notWritable) {
         whyShared_ = opened.notWritable.why + lockedOutNote(path_, hostFile());
         shared_ = true;
-        const StoreFailure::Kind kind = opened.failure.kind;
-        if (kind == StoreFailure::Kind::Denied || kind == StoreFailure::Kind::Missing)
-            return true;
     }
-    if (opened.failure) {
-        const bool link = opened.failure.kind == StoreFailure::Kind::Link;
-        *why = link ? kSymbolicLink : opened.failure.why;
-        return false;
-    }
-    StoreFacts facts;
-    if (const StoreFailure failed = opened.file.facts(&facts)) {
-        *why = failed.why;
-        return false;
-    }
-    *why = whyNoLockFile(facts);
-    if (!why->empty())
-        return false;
-    file_ = std::move(opened.file);
-    identity_ = facts.stamp.identity();
-    file_.followCount(facts);
-    return true;
+    return opened;
+}
+
+bool LockFile::settleUnopened(const platform::LockHandle::Opened& opened, std::string* why) {
+    // No lock file there for a run that may not make one, or one this user
+    // may neither write nor read: the host file is read without a lock.
+    const StoreFailure::Kind kind = opened.failure.kind;
+    if (shared_ && (kind == StoreFailure::Kind::Missing || kind == StoreFailure::Kind::Denied))
+        return true;
+    *why = kind == StoreFailure::Kind::Link ? kSymbolicLink : opened.failure.why;
+    return false;
 }
 
 void LockFile::lock() {
@@ -267,12 +290,9 @@ void LockFile::lock() {
         // count meanwhile (a user's notes) is no lock file any more.
         StoreFacts named;
         const bool same = namedNow(&named);
-        if (same) {
-            why = whyNoLockFile(named);
-            if (!why.empty()) {
-                close();
-                cannotLock(path_, why);
-            }
+        if (same && judgeLockFile(named, &why) == LockFileFound::Other) {
+            close();
+            cannotLock(path_, why);
         }
         // A count read through this open (mapped) needs the file's first
         // 8 bytes.

@@ -132,6 +132,12 @@ class LockFile {
     // closed, shared_ true); false with the reason in *why when what is
     // there cannot be used.
     bool reopen(std::string* why);
+    // Opens the lock file, or makes it where this run may change the host
+    // file; shared_ and whyShared_ say whether this user may write it.
+    platform::LockHandle::Opened openOrMake();
+    // What a lock file that did not open leaves: true when the host file
+    // is read without a lock, false with the reason in *why.
+    bool settleUnopened(const platform::LockHandle::Opened& opened, std::string* why);
     void close();
     // Whether the lock file's path names the file open now; what it names
     // in *named.
@@ -146,6 +152,15 @@ class LockFile {
     bool shared_ = false;
     std::string whyShared_;
 };
+
+// What a file found at the lock file's name is, by its facts (of the file
+// opened there, or of the name): the store's own lock file, one that lost
+// its name (removed between its open and the look at it: the name is
+// opened again), or something else, *why telling what ("a symbolic link",
+// "not a regular file", "a file with other names (hard links)", "not a
+// lock file (it holds 25 bytes, a lock file 0 or 8)").
+enum class LockFileFound { Own, Removed, Other };
+LockFileFound judgeLockFile(const platform::StoreFacts& facts, std::string* why);
 
 // The exclusive lock of a lock file, held for the object's lifetime.
 class HostFileLock {

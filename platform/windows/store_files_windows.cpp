@@ -81,9 +81,10 @@ FileStamp StampOf(uint64_t size, const FILETIME& lastWrite) {
 }
 
 // The facts of an open file. One the system tells nothing of, or a pipe or
-// device, is no regular file, and has no stamp.
+// device, is no regular file of a name, and has no stamp.
 StoreFacts FactsOfOpen(HANDLE file) {
     StoreFacts facts;
+    facts.links = 1;
     OpenFileFacts open;
     if (!FactsOf(file, &open) || !open.disk)
         return facts;

@@ -1,7 +1,8 @@
 // The host file's lock file and write count: a change starts from the
 // latest version even where the file system's clock cannot tell two
 // versions apart; a change whose lock was lost writes nothing; a lock file
-// that comes to hold more than the count is refused and kept.
+// that comes to hold more than the count is refused and kept, and one that
+// lost its name meanwhile is opened again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "emulator/emulated_host.h"
 #include "emulator/host_store.h"
 #include "platform/host_system.h"
+#include "platform/store_files.h"
 #include "test_folder.h"
 
 namespace emulator_store_lock_test {
@@ -158,6 +160,45 @@ TEST(EmulatorStoreLock, ALockFileThatComesToHoldMoreIsRefusedAndKept) {
                       std::to_string(kept.size()) + " bytes");
     EXPECT_EQ(contents(lock), kept);
     EXPECT_FALSE(registryOf(file).contains("SOFTWARE\\Kivra\\Counted"));
+}
+
+// What stands at the lock file's name, as the system tells it of the file
+// opened there. One that lost its name between the open and the look (a
+// run or a user removed it just then) is no file of another kind: the name
+// is opened again, whatever size the removed file had.
+TEST(EmulatorStoreLock, WhatStandsAtTheLockFilesNameIsJudgedByItsFacts) {
+    struct Case {
+        const char* name;
+        bool regular;
+        bool link;
+        uint64_t links;
+        uint64_t size;
+        emulator::LockFileFound found;
+        const char* why;
+    };
+    using Found = emulator::LockFileFound;
+    const Case cases[] = {
+        {"new", true, false, 1, 0, Found::Own, ""},
+        {"counting", true, false, 1, 8, Found::Own, ""},
+        {"removed after its open", true, false, 0, 8, Found::Removed, ""},
+        {"removed, empty", true, false, 0, 0, Found::Removed, ""},
+        {"a second name", true, false, 2, 0, Found::Other, "a file with other names (hard links)"},
+        {"notes", true, false, 1, 25, Found::Other,
+         "not a lock file (it holds 25 bytes, a lock file 0 or 8)"},
+        {"a link opened itself", false, true, 1, 0, Found::Other, "a symbolic link"},
+        {"a FIFO or folder", false, false, 1, 0, Found::Other, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        platform::StoreFacts facts;
+        facts.regular = c.regular;
+        facts.link = c.link;
+        facts.links = c.links;
+        facts.stamp.exists = true;
+        facts.stamp.size = c.size;
+        std::string why = "stale";
+        EXPECT_EQ(emulator::judgeLockFile(facts, &why), c.found) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
 }
 
 }  // namespace
