@@ -391,28 +391,34 @@ bool HostFileCopy::read(const std::string& path) {
 
 namespace {
 
-// Takes back the temporary file `temporary` this writer made (`made`),
-// unless another has taken its name meanwhile (a run that holds the lock
-// file made after this one's was removed).
-void removeTemporary(const std::string& temporary, const FileStamp& made) {
+// Takes back the temporary file `temporary` this writer made (`made`)
+// while it holds `lock`. A run whose lock was lost leaves the name alone:
+// it may be the temporary file of the run that holds the lock now, which
+// takes back whatever this run left there.
+void removeTemporary(const std::string& temporary, const FileStamp& made, const LockFile& lock) {
     StoreFacts named;
-    if (!platform::FactsAt(temporary, Links::NotFollowed, &named) &&
+    if (lock.whyLost().empty() && !platform::FactsAt(temporary, Links::NotFollowed, &named) &&
         named.stamp.identity() == made.identity())
         (void)platform::RemoveFile(temporary);
 }
 
 // Makes the temporary file afresh, with the permissions of `replaced`:
-// whatever a killed writer left at its name goes first, so no FIFO or link
-// left there can take the text, unless `lock` was lost meanwhile (the file
-// may be the one the run that holds the lock now is writing).
+// whatever stands at its name goes first (a killed writer's file, or one a
+// run that lost its lock made before it knew), so no FIFO or link left
+// there can take the text. A run whose lock was lost touches nothing: the
+// file there may be the one the run that holds the lock now is writing.
 platform::StoreFile createTemporary(const std::string& temporary, const FileStamp& replaced,
                                     const LockFile& lock) {
+    refuseIfLost(lock);
+    // A run that lost its lock just after its last look may make a file at
+    // the name again meanwhile, a few times at most.
+    constexpr int kTries = 8;
     platform::StoreFile file;
     StoreFailure failed = platform::StoreFile::makeNew(temporary, replaced, &file);
-    if (failed.kind == StoreFailure::Kind::Exists) {
+    for (int tries = 1; failed.kind == StoreFailure::Kind::Exists && tries < kTries; ++tries) {
         refuseIfLost(lock);
         failed = platform::RemoveFile(temporary);
-        if (!failed)
+        if (!failed || failed.kind == StoreFailure::Kind::Missing)
             failed = platform::StoreFile::makeNew(temporary, replaced, &file);
     }
     if (failed)
@@ -435,7 +441,7 @@ platform::StoreFile writeNewVersion(const std::string& path, const std::string& 
     StoreFacts written;
     const auto fail = [&](const std::string& name, const char* what, const StoreFailure& why) {
         file.close();
-        removeTemporary(temporary, written.stamp);
+        removeTemporary(temporary, written.stamp, lock);
         refuse(name, what, why.why);
     };
     StoreFailure failed = file.facts(&written);

@@ -96,17 +96,18 @@ TEST(EmulatorStoreLock, AChangeStartsFromAVersionOnlyTheCountTells) {
 // The lock file is removed, or replaced by a new one, while a run holds
 // its lock: another run takes the lock of the file there now and changes
 // the host file. The first run's write is refused in one line naming the
-// lock file, writes nothing and leaves no temporary file: the other run's
-// change stays.
+// lock file, writes nothing and touches no temporary file: it leaves none
+// of its own, and the other run's change stays, as does the temporary file
+// that run may be writing just then.
 TEST(EmulatorStoreLock, AChangeWhoseLockWasLostWritesNothing) {
     // Each answers whether the file was taken away: a system that keeps
     // the name of a file held open (Windows without POSIX deletion, wine)
     // neither removes nor replaces it, and the lock still holds.
-    struct Case {
+    struct Loss {
         const char* name;
         std::function<bool(const fs::path&)> take;
     };
-    const Case cases[] = {
+    const Loss losses[] = {
         {"removed",
          [](const fs::path& lock) {
              fs::remove(lock);
@@ -121,27 +122,35 @@ TEST(EmulatorStoreLock, AChangeWhoseLockWasLostWritesNothing) {
              return !refused;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ScratchFolder folder("store_lock");
-        const fs::path file = folder.path() / "host.json";
-        (void)EmulatedHost::fromFile(file.string());
-        emulator::HostFileCopy held;
-        held.countWrites(file.string());
-        {
+    for (const Loss& loss : losses) {
+        for (const bool otherWriting : {false, true}) {
+            SCOPED_TRACE(std::string(loss.name) +
+                         (otherWriting ? ", the other run writing its temporary file" : ""));
+            const ScratchFolder folder("store_lock");
+            const fs::path file = folder.path() / "host.json";
+            const fs::path temporary = file.string() + ".tmp";
+            (void)EmulatedHost::fromFile(file.string());
+            emulator::HostFileCopy held;
+            held.countWrites(file.string());
             emulator::HostFileLock lock = held.lock();
             ASSERT_TRUE(held.read(file.string()));
-            if (!c.take(file.string() + ".lock")) {
+            if (!loss.take(file.string() + ".lock")) {
                 std::cout << "a lock file held open keeps its name here\n";
                 continue;
             }
             createKey(*EmulatedHost::fromFile(file.string()), "SOFTWARE\\Kivra\\Other");
+            if (otherWriting)
+                std::ofstream(temporary) << "the other run's next version, half written";
+            const std::string kept = otherWriting ? contents(temporary) : std::string();
             expectRefused([&] { held.write(file.string(), held.text()); },
                           "host.json.lock: cannot lock the emulated host file: the lock file was "
                           "removed or replaced while this run held it");
+            EXPECT_TRUE(registryOf(file).contains("SOFTWARE\\Kivra\\Other"));
+            EXPECT_EQ(fs::exists(temporary), otherWriting);
+            if (otherWriting) {
+                EXPECT_EQ(contents(temporary), kept);
+            }
         }
-        EXPECT_TRUE(registryOf(file).contains("SOFTWARE\\Kivra\\Other"));
-        EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
     }
 }
 
