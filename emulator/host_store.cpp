@@ -1,7 +1,10 @@
 #include "emulator/host_store.h"
 
+#include <chrono>
+#include <exception>
 #include <filesystem>
 #include <new>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -38,6 +41,34 @@ const char kLockLost[] = "the lock file was removed or replaced while this run h
 // its name is something else (another host file, a user's notes), which
 // counting would spoil.
 constexpr uint64_t kCountSize = sizeof(uint64_t);
+
+// The count of a lock file that holds none yet (new, or shortened): it
+// names no version.
+constexpr uint64_t kNoCount = 0;
+
+// Where a lock file's count begins: at a number no count of an earlier
+// lock file at its name can have come to (one that was removed, or
+// shortened, while a run held a version it had counted), so that no
+// version passes for the one a run read or wrote before. Drawn at random
+// (the clock mixed in, should the system have no random source), below
+// 2^63, never kNoCount.
+uint64_t freshCount() {
+    uint64_t seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                          std::chrono::nanoseconds(1));
+    try {
+        std::random_device device;
+        seed ^= (uint64_t{device()} << 32) ^ device();
+    } catch (const std::exception&) {
+        // the clock alone
+    }
+    // splitmix64's finish: every bit of the seed moves every bit of the count.
+    seed += 0x9e3779b97f4a7c15u;
+    seed = (seed ^ (seed >> 30)) * 0xbf58476d1ce4e5b9u;
+    seed = (seed ^ (seed >> 27)) * 0x94d049bb133111ebu;
+    seed ^= seed >> 31;
+    const uint64_t count = seed >> 1;
+    return count != kNoCount ? count : 1;
+}
 
 bool holdsACount(uint64_t size) {
     return size == 0 || size == kCountSize;
@@ -337,7 +368,7 @@ uint64_t LockFile::writes() const {
 void LockFile::countWrite() {
     const std::optional<uint64_t> count = file_.count();
     if (count && !shared_)
-        file_.setCount(*count + 1);
+        file_.setCount(*count != kNoCount ? *count + 1 : freshCount());
 }
 
 void LockFile::follow() {
@@ -496,8 +527,9 @@ void HostFileCopy::keep(platform::StoreFile file, const FileStamp& stamp) {
     held_ = kStoreSystem.holdsVersions ? std::move(file) : platform::StoreFile();
     stamp_ = stamp;
     stale_ = false;
+    // A count read under the lock names this version; one of 0 names none.
     versionCount_.reset();
-    if (lockFile_.counting())
+    if (lockFile_.locked() && lockFile_.counting() && lockFile_.writes() != kNoCount)
         versionCount_ = lockFile_.writes();
 }
 

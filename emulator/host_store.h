@@ -106,14 +106,20 @@ class LockFile {
 
     // Whether the write count can be read now (kept open: while it is
     // there to read; opened for each lock: while locked), and the count
-    // then (0 when not). Each write counts under the lock, after its rename.
+    // then (0 when not, or while the file holds none). Each write counts
+    // under the lock, after its rename.
     [[nodiscard]] bool counting() const;
     [[nodiscard]] uint64_t writes() const;
-    // Counts one write; the caller holds the lock.
+    // Counts one write; the caller holds the lock. A file that holds no
+    // count yet (new, or shortened) starts at a number drawn at random,
+    // which no count of an earlier lock file at its name has come to.
     void countWrite();
     // Opens the lock file again when the path names another file now (or
     // none), or the count was lost with a shortened file; not while locked.
     void follow();
+    // Whether the lock (or, without a lock file, the turn it stands for)
+    // is held.
+    [[nodiscard]] bool locked() const { return locked_; }
     // Why the lock is no longer held, or "": the lock file's path no longer
     // names the file locked (it was removed or replaced meanwhile), so that
     // another run may hold the lock of the file there now.

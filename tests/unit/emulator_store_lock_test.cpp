@@ -93,6 +93,55 @@ TEST(EmulatorStoreLock, AChangeStartsFromAVersionOnlyTheCountTells) {
     EXPECT_FALSE(registry.contains("SOFTWARE\\Kivra\\AAAA")) << registry.dump();
 }
 
+// The lock file is emptied (": > host.json.lock") or removed while a host
+// holds a version read at its count; two more runs' versions follow, each
+// counted by the store's rule in the file there now. Where versions are not
+// held open, the second may come to have the number of the host's version
+// back (an inode freed and given again), and on a file system whose times
+// tick in whole seconds its size and write time too: here it is written in
+// place, of one size, within one second. A count begun anew must not pass
+// for the one the host's version was read at: the host's next change
+// starts from the latest version.
+TEST(EmulatorStoreLock, ACountBegunAnewVouchesForNoEarlierVersion) {
+    struct Spoil {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const Spoil spoils[] = {
+        {"emptied", [](const fs::path& lock) { fs::resize_file(lock, 0); }},
+        {"removed", [](const fs::path& lock) { fs::remove(lock); }},
+    };
+    for (const Spoil& s : spoils) {
+        SCOPED_TRACE(s.name);
+        const ScratchFolder folder("store_lock");
+        const fs::path file = folder.path() / "host.json";
+        createKey(*EmulatedHost::fromFile(file.string()), "SOFTWARE\\Kivra\\AAAA");
+        const auto step =
+            std::chrono::time_point_cast<std::chrono::seconds>(fs::last_write_time(file));
+        fs::last_write_time(file, step);
+        auto host = EmulatedHost::fromFile(file.string());
+
+        s.spoil(file.string() + ".lock");
+        std::string previous = "AAAA";
+        for (const std::string next : {"BBBB", "CCCC"}) {
+            std::string text = contents(file);
+            text.replace(text.find(previous), 4, next);
+            std::ofstream(file, std::ios::binary | std::ios::in) << text;
+            fs::last_write_time(file, step);
+            emulator::LockFile other;
+            other.open(file.string());
+            emulator::HostFileLock lock(other);
+            other.countWrite();
+            previous = next;
+        }
+
+        createKey(*host, "SOFTWARE\\Kivra\\Mine");
+        const nlohmann::json registry = registryOf(file);
+        EXPECT_TRUE(registry.contains("SOFTWARE\\Kivra\\CCCC")) << registry.dump();
+        EXPECT_TRUE(registry.contains("SOFTWARE\\Kivra\\Mine")) << registry.dump();
+    }
+}
+
 // The lock file is removed, or replaced by a new one, while a run holds
 // its lock: another run takes the lock of the file there now and changes
 // the host file. The first run's write is refused in one line naming the
