@@ -329,6 +329,7 @@ void LockFile::lock() {
         // 8 bytes.
         if (same && !file_.countAdrift(named)) {
             locked_ = true;
+            awaitEarlierWriter();
             return;
         }
         // The path names another file now, or none, or the file was
@@ -338,6 +339,15 @@ void LockFile::lock() {
             countWrite();
         close();
     }
+}
+
+void LockFile::awaitEarlierWriter() const {
+    // A lock file that holds no count yet was made (or shortened) since the
+    // last write: a run that held the one before it (removed meanwhile)
+    // may still be writing, past its last look at its lock, and its version
+    // is to be read, not the one before it.
+    if (!shared_ && (!counting() || writes() == kNoCount))
+        platform::WaitForWriter(temporaryName(hostFile()));
 }
 
 void LockFile::unlock() {
@@ -433,10 +443,11 @@ void removeTemporary(const std::string& temporary, const FileStamp& made, const 
         (void)platform::RemoveFile(temporary);
 }
 
-// Makes the temporary file afresh, with the permissions of `replaced`:
-// whatever stands at its name goes first (a killed writer's file, or one a
-// run that lost its lock made before it knew), so no FIFO or link left
-// there can take the text. A run whose lock was lost touches nothing: the
+// Makes the temporary file afresh, with the permissions of `replaced`, and
+// takes its writer's lock. Whatever stands at its name goes first (a
+// killed writer's file, or one a run that lost its lock left there), so no
+// FIFO or link left there can take the text, once no run holds its
+// writer's lock any more. A run whose lock was lost touches nothing: the
 // file there may be the one the run that holds the lock now is writing.
 platform::StoreFile createTemporary(const std::string& temporary, const FileStamp& replaced,
                                     const LockFile& lock) {
@@ -447,11 +458,14 @@ platform::StoreFile createTemporary(const std::string& temporary, const FileStam
     platform::StoreFile file;
     StoreFailure failed = platform::StoreFile::makeNew(temporary, replaced, &file);
     for (int tries = 1; failed.kind == StoreFailure::Kind::Exists && tries < kTries; ++tries) {
+        platform::WaitForWriter(temporary);
         refuseIfLost(lock);
         failed = platform::RemoveFile(temporary);
         if (!failed || failed.kind == StoreFailure::Kind::Missing)
             failed = platform::StoreFile::makeNew(temporary, replaced, &file);
     }
+    if (!failed)
+        failed = file.takeWriterLock();
     if (failed)
         refuse(temporary, "write", failed.why);
     return file;
@@ -470,9 +484,11 @@ platform::StoreFile writeNewVersion(const std::string& path, const std::string& 
     const std::string temporary = temporaryName(path);
     platform::StoreFile file = createTemporary(temporary, replaced, lock);
     StoreFacts written;
+    // A file given up is taken back before its writer's lock goes, so that
+    // a run waiting for the lock never meets it.
     const auto fail = [&](const std::string& name, const char* what, const StoreFailure& why) {
-        file.close();
         removeTemporary(temporary, written.stamp, lock);
+        file.close();
         refuse(name, what, why.why);
     };
     StoreFailure failed = file.facts(&written);
@@ -482,15 +498,19 @@ platform::StoreFile writeNewVersion(const std::string& path, const std::string& 
         failed = file.writeAll(text);
     if (failed)
         fail(temporary, "write", failed);
-    // A file held open cannot be renamed over where the system holds no
-    // versions open: the new version is then known by its identity.
-    if (!kStoreSystem.holdsVersions)
-        file.close();
+    // The writer's lock is held through the rename: a run that took a lock
+    // file made after this run's was removed waits for it before it reads
+    // (LockFile::lock), so that it reads this version, not the one before.
     const std::string lost = lock.whyLost();
     if (!lost.empty())
         fail(lock.path(), "lock", StoreFailure{StoreFailure::Kind::Other, lost});
     if ((failed = platform::RenameOver(temporary, path)))
         fail(path, "replace", failed);
+    file.releaseWriterLock();
+    // Where the system holds no versions open (a file held open cannot be
+    // renamed over there), the new version is known by its identity.
+    if (!kStoreSystem.holdsVersions)
+        file.close();
     // The new version's stamp as the system tells it now that it has its
     // name: through the file that wrote it, or by the name, with the
     // identity it was written with.

@@ -145,6 +145,9 @@ class LockFile {
     // is read without a lock, false with the reason in *why.
     bool settleUnopened(const platform::LockHandle::Opened& opened, std::string* why);
     void close();
+    // Waits, once the lock is taken, for a run that still writes the host
+    // file under a lock file that was removed before this one was made.
+    void awaitEarlierWriter() const;
     // Whether the lock file's path names the file open now; what it names
     // in *named.
     bool namedNow(platform::StoreFacts* named) const;

@@ -163,6 +163,13 @@ class StoreFile {
     // the permissions whatever the mask; root gives any owner, another user
     // a group of its own). Nothing on Windows.
     [[nodiscard]] StoreFailure keepModeOf(const FileStamp& like);
+    // Takes the writer's lock of the file (one byte far past any end a file
+    // reaches, so that no read or write of the file meets it), waiting for
+    // it; it is held, through a rename too, until releaseWriterLock() or the
+    // file's close. The same lock on both systems (a record lock; under wine
+    // LockFileEx on the same byte).
+    [[nodiscard]] StoreFailure takeWriterLock();
+    void releaseWriterLock();
 
   private:
     std::intptr_t handle_ = -1;
@@ -174,6 +181,11 @@ class StoreFile {
 
 // Removes the name `path` (a link there itself, not what it names).
 [[nodiscard]] StoreFailure RemoveFile(const std::string& path);
+
+// Waits while a run holds the writer's lock (StoreFile::takeWriterLock) of
+// the file at `path`; at once when nothing stands there, or no regular file
+// (a link at the name is not followed).
+void WaitForWriter(const std::string& path);
 
 // A lock file open: the lock of its first byte (a record lock on POSIX,
 // LockFileEx on Windows: under wine the runs of both builds take turns) and

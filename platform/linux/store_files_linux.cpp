@@ -181,15 +181,20 @@ class MappedCounts {
 
 constexpr off_t kCountSize = sizeof(uint64_t);
 
-// The lock of a lock file: its first byte, as a lock of the open file (so
-// that two stores of one file in one process take turns as two processes
-// do) that is also a record lock, the kind the Windows build takes under
-// wine (LockFileEx on the same byte): the two builds take turns too.
-StoreFailure LockByte(int fd, short type) {
+// A lock of one byte of a file, as a lock of the open file (so that two
+// stores of one file in one process take turns as two processes do) that
+// is also a record lock, the kind the Windows build takes under wine
+// (LockFileEx on the same byte): the two builds take turns too. A lock
+// file's lock is its first byte; a writer's lock one far past any end a
+// file reaches.
+constexpr off_t kLockFileLockAt = 0;
+constexpr off_t kWriterLockAt = static_cast<off_t>(0x7ffffffe00000000);
+
+StoreFailure LockByteAt(int fd, short type, off_t at) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
+    lock.l_start = at;
     lock.l_len = 1;
     while (::fcntl(fd, type == F_UNLCK ? F_OFD_SETLK : F_OFD_SETLKW, &lock) != 0) {
         if (errno != EINTR)
@@ -322,6 +327,24 @@ StoreFailure StoreFile::keepModeOf(const FileStamp& like) {
     return StoreFailure{};
 }
 
+StoreFailure StoreFile::takeWriterLock() {
+    return LockByteAt(static_cast<int>(handle_), F_WRLCK, kWriterLockAt);
+}
+
+void StoreFile::releaseWriterLock() {
+    (void)LockByteAt(static_cast<int>(handle_), F_UNLCK, kWriterLockAt);
+}
+
+void WaitForWriter(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | kOwnFile);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !LockByteAt(fd, F_RDLCK, kWriterLockAt))
+        (void)LockByteAt(fd, F_UNLCK, kWriterLockAt);
+    (void)::close(fd);
+}
+
 StoreFailure RenameOver(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? StoreFailure{} : FailureOf(errno);
 }
@@ -415,12 +438,12 @@ void LockHandle::followCount(const StoreFacts& facts) {
 }
 
 StoreFailure LockHandle::lock(bool shared) {
-    return LockByte(open_->fd, shared ? F_RDLCK : F_WRLCK);
+    return LockByteAt(open_->fd, shared ? F_RDLCK : F_WRLCK, kLockFileLockAt);
 }
 
 void LockHandle::unlock() {
     if (open_ != nullptr)
-        (void)LockByte(open_->fd, F_UNLCK);
+        (void)LockByteAt(open_->fd, F_UNLCK, kLockFileLockAt);
 }
 
 std::optional<uint64_t> LockHandle::count() const {

@@ -99,6 +99,15 @@ StoreFacts FactsOfOpen(HANDLE file) {
 // The most one write call is asked for.
 constexpr DWORD kMaxChunk = 1u << 20;
 
+// Where a writer's lock lies: one byte far past any end a file reaches,
+// where the Linux build takes it too.
+OVERLAPPED WriterLockAt() {
+    OVERLAPPED at = {};
+    at.Offset = 0;
+    at.OffsetHigh = 0x7ffffffe;
+    return at;
+}
+
 }  // namespace
 
 StoreFailure FactsAt(const std::string& path, Links links, StoreFacts* facts) {
@@ -174,11 +183,14 @@ StoreFailure StoreFile::openToRead(const std::string& path, StoreFile* file) {
 
 StoreFailure StoreFile::makeNew(const std::string& path, const FileStamp&, StoreFile* file) {
     // A passing reader may still hold a file a killed writer left there.
+    // Others may open the new one only to wait for its writer's lock, and
+    // it may be renamed while it is open.
     const std::wstring wide = WideOfUtf8(path);
     HANDLE created = INVALID_HANDLE_VALUE;
     (void)RetryPastHolders(wide, [&] {
-        created = CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
         return created != INVALID_HANDLE_VALUE;
     });
     if (created == INVALID_HANDLE_VALUE)
@@ -221,6 +233,28 @@ StoreFailure StoreFile::writeAll(const std::string& text) {
 
 StoreFailure StoreFile::keepModeOf(const FileStamp&) {
     return StoreFailure{};
+}
+
+StoreFailure StoreFile::takeWriterLock() {
+    OVERLAPPED at = WriterLockAt();
+    if (!LockFileEx(HandleOf(handle_), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
+        return LastFailure();
+    return StoreFailure{};
+}
+
+void StoreFile::releaseWriterLock() {
+    OVERLAPPED at = WriterLockAt();
+    UnlockFileEx(HandleOf(handle_), 0, 1, 0, &at);
+}
+
+void WaitForWriter(const std::string& path) {
+    HANDLE file = OpenExisting(path, GENERIC_READ, Links::NotFollowed);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    OVERLAPPED at = WriterLockAt();
+    if (FactsOfOpen(file).regular && LockFileEx(file, 0, 0, 1, 0, &at))
+        UnlockFileEx(file, 0, 1, 0, &at);
+    CloseHandle(file);
 }
 
 StoreFailure RenameOver(const std::string& from, const std::string& to) {
