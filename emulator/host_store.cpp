@@ -582,8 +582,8 @@ bool HostFileCopy::current(const std::string& path) const {
     StoreFacts facts;
     const FileStamp now =
         platform::FactsAt(path, Links::Followed, &facts) ? FileStamp{} : facts.stamp;
-    const bool counted = !versionCount_ || !lockFile_.counting() || countVouches();
-    return !stale_ && (kStoreSystem.holdsVersions || counted) && now == stamp_;
+    const bool countAgrees = !versionCount_ || !lockFile_.counting() || countVouches();
+    return !stale_ && (kStoreSystem.holdsVersions || countAgrees) && now == stamp_;
 }
 
 bool HostFileCopy::latest(const std::string& path) const {

@@ -100,7 +100,10 @@ class LockFile {
     // the lock file but not write it, or none when there is no lock file
     // this user may read or make (see shared()). A lock file that cannot be
     // opened or locked for another reason throws platform::HostUnusable: a
-    // change never runs unlocked.
+    // change never runs unlocked. Once it holds a lock file that holds no
+    // count yet (made anew, or shortened), it waits for a run that may
+    // still write under the lock file that stood there before (the
+    // temporary file's writer's lock).
     void lock();
     void unlock();
 
@@ -216,10 +219,12 @@ class HostFileCopy {
     // permission for anyone, or the read-only attribute), or one the
     // process may not write, is never replaced: "<path>: cannot change the
     // emulated host file: the file is read-only" (or the system's reason).
-    // A lock lost meanwhile (LockFile::whyLost), checked before a
-    // temporary file found there is taken over and just before the rename,
-    // writes nothing: "<path>.lock: cannot lock the emulated host file:
-    // <why>".
+    // A lock lost meanwhile (LockFile::whyLost), checked before the
+    // temporary file is made, before one found there is taken over (once
+    // its writer's lock is free) and just before the rename, writes
+    // nothing and removes nothing: "<path>.lock: cannot lock the emulated
+    // host file: <why>". The temporary file's writer's lock is held from
+    // its making through the rename.
     // A failure throws platform::HostUnusable ("<file>: cannot write the
     // emulated host file: <reason>", or "cannot replace" for the rename)
     // and leaves the copy stale: the next call reads the file again instead

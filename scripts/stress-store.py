@@ -15,10 +15,10 @@ The host has 4 controllers of 32 single-drive units. In each round every
 writer names its share of the units once, one run of the program per
 change, each name its own ("r<round>w<writer>u<n>"); meanwhile a loop
 removes the lock file, shortens it to 0 bytes, or kills a running writer's
-run, at random moments (--actions: any of remove,shorten,kill). After each round the host file must be whole JSON,
-every change said "Done." must be in it (else it was lost), no name may
-stand on two units (doubled), and no unit may hold a name that no run of
-the round or the round before wrote. The totals are printed at the end;
+run, at random moments (--actions: any of remove,shorten,kill). After each
+round the host file must be whole JSON, every change said "Done." must be
+in it (else it was lost), no name may stand on two units (doubled), and no
+unit may hold a name that no run of the round or the round before wrote. The totals are printed at the end;
 the status is 1 when any change was lost or doubled.
 """
 
