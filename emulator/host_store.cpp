@@ -114,7 +114,7 @@ std::string whyNot(const platform::ChangeRight& right) {
         case platform::ChangeRight::Kind::Denied:
             break;
     }
-    return right.why;
+    return right.denied.why();
 }
 
 // A host path that names something other than a regular file (a folder, a
@@ -190,7 +190,7 @@ std::string hostFileTarget(const std::string& path) {
     if (link)
         refuseUnlessFileOrNothing(path);
     if (failed)
-        cannotRead(path, failed.why);
+        cannotRead(path, failed.why());
     return target;
 }
 
@@ -257,7 +257,7 @@ bool LockFile::reopen(std::string* why) {
             return settleUnopened(opened, why);
         StoreFacts facts;
         if (const StoreFailure failed = opened.file.facts(&facts)) {
-            *why = failed.why;
+            *why = failed.why();
             return false;
         }
         const LockFileFound found = judgeLockFile(facts, why);
@@ -288,7 +288,7 @@ platform::LockHandle::Opened LockFile::openOrMake() {
     // A user who may not write it may still read the host file under its
     // shared lock, and change nothing.
     if (opened.notWritable) {
-        whyShared_ = opened.notWritable.why + lockedOutNote(path_, hostFile());
+        whyShared_ = opened.notWritable.why() + lockedOutNote(path_, hostFile());
         shared_ = true;
     }
     return opened;
@@ -300,7 +300,7 @@ bool LockFile::settleUnopened(const platform::LockHandle::Opened& opened, std::s
     const StoreFailure::Kind kind = opened.failure.kind;
     if (shared_ && (kind == StoreFailure::Kind::Missing || kind == StoreFailure::Kind::Denied))
         return true;
-    *why = kind == StoreFailure::Kind::Link ? kSymbolicLink : opened.failure.why;
+    *why = kind == StoreFailure::Kind::Link ? kSymbolicLink : opened.failure.why();
     return false;
 }
 
@@ -315,7 +315,7 @@ void LockFile::lock() {
         }
         if (const StoreFailure failed = file_.lock(shared_)) {
             close();
-            cannotLock(path_, failed.why);
+            cannotLock(path_, failed.why());
         }
         // What the path names now, under the lock: a file grown past the
         // count meanwhile (a user's notes) is no lock file any more.
@@ -367,14 +367,6 @@ bool LockFile::namedNow(StoreFacts* named) const {
            named->stamp.identity() == identity_;
 }
 
-bool LockFile::counting() const {
-    return file_.count().has_value();
-}
-
-uint64_t LockFile::writes() const {
-    return file_.count().value_or(0);
-}
-
 void LockFile::countWrite() {
     const std::optional<uint64_t> count = file_.count();
     if (count && !shared_)
@@ -390,8 +382,8 @@ void LockFile::follow() {
 }
 
 std::string LockFile::whyLost() const {
-    StoreFacts named;
-    const bool held = locked_ && file_.isOpen() && namedNow(&named);
+    const bool held =
+        locked_ && file_.isOpen() && platform::NamesFileNow(path_, Links::NotFollowed, identity_);
     return held ? std::string() : kLockLost;
 }
 
@@ -416,15 +408,15 @@ bool HostFileCopy::read(const std::string& path) {
     if (failed.kind == StoreFailure::Kind::Missing)
         return false;
     if (failed)
-        cannotRead(path, failed.why);
+        cannotRead(path, failed.why());
     StoreFacts facts;
     if ((failed = file.facts(&facts)))
-        cannotRead(path, failed.why);
+        cannotRead(path, failed.why());
     if (!facts.regular)
         cannotRead(path, kNotRegularFile);
     std::string text;
     if ((failed = readWithin(path, [&] { return file.readAll(facts.stamp.size, &text); })))
-        cannotRead(path, failed.why);
+        cannotRead(path, failed.why());
     keep(std::move(file), facts.stamp);
     text_ = std::move(text);
     return true;
@@ -467,7 +459,7 @@ platform::StoreFile createTemporary(const std::string& temporary, const FileStam
     if (!failed)
         failed = file.takeWriterLock();
     if (failed)
-        refuse(temporary, "write", failed.why);
+        refuse(temporary, "write", failed.why());
     return file;
 }
 
@@ -486,37 +478,36 @@ platform::StoreFile writeNewVersion(const std::string& path, const std::string& 
     StoreFacts written;
     // A file given up is taken back before its writer's lock goes, so that
     // a run waiting for the lock never meets it.
-    const auto fail = [&](const std::string& name, const char* what, const StoreFailure& why) {
-        removeTemporary(temporary, written.stamp, lock);
+    const auto fail = [&](const std::string& name, const char* what, const std::string& why) {
+        if (!file.facts(&written))
+            removeTemporary(temporary, written.stamp, lock);
         file.close();
-        refuse(name, what, why.why);
+        refuse(name, what, why);
     };
-    StoreFailure failed = file.facts(&written);
-    if (!failed && replaced.exists)
+    StoreFailure failed;
+    if (replaced.exists)
         failed = file.keepModeOf(replaced);
     if (!failed)
         failed = file.writeAll(text);
     if (failed)
-        fail(temporary, "write", failed);
+        fail(temporary, "write", failed.why());
     // The writer's lock is held through the rename: a run that took a lock
     // file made after this run's was removed waits for it before it reads
     // (LockFile::lock), so that it reads this version, not the one before.
     const std::string lost = lock.whyLost();
     if (!lost.empty())
-        fail(lock.path(), "lock", StoreFailure{StoreFailure::Kind::Other, lost});
+        fail(lock.path(), "lock", lost);
     if ((failed = platform::RenameOver(temporary, path)))
-        fail(path, "replace", failed);
+        fail(path, "replace", failed.why());
     file.releaseWriterLock();
-    // Where the system holds no versions open (a file held open cannot be
-    // renamed over there), the new version is known by its identity.
-    if (!kStoreSystem.holdsVersions)
-        file.close();
+    (void)file.facts(&written);
     // The new version's stamp as the system tells it now that it has its
-    // name: through the file that wrote it, or by the name, with the
-    // identity it was written with.
-    if (file.isOpen() && !file.facts(&written)) {
-        *stamp = written.stamp;
-    } else {
+    // name: through the file that wrote it where the system holds versions;
+    // elsewhere (a file held open cannot be renamed over there) by the
+    // name once the file is closed, with the identity it was written with.
+    *stamp = written.stamp;
+    if (!kStoreSystem.holdsVersions) {
+        file.close();
         *stamp = platform::StampAt(path);
         stamp->device = written.stamp.device;
         stamp->inode = written.stamp.inode;
@@ -579,9 +570,7 @@ bool HostFileCopy::current(const std::string& path) const {
     // within one step of the file system's clock, given its number again):
     // a write counted since it was read or written under the lock tells
     // at once.
-    StoreFacts facts;
-    const FileStamp now =
-        platform::FactsAt(path, Links::Followed, &facts) ? FileStamp{} : facts.stamp;
+    const FileStamp now = platform::IdentifiedStampAt(path);
     const bool countAgrees = !versionCount_ || !lockFile_.counting() || countVouches();
     return !stale_ && (kStoreSystem.holdsVersions || countAgrees) && now == stamp_;
 }
@@ -600,8 +589,11 @@ bool HostFileCopy::followed(const std::string& path) {
     // The count vouches while it counts nothing new and the stamp was
     // checked a moment ago; it is read before the stamp, so that a write
     // counted after it is seen by the next call.
-    if (recent && !stale_ && lockFile_.counting() && lockFile_.writes() == countSeen_)
-        return true;
+    if (recent && !stale_) {
+        const std::optional<uint64_t> count = lockFile_.count();
+        if (count && *count == countSeen_)
+            return true;
+    }
     // Where the identity costs an open, the size and write time vouch for
     // a moment, and the identity is asked once kStampInterval has passed.
     if (recent && !kStoreSystem.stampCarriesIdentity) {

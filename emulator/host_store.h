@@ -111,8 +111,9 @@ class LockFile {
     // there to read; opened for each lock: while locked), and the count
     // then (0 when not, or while the file holds none). Each write counts
     // under the lock, after its rename.
-    [[nodiscard]] bool counting() const;
-    [[nodiscard]] uint64_t writes() const;
+    [[nodiscard]] bool counting() const { return count().has_value(); }
+    [[nodiscard]] uint64_t writes() const { return count().value_or(0); }
+    [[nodiscard]] std::optional<uint64_t> count() const { return file_.count(); }
     // Counts one write; the caller holds the lock. A file that holds no
     // count yet (new, or shortened) starts at a number drawn at random,
     // which no count of an earlier lock file at its name has come to.

@@ -4,12 +4,6 @@
 
 namespace platform {
 
-bool FileStamp::operator==(const FileStamp& o) const {
-    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-           modified == o.modified && changed == o.changed && mode == o.mode && owner == o.owner &&
-           group == o.group;
-}
-
 StoreFile::StoreFile(StoreFile&& other) noexcept
     : handle_(std::exchange(other.handle_, std::intptr_t{-1})) {}
 

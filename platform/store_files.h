@@ -13,10 +13,12 @@
 // without the long-path prefix, the program being long-path aware.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/host_files.h"
 #include "platform/host_system.h"
@@ -44,10 +46,11 @@ struct StoreSystem {
 };
 extern const StoreSystem kStoreSystem;
 
-// A call that failed: the kind of failure, and the system's reason as the
-// user reads it ("Permission denied"; on Windows "Access is denied.
-// (Windows error 5)"), taken from the call at once, before any other call
-// can change what the system keeps as its last error.
+// A call that failed: the kind of failure, and the system's error (errno;
+// on Windows GetLastError()), taken from the call at once, before any
+// other call can change what the system keeps as its last error; why() is
+// its reason as the user reads it ("Permission denied"; on Windows "Access
+// is denied. (Windows error 5)").
 struct StoreFailure {
     enum class Kind {
         None,
@@ -58,9 +61,10 @@ struct StoreFailure {
         Other,
     };
     Kind kind = Kind::None;
-    std::string why;
+    uint32_t error = 0;
 
     explicit operator bool() const { return kind != Kind::None; }
+    [[nodiscard]] std::string why() const;
 };
 
 // What tells one version of a file from another: its identity (device and
@@ -79,7 +83,11 @@ struct FileStamp {
     uint32_t owner = 0;    // user and group
     uint32_t group = 0;
 
-    bool operator==(const FileStamp& other) const;
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified == o.modified && changed == o.changed && mode == o.mode &&
+               owner == o.owner && group == o.group;
+    }
     bool operator!=(const FileStamp& other) const { return !(*this == other); }
     [[nodiscard]] FileIdentity identity() const { return FileIdentity{device, inode, {}}; }
 };
@@ -97,21 +105,25 @@ enum class Links { Followed, NotFollowed };
 
 // The facts of what stands at `path`; Missing when nothing does.
 [[nodiscard]] StoreFailure FactsAt(const std::string& path, Links links, StoreFacts* facts);
+// Whether `path` names the file `file` now (its identity alone is asked).
+[[nodiscard]] bool NamesFileNow(const std::string& path, Links links, const FileIdentity& file);
 
 // The stamp of the file at `path`, links followed, as cheaply as the system
 // tells it: on POSIX all of it (one status call), on Windows its size and
 // write time without its number (an open costs much more there). A stamp
 // that does not exist when nothing is there.
 [[nodiscard]] FileStamp StampAt(const std::string& path);
+// ...with the file's identity whatever it costs (on Windows an open).
+[[nodiscard]] FileStamp IdentifiedStampAt(const std::string& path);
 
 // Whether this user may change a file: yes (or no file is there), not as
 // it is marked read-only (no write permission for anyone; on Windows the
 // read-only attribute), which nobody changes, root neither, or not as the
-// system says (`why`).
+// system says (`denied`).
 struct ChangeRight {
     enum class Kind { May, ReadOnly, Denied };
     Kind kind = Kind::May;
-    std::string why;
+    StoreFailure denied;
 };
 // ...to read and write the file at `path`, links followed.
 [[nodiscard]] ChangeRight RightToChange(const std::string& path);
@@ -222,8 +234,14 @@ class LockHandle {
     void unlock();
     // The count as this open reads it now; none where it cannot (POSIX: not
     // mapped, or its page went with a file shortened under it; Windows: not
-    // locked). 0 while the file holds none.
-    [[nodiscard]] std::optional<uint64_t> count() const;
+    // locked). 0 while the file holds none. Asked on every request, it
+    // costs no call.
+    [[nodiscard]] std::optional<uint64_t> count() const {
+        if (count_.at == nullptr ||
+            (count_.gone != nullptr && count_.gone->load(std::memory_order_acquire)))
+            return std::nullopt;
+        return __atomic_load_n(count_.at, __ATOMIC_ACQUIRE);
+    }
     // Writes the count; the caller holds the lock.
     void setCount(uint64_t count);
     // Whether the count this open reads is no longer the file's, the file
@@ -235,6 +253,24 @@ class LockHandle {
     struct Open;  // each binding's own
     explicit LockHandle(std::unique_ptr<Open> open);
     std::unique_ptr<Open> open_;
+    // Where this open reads the count without a system call (POSIX: the
+    // mapped count; Windows: the count read under the lock, while locked),
+    // and what says that it went (POSIX: the page of a file shortened under
+    // it); null where it cannot, and in a handle moved from.
+    struct CountView {
+        const uint64_t* at = nullptr;
+        const std::atomic<bool>* gone = nullptr;
+
+        CountView() = default;
+        CountView(CountView&& other) noexcept
+            : at(std::exchange(other.at, nullptr)), gone(std::exchange(other.gone, nullptr)) {}
+        CountView& operator=(CountView&& other) noexcept {
+            at = std::exchange(other.at, nullptr);
+            gone = std::exchange(other.gone, nullptr);
+            return *this;
+        }
+    };
+    CountView count_;
 };
 
 // What opening a lock file found: the file (open or not), why this user

@@ -24,10 +24,11 @@ namespace platform {
 // any case of any letter, elsewhere the same bytes.
 [[nodiscard]] bool SamePath(const std::string& a, const std::string& b);
 
-// A path as the system takes its last name: on Windows without the dots
-// and blanks that end it ("host.json.tmp." is "host.json.tmp"), elsewhere
-// as it is.
-[[nodiscard]] std::string NameAsTaken(std::string path);
+// Whether two paths (or names) name one file by their text as the system
+// takes a name: on Windows alike in any case, and without the dots and
+// blanks that end them ("HOST.json.tmp." is "host.json.tmp"); elsewhere
+// the same bytes.
+[[nodiscard]] bool SameFileName(const std::string& a, const std::string& b);
 
 // The separator the system joins the names of a path with: a slash, on
 // Windows a backslash (where a slash is one too).

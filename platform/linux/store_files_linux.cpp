@@ -43,7 +43,7 @@ StoreFailure FailureOf(int error) {
         default:
             failure.kind = StoreFailure::Kind::Other;
     }
-    failure.why = std::strerror(error);
+    failure.error = static_cast<uint32_t>(error);
     return failure;
 }
 
@@ -97,7 +97,7 @@ ChangeRight RightTo(const std::string& path, uint32_t mode, int access) {
         right.kind = ChangeRight::Kind::ReadOnly;
     } else if (::faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) != 0 && errno != ENOENT) {
         right.kind = ChangeRight::Kind::Denied;
-        right.why = std::strerror(errno);
+        right.denied = FailureOf(errno);
     }
     return right;
 }
@@ -127,6 +127,7 @@ class MappedCounts {
     }
     static void leave(int slot) { pages_[slot].store(nullptr); }
     static bool lost(int slot) { return lost_[slot].load(std::memory_order_acquire); }
+    static const std::atomic<bool>* lostFlag(int slot) { return &lost_[slot]; }
 
   private:
     static constexpr int kSlots = 64;
@@ -220,6 +221,10 @@ StoreFailure LockOpenFailure(const std::string& path, int error) {
 
 }  // namespace
 
+std::string StoreFailure::why() const {
+    return std::strerror(static_cast<int>(error));
+}
+
 StoreFailure FactsAt(const std::string& path, Links links, StoreFacts* facts) {
     struct stat st {};
     const int status =
@@ -230,9 +235,20 @@ StoreFailure FactsAt(const std::string& path, Links links, StoreFacts* facts) {
     return StoreFailure{};
 }
 
+bool NamesFileNow(const std::string& path, Links links, const FileIdentity& file) {
+    struct stat st {};
+    const int status =
+        links == Links::Followed ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    return status == 0 && IdentityOfStat(st) == file;
+}
+
 FileStamp StampAt(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? StampOfStat(st) : FileStamp{};
+}
+
+FileStamp IdentifiedStampAt(const std::string& path) {
+    return StampAt(path);
 }
 
 ChangeRight RightToChange(const std::string& path) {
@@ -240,7 +256,7 @@ ChangeRight RightToChange(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT)
             return ChangeRight{};
-        return ChangeRight{ChangeRight::Kind::Denied, std::strerror(errno)};
+        return ChangeRight{ChangeRight::Kind::Denied, FailureOf(errno)};
     }
     return RightTo(path, static_cast<uint32_t>(st.st_mode), R_OK | W_OK);
 }
@@ -266,7 +282,7 @@ StoreFailure StoreFile::openToRead(const std::string& path, StoreFile* file) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return FailureOf(errno);
-    *file = StoreFile();
+    file->close();
     file->handle_ = fd;
     return StoreFailure{};
 }
@@ -276,7 +292,7 @@ StoreFailure StoreFile::makeNew(const std::string& path, const FileStamp& like, 
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return FailureOf(errno);
-    *file = StoreFile();
+    file->close();
     file->handle_ = fd;
     return StoreFailure{};
 }
@@ -412,6 +428,7 @@ LockHandle::Opened LockHandle::open(const std::string& path, bool make, const Ha
 }
 
 void LockHandle::close() {
+    count_ = CountView();
     open_.reset();
 }
 
@@ -435,6 +452,8 @@ void LockHandle::followCount(const StoreFacts& facts) {
         return;
     }
     open_->count = static_cast<uint64_t*>(mapped);
+    count_.at = open_->count;
+    count_.gone = MappedCounts::lostFlag(open_->slot);
 }
 
 StoreFailure LockHandle::lock(bool shared) {
@@ -444,12 +463,6 @@ StoreFailure LockHandle::lock(bool shared) {
 void LockHandle::unlock() {
     if (open_ != nullptr)
         (void)LockByteAt(open_->fd, F_UNLCK, kLockFileLockAt);
-}
-
-std::optional<uint64_t> LockHandle::count() const {
-    if (open_ == nullptr || open_->count == nullptr || MappedCounts::lost(open_->slot))
-        return std::nullopt;
-    return __atomic_load_n(open_->count, __ATOMIC_ACQUIRE);
 }
 
 void LockHandle::setCount(uint64_t count) {

@@ -2,7 +2,6 @@
 // resolved by the system, links before the ".." that follow them.
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/store_paths.h"
 
@@ -22,8 +21,8 @@ bool SamePath(const std::string& a, const std::string& b) {
     return a == b;
 }
 
-std::string NameAsTaken(std::string path) {
-    return path;
+bool SameFileName(const std::string& a, const std::string& b) {
+    return a == b;
 }
 
 char PathSeparator() {
@@ -76,7 +75,7 @@ StoreFailure FollowLinks(const std::string& path, std::string* target, bool* lin
         // the file tells why.
         current = error ? next : resolved;
     }
-    return StoreFailure{StoreFailure::Kind::Other, std::strerror(ELOOP)};
+    return StoreFailure{StoreFailure::Kind::Other, ELOOP};
 }
 
 }  // namespace platform

@@ -49,7 +49,7 @@ StoreFailure FailureOf(DWORD code) {
         default:
             failure.kind = StoreFailure::Kind::Other;
     }
-    failure.why = ReasonOf(code);
+    failure.error = code;
     return failure;
 }
 
@@ -110,6 +110,10 @@ OVERLAPPED WriterLockAt() {
 
 }  // namespace
 
+std::string StoreFailure::why() const {
+    return ReasonOf(error);
+}
+
 StoreFailure FactsAt(const std::string& path, Links links, StoreFacts* facts) {
     HANDLE file = OpenExisting(path, FILE_READ_ATTRIBUTES, links);
     if (file == INVALID_HANDLE_VALUE)
@@ -119,11 +123,21 @@ StoreFailure FactsAt(const std::string& path, Links links, StoreFacts* facts) {
     return StoreFailure{};
 }
 
+bool NamesFileNow(const std::string& path, Links links, const FileIdentity& file) {
+    StoreFacts facts;
+    return !FactsAt(path, links, &facts) && facts.stamp.identity() == file;
+}
+
 FileStamp StampAt(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(WideOfUtf8(path).c_str(), GetFileExInfoStandard, &data))
         return FileStamp{};
     return StampOf((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, data.ftLastWriteTime);
+}
+
+FileStamp IdentifiedStampAt(const std::string& path) {
+    StoreFacts facts;
+    return FactsAt(path, Links::Followed, &facts) ? FileStamp{} : facts.stamp;
 }
 
 ChangeRight RightToChange(const std::string& path) {
@@ -134,7 +148,7 @@ ChangeRight RightToChange(const std::string& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return ChangeRight{};
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        return ChangeRight{ChangeRight::Kind::ReadOnly, std::string()};
+        return ChangeRight{ChangeRight::Kind::ReadOnly, StoreFailure{}};
     HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -144,7 +158,7 @@ ChangeRight RightToChange(const std::string& path) {
     const DWORD error = GetLastError();
     if (error != ERROR_ACCESS_DENIED)
         return ChangeRight{};
-    return ChangeRight{ChangeRight::Kind::Denied, ReasonOf(error)};
+    return ChangeRight{ChangeRight::Kind::Denied, FailureOf(error)};
 }
 
 ChangeRight RightToReplace(const std::string& path, const FileStamp&) {
@@ -153,7 +167,7 @@ ChangeRight RightToReplace(const std::string& path, const FileStamp&) {
     const DWORD attributes = GetFileAttributesW(WideOfUtf8(path).c_str());
     const bool readOnly =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    return readOnly ? ChangeRight{ChangeRight::Kind::ReadOnly, std::string()} : ChangeRight{};
+    return readOnly ? ChangeRight{ChangeRight::Kind::ReadOnly, StoreFailure{}} : ChangeRight{};
 }
 
 std::optional<uint32_t> ThisUser() {
@@ -176,7 +190,7 @@ StoreFailure StoreFile::openToRead(const std::string& path, StoreFile* file) {
     });
     if (opened == INVALID_HANDLE_VALUE)
         return LastFailure();
-    *file = StoreFile();
+    file->close();
     file->handle_ = reinterpret_cast<std::intptr_t>(opened);
     return StoreFailure{};
 }
@@ -195,7 +209,7 @@ StoreFailure StoreFile::makeNew(const std::string& path, const FileStamp&, Store
     });
     if (created == INVALID_HANDLE_VALUE)
         return LastFailure();
-    *file = StoreFile();
+    file->close();
     file->handle_ = reinterpret_cast<std::intptr_t>(created);
     return StoreFailure{};
 }
@@ -336,6 +350,7 @@ LockHandle::Opened LockHandle::open(const std::string& path, bool make, const Ha
 }
 
 void LockHandle::close() {
+    count_ = CountView();
     open_.reset();
 }
 
@@ -359,6 +374,7 @@ StoreFailure LockHandle::lock(bool shared) {
         count = 0;
     open_->count = count;
     open_->locked = true;
+    count_.at = &open_->count;
     return StoreFailure{};
 }
 
@@ -368,12 +384,7 @@ void LockHandle::unlock() {
     OVERLAPPED at = {};
     UnlockFileEx(open_->file, 0, 1, 0, &at);
     open_->locked = false;
-}
-
-std::optional<uint64_t> LockHandle::count() const {
-    if (open_ == nullptr || !open_->locked)
-        return std::nullopt;
-    return open_->count;
+    count_ = CountView();
 }
 
 void LockHandle::setCount(uint64_t count) {

@@ -58,10 +58,13 @@ bool SamePath(const std::string& a, const std::string& b) {
     return SameWideName(WideOfUtf8(a), WideOfUtf8(b));
 }
 
-std::string NameAsTaken(std::string path) {
-    while (!path.empty() && (path.back() == '.' || path.back() == ' '))
-        path.pop_back();
-    return path;
+bool SameFileName(const std::string& a, const std::string& b) {
+    const auto taken = [](std::string name) {
+        while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+            name.pop_back();
+        return name;
+    };
+    return SamePath(taken(a), taken(b));
 }
 
 char PathSeparator() {
