@@ -244,10 +244,10 @@ bool LockFile::reopen(std::string* why) {
     close();
     // A lock file removed between its open and the look at it (it lost its
     // name), or made by another run and removed again before it opened
-    // here, is no fault of what stands there now: the path is opened again
-    // (a few times at most: a file system that tells no names is taken at
-    // its word).
-    constexpr int kOpens = 16;
+    // here, is no fault of what stands there now: the path is opened again,
+    // as long as a loop that removes it keeps a run from it (64 times at
+    // most: a file system that tells no names is taken at its word).
+    constexpr int kOpens = 64;
     for (int opens = 1;; ++opens) {
         platform::LockHandle::Opened opened = openOrMake();
         const bool gone = !shared_ && opened.failure.kind == StoreFailure::Kind::Missing;
