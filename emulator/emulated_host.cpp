@@ -7,10 +7,6 @@
 #include <system_error>
 #include <utility>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include "emulator/controller_model.h"
 #include "emulator/driver.h"
 #include "emulator/emulated_host_calls.h"
@@ -113,14 +109,7 @@ std::unique_ptr<EmulatedHost> EmulatedHost::fromFile(const std::string& path) {
     // another user's files there.
     if (!host->copy_.writable(file))
         host->drive_.makeNothing();
-#ifndef _WIN32
-    const FileStamp& stamp = host->copy_.stamp();
-    if (stamp.exists) {
-        const bool others = ::geteuid() == 0 && stamp.owner != 0;
-        host->handOver_ =
-            HandOver{stamp.mode, others ? std::optional(stamp.owner) : std::nullopt, stamp.group};
-    }
-#endif
+    host->handOver_ = handOverLike(host->copy_.stamp());
     return host;
 }
 

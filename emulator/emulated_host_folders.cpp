@@ -9,25 +9,16 @@
 #include "emulator/host_paths.h"
 #include "emulator/host_store.h"
 #include "platform/host_files.h"
+#include "platform/store_paths.h"
 
 namespace emulator {
 
-namespace {
-
-// The separator the path calls join with: on Windows the emulated machine's
-// folders are Windows folders, joined with a backslash as PathAppendA
-// joins them (a slash is a separator there too); on Linux, Linux folders.
-#ifdef _WIN32
-constexpr char kPathSeparator = '\\';
-#else
-constexpr char kPathSeparator = '/';
-#endif
-
-bool isPathSeparator(char c) {
-    return c == '/' || c == kPathSeparator;
-}
-
-}  // namespace
+// The path calls join with the system's separator: on Windows the emulated
+// machine's folders are Windows folders, joined with a backslash as
+// PathAppendA joins them (a slash is a separator there too); on Linux,
+// Linux folders.
+using platform::IsPathSeparator;
+using platform::PathSeparator;
 
 bool EmulatedHost::getCommonAppDataFolder(char* path) {
     // A folder whose path is too long for the caller is not made, nor one
@@ -53,8 +44,8 @@ bool EmulatedHost::pathStripToRoot(char* path) {
     std::string text(path);
     std::string root = folder_;
     if (text.compare(0, root.size(), root) != 0 ||
-        (text.size() > root.size() && !isPathSeparator(text[root.size()]))) {
-        root = std::string(1, kPathSeparator);
+        (text.size() > root.size() && !IsPathSeparator(text[root.size()]))) {
+        root = std::string(1, PathSeparator());
     }
     return copyOut(root, path, platform::kMaxPath);
 }
@@ -64,10 +55,10 @@ bool EmulatedHost::pathAppend(char* path, const char* more) {
         return false;
     std::string text(path);
     std::string tail(more);
-    while (!tail.empty() && isPathSeparator(tail.front()))
+    while (!tail.empty() && IsPathSeparator(tail.front()))
         tail.erase(0, 1);
-    if (!text.empty() && !isPathSeparator(text.back()) && !tail.empty())
-        text += kPathSeparator;
+    if (!text.empty() && !IsPathSeparator(text.back()) && !tail.empty())
+        text += PathSeparator();
     text += tail;
     return copyOut(text, path, platform::kMaxPath);
 }
@@ -94,14 +85,14 @@ int EmulatedHost::createDirectory(const char* path) {
 bool EmulatedHost::isStoreFile(const platform::FileIdentity& file) const {
     if (file_.empty())
         return false;
-#ifdef _WIN32
-    // Told without opening the store's files where it can be (an open costs
-    // much on Windows): by the path the system gives the file, and by the
-    // number of the host file as this process holds it and of its lock
-    // file as last opened, which a file made since may have taken over
-    // once the file is gone: such a match is asked of the file itself.
     const std::string lock = file_ + ".lock";
     const std::string temporary = file_ + ".tmp";
+    // Where the system names the file opened (Windows), it is told without
+    // opening the store's files where it can be (an open costs much there):
+    // by that path, and by the number of the host file as this process
+    // holds it and of its lock file as last opened, which a file made since
+    // may have taken over once the file is gone: such a match is asked of
+    // the file itself.
     if (!file.path.empty()) {
         for (const std::string* own : {&file_, &lock, &temporary}) {
             if (samePath(file.path, *own))
@@ -109,16 +100,14 @@ bool EmulatedHost::isStoreFile(const platform::FileIdentity& file) const {
         }
         if (samePath(textOf(pathOf(file.path).filename()), textOf(pathOf(temporary).filename())))
             return true;
+        return (file == copy_.held() && platform::NamesFile(file_.c_str(), file)) ||
+               (file == copy_.lockFile() && platform::NamesFile(lock.c_str(), file));
     }
-    return (file == copy_.held() && platform::NamesFile(file_.c_str(), file)) ||
-           (file == copy_.lockFile() && platform::NamesFile(lock.c_str(), file));
-#else
-    for (const std::string& own : {file_, file_ + ".lock", file_ + ".tmp"}) {
-        if (platform::NamesFile(own.c_str(), file))
+    for (const std::string* own : {&file_, &lock, &temporary}) {
+        if (platform::NamesFile(own->c_str(), file))
             return true;
     }
     return false;
-#endif
 }
 
 bool EmulatedHost::isOwnFile(const platform::FileIdentity& file) {

@@ -9,6 +9,7 @@
 #include "emulator/host_paths.h"
 #include "platform/host_files.h"
 #include "platform/host_system.h"
+#include "platform/store_paths.h"
 
 namespace emulator {
 
@@ -87,19 +88,6 @@ bool climbs(const std::string& text) {
     return false;
 }
 
-// Whether two names are one file's. On Windows names alike in any case
-// are ("HÔTE.JSON" is "hôte.json"), and a name means itself without the
-// dots and blanks that end it ("host.json.tmp." is "host.json.tmp").
-bool sameName(std::string a, std::string b) {
-#ifdef _WIN32
-    for (std::string* name : {&a, &b}) {
-        while (!name->empty() && (name->back() == '.' || name->back() == ' '))
-            name->pop_back();
-    }
-#endif
-    return samePath(a, b);
-}
-
 // The store's own files: the host file, its lock file and the temporary
 // file its new versions are written to, which is there only while one is
 // written (its name alone is compared). The files that stay are asked
@@ -115,7 +103,10 @@ class StoreFiles {
     // the files (in any spelling, or as its second name, a hard link).
     const char* problemAt(const std::string& resolved) {
         for (const OwnFile& own : files_) {
-            if (sameName(resolved, own.path))
+            // On Windows names alike in any case are one ("HÔTE.JSON" is
+            // "hôte.json"), and a name means itself without the dots and
+            // blanks that end it ("host.json.tmp." is "host.json.tmp").
+            if (platform::SameFileName(resolved, own.path))
                 return own.problem;
         }
         platform::FileIdentity there;

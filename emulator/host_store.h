@@ -1,23 +1,27 @@
-// The host file on disk, with what the emulated host does to it that
-// differs between operating systems: the path a spelling names and the
-// link it follows (hostFilePath, hostFileTarget); the lock file beside it,
-// its checks (no link, no second name, no FIFO, folder or device, no file
-// of another size) and its write count (LockFile, HostFileLock); the stamp
-// that tells one version from another (FileStamp); and the read and the
-// atomic replace (HostFileCopy). Besides these, the machine's host name
-// (localHostName).
-// Its paths are converted by host_paths.h.
+// The host file on disk and the rules of its store, the same on every
+// system: the path a spelling names and the link it follows
+// (hostFilePath, hostFileTarget); the lock file beside it, its checks (no
+// link, no second name, no FIFO, folder or device, no file of another
+// size) and its write count (LockFile, HostFileLock); when a copy of the
+// file is its latest version; and the read and the atomic replace
+// (HostFileCopy). What each system does with the files, one step at a
+// time, is the platform's (platform/store_files.h, platform/store_paths.h).
+// Besides these, the machine's host name (localHostName).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/host_files.h"
 #include "platform/host_system.h"
+#include "platform/store_files.h"
 
 namespace emulator {
+
+using FileStamp = platform::FileStamp;
 
 // The file a host path names: a symbolic link is followed to its target (a
 // dangling one to the file it would name), so that a write replaces the
@@ -41,6 +45,12 @@ std::string hostFileTarget(const std::string& path);
 // throws platform::HostUnusable before anything is made.
 std::string hostFilePath(const std::string& spelled);
 
+// What a run makes beside the host file whose stamp is `file` is handed
+// over to (platform::HandOver): the file's permissions and group, and for
+// a run of root its owner. None where the system names no owners, or
+// there is no file.
+std::optional<platform::HandOver> handOverLike(const FileStamp& file);
+
 // Throws platform::HostUnusable ("<path>: cannot read the emulated host
 // file: not a regular file") when `path` spells a folder (a last name that
 // is empty, "." or ".."): no host file, nothing to make.
@@ -63,53 +73,63 @@ void refuseFolderName(const std::string& path);
 // run shows the host file under a lock file that is there (shared, when it
 // may not write that) or without one, and changes nothing.
 //
-// On POSIX the file stays open from the first use to the object's end, so
-// a lock costs a lock call and no open. The count is mapped into memory:
-// a process sees that another wrote the file without a system call. A lock
+// Where the system keeps the lock file open (POSIX), a lock costs a lock
+// call and no open, and the count is read without a system call (mapped
+// into memory): a process sees that another wrote the file at once. A lock
 // file removed or replaced meanwhile would be no lock against the
 // processes that open the new one: each lock checks that the path still
 // names the file locked, and opens the new one otherwise; the first such
 // lock counts one write in the old file too, so that the processes still
 // following it look again. A lock file shortened meanwhile (": >
-// host.json.lock") leaves the mapped count without a page to read: the
-// read gives 0 and the count is no longer trusted. Either way the process
-// opens and maps the lock file again when it next looks at the host
-// file's stamp (follow) or locks. On Windows the file is opened for each
-// lock, and the count is read and written through it under the lock.
+// host.json.lock") leaves a mapped count without a page to read: the read
+// gives 0 and the count is no longer trusted. Either way the process opens
+// the lock file again when it next looks at the host file's stamp (follow)
+// or locks. Where the system opens it for each lock (Windows), the count
+// is read and written through it under the lock.
 class LockFile {
   public:
     LockFile() = default;
-    ~LockFile();
+    ~LockFile() { close(); }
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
-    // The lock file of `hostFile`, opened (and its count mapped) now when
-    // it can be; lock() tries again when not.
+    // The lock file of `hostFile`, opened now where the system keeps it
+    // open; lock() opens it when it is not.
     void open(const std::string& hostFile);
     // Takes the exclusive lock, or the shared one when this user may read
     // the lock file but not write it, or none when there is no lock file
     // this user may read or make (see shared()). A lock file that cannot be
     // opened or locked for another reason throws platform::HostUnusable: a
-    // change never runs unlocked.
+    // change never runs unlocked. Once it holds a lock file that holds no
+    // count yet (made anew, or shortened), it waits for a run that may
+    // still write under the lock file that stood there before (the
+    // temporary file's writer's lock).
     void lock();
     void unlock();
 
-    // Whether the write count can be read now (POSIX: mapped and still
-    // there; Windows: while locked through a lock file), and the count
-    // then (0 when not). Each write counts under the lock, after its rename.
-    [[nodiscard]] bool counting() const;
-    [[nodiscard]] uint64_t writes() const;
-    // Counts one write; the caller holds the lock.
+    // Whether the write count can be read now (kept open: while it is
+    // there to read; opened for each lock: while locked), and the count
+    // then (0 when not, or while the file holds none). Each write counts
+    // under the lock, after its rename.
+    [[nodiscard]] bool counting() const { return count().has_value(); }
+    [[nodiscard]] uint64_t writes() const { return count().value_or(0); }
+    [[nodiscard]] std::optional<uint64_t> count() const { return file_.count(); }
+    // Counts one write; the caller holds the lock. A file that holds no
+    // count yet (new, or shortened) starts at a number drawn at random,
+    // which no count of an earlier lock file at its name has come to.
     void countWrite();
     // Opens the lock file again when the path names another file now (or
     // none), or the count was lost with a shortened file; not while locked.
     void follow();
+    // Whether the lock (or, without a lock file, the turn it stands for)
+    // is held.
+    [[nodiscard]] bool locked() const { return locked_; }
     // Why the lock is no longer held, or "": the lock file's path no longer
     // names the file locked (it was removed or replaced meanwhile), so that
     // another run may hold the lock of the file there now.
     [[nodiscard]] std::string whyLost() const;
     // The lock file's identity, as last opened.
-    [[nodiscard]] platform::FileIdentity identity() const;
+    [[nodiscard]] platform::FileIdentity identity() const { return identity_; }
     // Whether this run holds no exclusive lock: the lock file is open for
     // reading only, so its lock is shared with other readers and excludes
     // any change, or there is none to lock; and why (the system's reason).
@@ -118,27 +138,42 @@ class LockFile {
     [[nodiscard]] const std::string& path() const { return path_; }
 
   private:
-    // Opens the lock file (maps its count on POSIX), or finds there is none
-    // to take (handle_ stays -1, shared_ true); false with the reason in
-    // *why when what is there cannot be used.
+    // Opens the lock file, or finds there is none to take (file_ stays
+    // closed, shared_ true); false with the reason in *why when what is
+    // there cannot be used.
     bool reopen(std::string* why);
+    // Opens the lock file, or makes it where this run may change the host
+    // file; shared_ and whyShared_ say whether this user may write it.
+    platform::LockHandle::Opened openOrMake();
+    // What a lock file that did not open leaves: true when the host file
+    // is read without a lock, false with the reason in *why.
+    bool settleUnopened(const platform::LockHandle::Opened& opened, std::string* why);
     void close();
+    // Waits, once the lock is taken, for a run that still writes the host
+    // file under a lock file that was removed before this one was made.
+    void awaitEarlierWriter() const;
+    // Whether the lock file's path names the file open now; what it names
+    // in *named.
+    bool namedNow(platform::StoreFacts* named) const;
     // The host file whose lock file this is.
     [[nodiscard]] std::string hostFile() const;
 
     std::string path_;
-    std::intptr_t handle_ = -1;
+    platform::LockHandle file_;
     platform::FileIdentity identity_;  // of the file open
-#ifdef _WIN32
-    uint64_t heldCount_ = 0;  // the count, as read and written under the lock
-#else
-    uint64_t* count_ = nullptr;  // the mapped count
-    int countSlot_ = -1;         // where the mapped count is known to the fault handler
-#endif
     bool locked_ = false;
     bool shared_ = false;
     std::string whyShared_;
 };
+
+// What a file found at the lock file's name is, by its facts (of the file
+// opened there, or of the name): the store's own lock file, one that lost
+// its name (removed between its open and the look at it: the name is
+// opened again), or something else, *why telling what ("a symbolic link",
+// "not a regular file", "a file with other names (hard links)", "not a
+// lock file (it holds 25 bytes, a lock file 0 or 8)").
+enum class LockFileFound { Own, Removed, Other };
+LockFileFound judgeLockFile(const platform::StoreFacts& facts, std::string* why);
 
 // The exclusive lock of a lock file, held for the object's lifetime.
 class HostFileLock {
@@ -152,34 +187,12 @@ class HostFileLock {
     LockFile& file_;
 };
 
-// What tells one version of the host file from another. Every write
-// renames a new file over the host file, so each version has its own
-// file identity (device and inode; on Windows the file's number on its
-// volume) and, while a process keeps the version it read open (POSIX), the
-// system cannot give that identity to another file; size and times also
-// catch an editor that rewrites the file in place.
-struct FileStamp {
-    bool exists = false;
-    uint64_t device = 0;
-    uint64_t inode = 0;  // Windows: the file's number (FileIdentity::file)
-    uint64_t size = 0;
-    int64_t modified = 0;  // nanoseconds
-    int64_t changed = 0;   // nanoseconds (status change; POSIX only)
-    uint32_t mode = 0;     // permission bits (POSIX only)
-    uint32_t owner = 0;    // user and group (POSIX only)
-    uint32_t group = 0;
-
-    bool operator==(const FileStamp& other) const;
-    bool operator!=(const FileStamp& other) const { return !(*this == other); }
-};
-
 // The host file as this process last read or wrote it: its text and its
 // stamp. Asking whether the file still is that version costs one status
 // call and no reading; with the file's write count it mostly costs none.
 class HostFileCopy {
   public:
     HostFileCopy() = default;
-    ~HostFileCopy();
     HostFileCopy(const HostFileCopy&) = delete;
     HostFileCopy& operator=(const HostFileCopy&) = delete;
 
@@ -198,8 +211,8 @@ class HostFileCopy {
     [[nodiscard]] bool read(const std::string& path);
     // Writes `text` to the temporary file "<path>.tmp" and renames it over
     // `path`, so a reader sees the old file or the new one, never a part,
-    // and keeps it as the copy, the new version held open (POSIX) by the
-    // descriptor that wrote it; the caller holds the lock, so the temporary
+    // and keeps it as the copy, the new version held open by the file that
+    // wrote it where the system holds versions; the caller holds the lock, so the temporary
     // file is this writer's alone, and one that a killed writer left is
     // replaced. The new version keeps the permissions, owner and group of
     // the one it replaces (POSIX; owner and group where the system lets
@@ -207,10 +220,12 @@ class HostFileCopy {
     // permission for anyone, or the read-only attribute), or one the
     // process may not write, is never replaced: "<path>: cannot change the
     // emulated host file: the file is read-only" (or the system's reason).
-    // A lock lost meanwhile (LockFile::whyLost), checked before a
-    // temporary file found there is taken over and just before the rename,
-    // writes nothing: "<path>.lock: cannot lock the emulated host file:
-    // <why>".
+    // A lock lost meanwhile (LockFile::whyLost), checked before the
+    // temporary file is made, before one found there is taken over (once
+    // its writer's lock is free) and just before the rename, writes
+    // nothing and removes nothing: "<path>.lock: cannot lock the emulated
+    // host file: <why>". The temporary file's writer's lock is held from
+    // its making through the rename.
     // A failure throws platform::HostUnusable ("<file>: cannot write the
     // emulated host file: <reason>", or "cannot replace" for the rename)
     // and leaves the copy stale: the next call reads the file again instead
@@ -220,21 +235,24 @@ class HostFileCopy {
     // (a host file marked read-only, or one the process may not write).
     [[nodiscard]] bool writable(const std::string& path) const;
     // True while the file at `path` is the version this copy holds: its
-    // stamp says so (on Windows its number too), and the write count under
-    // the lock when the copy knows the count it was read or written at.
+    // stamp says so, identity among it, and, where the system holds no
+    // versions open, the write count too when the copy knows the count it
+    // was read or written at under the lock.
     [[nodiscard]] bool current(const std::string& path) const;
     // Under the lock: true when the copy is known to be the latest version,
-    // which a change may start from. On POSIX the same as current(); on
-    // Windows, whose versions are not held open (a file held open cannot
-    // be renamed over), so that a number may come back, and whose write
-    // times move in steps, the write count must also be the one the copy
-    // was read or written at under the lock.
+    // which a change may start from. Where the system holds versions open
+    // (POSIX), the same as current(); where it cannot (Windows: a file held
+    // open cannot be renamed over), a number may come back with a later
+    // version and write times move in steps, so the write count must also
+    // be the one the copy was read or written at under the lock.
     [[nodiscard]] bool latest(const std::string& path) const;
     // The same as current(), asked of the write count while it counts
-    // nothing new (POSIX): a write by another host is seen at once, a change
-    // made by other means (an editor, a script) within kStampInterval, when
-    // the stamp is checked again. On Windows each call checks the size and
-    // write time, and the file's number at most kStampInterval after the
+    // nothing new and the stamp was checked less than kStampInterval ago
+    // (where the count can be read at any time): a write by another host is
+    // seen at once, a change made by other means (an editor, a script)
+    // within kStampInterval, when the stamp is checked again. Where the
+    // stamp's identity costs an open (Windows), each call checks the size
+    // and write time, and the identity at most kStampInterval after the
     // last time.
     [[nodiscard]] bool followed(const std::string& path);
     [[nodiscard]] const std::string& text() const { return text_; }
@@ -250,18 +268,23 @@ class HostFileCopy {
     static constexpr std::chrono::milliseconds kStampInterval{10};
 
   private:
-    // Keeps a version read or written open through `file` (POSIX), with
-    // its stamp.
-    void pin(std::intptr_t file, const FileStamp& stamp);
-    void unpin();
+    // Keeps a version read or written, with its stamp: held open through
+    // `file` where the system holds versions, and known by the write count
+    // it was read or written at when that was under the lock.
+    void keep(platform::StoreFile file, const FileStamp& stamp);
+    // Whether the write count says that no run wrote since the version
+    // held was read or written under the lock.
+    [[nodiscard]] bool countVouches() const;
 
     std::string text_;
     FileStamp stamp_;
-    bool stale_ = false;  // a write failed: the file is read again
-    std::intptr_t pinned_ = -1;
+    bool stale_ = false;        // a write failed: the file is read again
+    platform::StoreFile held_;  // the version, where the system holds it open
     LockFile lockFile_;
-    uint64_t writesSeen_ = 0;
-    bool writesKnown_ = false;  // Windows: writesSeen_ is the version's own count
+    // The write count the version held was read or written at under the
+    // lock, when the lock file counted.
+    std::optional<uint64_t> versionCount_;
+    uint64_t countSeen_ = 0;  // the count as followed() last saw it
     std::chrono::steady_clock::time_point stamped_;
 };
 

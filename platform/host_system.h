@@ -256,4 +256,8 @@ bool EmulatedHostNamed();
 // build has none (Linux). Defined once per build, in this folder.
 std::unique_ptr<HostSystem> MakeNativeHost();
 
+// The name of the machine the program runs on (gethostname; on Windows its
+// DNS host name), as the system gives it; empty when it gives none.
+std::string MachineName();
+
 }  // namespace platform

@@ -80,8 +80,11 @@ std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused) {
         return nullptr;
     }
     std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr)
+    if (file == nullptr) {
+        const int failed = errno;  // the caller's reason, which the close must not change
         (void)::close(fd);
+        errno = failed;
+    }
     return file;
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/stream_writer.h"
+#include "platform/windows/system_message.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform {
@@ -114,15 +115,7 @@ bool writeConsole(HANDLE console, const std::wstring& letters) {
 // number when the system has none.
 std::string lastErrorText() {
     const DWORD code = GetLastError();
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string message = length > 0 ? Utf8OfWide(text, length) : std::string();
-    if (text != nullptr)
-        LocalFree(text);
-    while (!message.empty() && std::strchr(" \t\r\n", message.back()) != nullptr)
-        message.pop_back();
+    const std::string message = SystemMessage(code);
     return message.empty() ? "Windows error " + std::to_string(code) : message;
 }
 

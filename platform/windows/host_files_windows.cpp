@@ -70,8 +70,11 @@ std::FILE* OpenFileAnew(const char* path, const RefusedFile& refused) {
         return nullptr;
     }
     std::FILE* opened = _fdopen(fd, "wb");
-    if (opened == nullptr)
+    if (opened == nullptr) {
+        const int failed = errno;  // the caller's reason, which the close must not change
         _close(fd);
+        errno = failed;
+    }
     return opened;
 }
 

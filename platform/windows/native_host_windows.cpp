@@ -4,6 +4,7 @@
 // build and the Linux one.
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -37,6 +38,15 @@ bool untranslatedOutputForEmulatedHost() {
 
 std::unique_ptr<HostSystem> MakeNativeHost() {
     return std::make_unique<Win32Host>();
+}
+
+std::string MachineName() {
+    char name[256] = {};
+    DWORD size = sizeof name;
+    // The DNS host name, as gethostname gives it, not the NetBIOS name.
+    if (!GetComputerNameExA(ComputerNameDnsHostname, name, &size))
+        name[0] = '\0';
+    return name;
 }
 
 }  // namespace platform

@@ -42,6 +42,38 @@ one line says why, and the host file stays as it was.
   $ chmod 0755 . && cmp -s host.json before.json && echo untouched
   untouched
 
+In such a folder the lock file cannot be made either: a user who may
+change the host file (or make it: there is none) but finds no lock file
+shows the host file without a lock and is refused a change, for the
+reason the system gave when the lock file could not be made.
+
+  $ for case in "no lock file" "no host file"; do
+  >   cp before.json host.json && rm -f host.json.lock
+  >   [ "$case" = "no host file" ] && rm host.json
+  >   chmod 0555 .
+  >   for command in "/c0 show autorebuild" "/c0 set autorebuild=off"; do
+  >     echo "$case, $command:"; run $command
+  >   done
+  >   chmod 0755 .; echo "left: $(ls host.json* 2>/dev/null)"
+  > done
+  no lock file, /c0 show autorebuild:
+  status 0
+  /c0 Auto-Rebuild Policy = on
+  
+  no lock file, /c0 set autorebuild=off:
+  status 1
+  host.json.lock: cannot lock the emulated host file: Permission denied
+  Setting Auto-Rebuild Policy on /c0 to off ... Failed.
+  left: host.json
+  no host file, /c0 show autorebuild:
+  status 1
+  host.json.lock: cannot lock the emulated host file: Permission denied
+  no host file, /c0 set autorebuild=off:
+  status 1
+  host.json.lock: cannot lock the emulated host file: Permission denied
+  left: 
+  $ cp before.json host.json && "$KV_CLI" help > /dev/null
+
 The owner of a host file. A change writes a new version of the file: made
 by root, it goes back to the file's owner and group; made by a user who
 may write the file but not give it away, it keeps at least the file's

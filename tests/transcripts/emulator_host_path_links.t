@@ -7,25 +7,30 @@ and every file outside stay as they were. A link that stays inside is
 followed; the request log itself is never written through a link at its
 own name. A path holding a NUL names no file.
 
-  $ mkdir -p host/sub out/folder && echo kept > out/existing.jsonl && touch host/sub/r.jsonl
+  $ mkdir -p host/sub out/folder host2 && echo kept > out/existing.jsonl && touch host/sub/r.jsonl
   $ ln -s ../out host/lnk && ln -s "$PWD/out" host/abs && ln -s ../out/existing.jsonl host/file.jsonl
   $ ln -s ../out/none.jsonl host/dangling.jsonl && ln -s sub host/in && ln -s sub/r.jsonl host/inlog
+  $ ln -s ../host2 host/sibling
   $ export KV_EMULATED_HOST="$PWD/host/host.json" KV_CLI_LOG=on
   $ "$KV_CLI" help > /dev/null && cp host/host.json good.json
-  $ outside() { find out | sort | while read -r f; do echo "$f $(cat "$f" 2>/dev/null)"; done; }
+  $ outside() { find out host2 | sort | while read -r f; do echo "$f $(cat "$f" 2>/dev/null)"; done; }
   $ outside > out-before.txt
 
-Each case sets one field and runs a change. "<out>" is the folder outside.
+Each case sets one field and runs a change. "<out>" is the folder outside;
+"<host2>" a folder beside the host folder whose name begins with that
+folder's name ("host"), which is no folder inside it.
 
   $ for case in 'request_log=lnk/requests.jsonl' 'request_log=lnk/existing.jsonl' \
   >     'request_log=lnk/folder' 'request_log=file.jsonl' 'request_log=abs/requests.jsonl' \
   >     'machine.common_app_data=lnk' 'machine.common_app_data=lnk/ProgramData' \
   >     'machine.windows_directory=lnk' 'machine.windows_directory=abs/Windows' \
+  >     'request_log=sibling/requests.jsonl' 'machine.common_app_data=sibling' \
   >     'request_log=inlog' 'request_log=host.json.tmp\u0000x' 'machine.common_app_data=Data\u0000'; do
   >   jq --argjson v "\"${case#*=}\"" ".${case%%=*} = \$v" good.json > host/host.json
   >   cp host/host.json before.json && cp host/host.json.lock lock.before
   >   "$KV_CLI" /c0 set autorebuild=off > out.txt 2> err.txt; echo "$case: status $?"
-  >   sed -E -e 's|^.*[/\\]host\.json:|host.json:|' -e 's|to "[^"]*[/\\]out|to "<out>|' -e 's|\\|/|g' err.txt
+  >   sed -E -e 's|^.*[/\\]host\.json:|host.json:|' -e 's|to "[^"]*[/\\]out|to "<out>|' \
+  >     -e 's|to "[^"]*[/\\]host2|to "<host2>|' -e 's|\\|/|g' err.txt
   >   cat out.txt
   >   cmp -s host/host.json before.json && cmp -s host/host.json.lock lock.before || echo "host file changed"
   >   outside | cmp -s - out-before.txt || echo "changed outside"
@@ -48,6 +53,10 @@ Each case sets one field and runs a change. "<out>" is the folder outside.
   host.json: machine.windows_directory: leads out of the host file's folder through a symbolic link, to "<out>"
   machine.windows_directory=abs/Windows: status 1
   host.json: machine.windows_directory: leads out of the host file's folder through a symbolic link, to "<out>/Windows"
+  request_log=sibling/requests.jsonl: status 1
+  host.json: request_log: leads out of the host file's folder through a symbolic link, to "<host2>/requests.jsonl"
+  machine.common_app_data=sibling: status 1
+  host.json: machine.common_app_data: leads out of the host file's folder through a symbolic link, to "<host2>"
   request_log=inlog: status 1
   host.json: request_log: names a symbolic link, which the log is never written through, in "inlog"
   request_log=host.json.tmp\u0000x: status 1

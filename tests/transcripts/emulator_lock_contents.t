@@ -60,12 +60,15 @@ and it keeps what it holds, as does the host file.
 
 A file of 0 or 8 bytes is taken for the lock file: a show reads the host
 file under it, and a change counts one write in its first 8 bytes (the
-size cannot tell 8 bytes of other text from a count).
+size cannot tell 8 bytes of other text from a count). A file that holds
+no count yet starts one at a number drawn at random, which no count of
+an earlier lock file there has come to; one more write adds one.
 
+  $ count() { od -An -t u8 host.json.lock | tr -d ' '; }
   $ for kind in "0 bytes" "8 bytes"; do
   >   plant "$kind"; echo "$kind:"
   >   run /c0 show autorebuild && run /c0 set autorebuild=off
-  >   od -An -c host.json.lock
+  >   [ "$kind" = "8 bytes" ] && od -An -c host.json.lock
   > done
   0 bytes:
   status 0
@@ -74,7 +77,6 @@ size cannot tell 8 bytes of other text from a count).
   status 0
   Setting Auto-Rebuild Policy on /c0 to off ... Done.
   
-   001  \0  \0  \0  \0  \0  \0  \0
   8 bytes:
   status 0
   /c0 Auto-Rebuild Policy = on
@@ -83,3 +85,14 @@ size cannot tell 8 bytes of other text from a count).
   Setting Auto-Rebuild Policy on /c0 to off ... Done.
   
      y   x   x   x   x   x   x   x
+  $ starts=""
+  $ for try in 1 2; do
+  >   plant "0 bytes" && run /c0 set autorebuild=off > /dev/null && first=$(count)
+  >   run /c0 set autorebuild=on > /dev/null
+  >   [ "$first" -gt 1 ] && [ "$(count)" = $((first + 1)) ] && echo "begun past 1, one more write adds one"
+  >   starts="$starts $first"
+  > done
+  begun past 1, one more write adds one
+  begun past 1, one more write adds one
+  $ set -- $starts; [ "$1" != "$2" ] && echo "two starts differ"
+  two starts differ

@@ -48,3 +48,38 @@ the lock at its first open.
   $ ls host.json*
   host.json
   host.json.lock
+
+The lock file is removed just after a run's last look at it, while that
+run writes its new version (here a stand-in holds the temporary file's
+writer's lock, as a run does from making the file until its rename is
+done). A run that then makes the lock file anew waits for that writer
+before it reads the host file, so that its change starts from the
+writer's version: both changes stay.
+
+  $ "$KV_CLI" /c0/u0 set name=database > /dev/null
+  $ jq '.machine.controllers[0].units[0].name = "writer"' host.json > host.json.tmp
+  $ python3 -c 'import fcntl, os, time
+  > tmp = os.open("host.json.tmp", os.O_RDWR)
+  > fcntl.lockf(tmp, fcntl.LOCK_EX, 1, 0x7ffffffe00000000)
+  > print("held", flush=True)
+  > while not os.path.exists("renamed"): time.sleep(0.05)
+  > os.rename("host.json.tmp", "host.json")' > writer.txt & writer=$!
+  $ until grep -q held writer.txt 2>/dev/null; do sleep 0.05; done
+  $ rm host.json.lock
+  $ "$KV_CLI" /c0/u1 set name=after > after.txt 2>&1 & after=$!
+  $ blocked() {  # a run waits for the temporary file's writer
+  >   local tmp; tmp=$(stat -c %i host.json.tmp)
+  >   for i in $(seq 1200); do
+  >     grep -- '->' /proc/locks | grep -q ":$tmp " && return; sleep 0.05
+  >   done; echo "not waiting"
+  > }
+  $ blocked && touch renamed && wait $writer
+  $ wait $after; echo "status $?"; cat after.txt
+  status 0
+  Naming unit /c0/u1 to [after] ... Done.
+  
+  $ ("$KV_CLI" /c0/u0 show name; "$KV_CLI" /c0/u1 show name) | sed 's/ *$//'
+  /c0/u0 name = writer
+  
+  /c0/u1 name = after
+  

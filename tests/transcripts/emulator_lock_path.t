@@ -64,6 +64,24 @@ file is not touched.
   host file untouched
   precious
 
+A hard link to an empty file elsewhere, which the size alone would take
+for a new lock file: its second name refuses it, and nothing is counted
+into that file.
+
+  $ for command in "/c0 show autorebuild" "/c0 set autorebuild=off"; do
+  >   plant none && : > elsewhere/empty && ln elsewhere/empty host.json.lock
+  >   echo "$command:"; run $command
+  >   cmp -s host.json default.json && [ ! -s elsewhere/empty ] && echo "both as they were"
+  > done
+  /c0 show autorebuild:
+  status 1
+  host.json.lock: cannot lock the emulated host file: a file with other names (hard links)
+  both as they were
+  /c0 set autorebuild=off:
+  status 1
+  host.json.lock: cannot lock the emulated host file: a file with other names (hard links)
+  both as they were
+
 A host path that the store refuses (a FIFO, a folder, a device) gets no
 lock file beside it: the path is looked at before the lock file is made.
 

@@ -1,7 +1,8 @@
 // The host file's lock file and write count: a change starts from the
 // latest version even where the file system's clock cannot tell two
 // versions apart; a change whose lock was lost writes nothing; a lock file
-// that comes to hold more than the count is refused and kept.
+// that comes to hold more than the count is refused and kept, and one that
+// lost its name meanwhile is opened again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "emulator/emulated_host.h"
 #include "emulator/host_store.h"
 #include "platform/host_system.h"
+#include "platform/store_files.h"
 #include "test_folder.h"
 
 namespace emulator_store_lock_test {
@@ -91,20 +93,70 @@ TEST(EmulatorStoreLock, AChangeStartsFromAVersionOnlyTheCountTells) {
     EXPECT_FALSE(registry.contains("SOFTWARE\\Kivra\\AAAA")) << registry.dump();
 }
 
+// The lock file is emptied (": > host.json.lock") or removed while a host
+// holds a version read at its count; two more runs' versions follow, each
+// counted by the store's rule in the file there now. Where versions are not
+// held open, the second may come to have the number of the host's version
+// back (an inode freed and given again), and on a file system whose times
+// tick in whole seconds its size and write time too: here it is written in
+// place, of one size, within one second. A count begun anew must not pass
+// for the one the host's version was read at: the host's next change
+// starts from the latest version.
+TEST(EmulatorStoreLock, ACountBegunAnewVouchesForNoEarlierVersion) {
+    struct Spoil {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const Spoil spoils[] = {
+        {"emptied", [](const fs::path& lock) { fs::resize_file(lock, 0); }},
+        {"removed", [](const fs::path& lock) { fs::remove(lock); }},
+    };
+    for (const Spoil& s : spoils) {
+        SCOPED_TRACE(s.name);
+        const ScratchFolder folder("store_lock");
+        const fs::path file = folder.path() / "host.json";
+        createKey(*EmulatedHost::fromFile(file.string()), "SOFTWARE\\Kivra\\AAAA");
+        const auto step =
+            std::chrono::time_point_cast<std::chrono::seconds>(fs::last_write_time(file));
+        fs::last_write_time(file, step);
+        auto host = EmulatedHost::fromFile(file.string());
+
+        s.spoil(file.string() + ".lock");
+        std::string previous = "AAAA";
+        for (const std::string next : {"BBBB", "CCCC"}) {
+            std::string text = contents(file);
+            text.replace(text.find(previous), 4, next);
+            std::ofstream(file, std::ios::binary | std::ios::in) << text;
+            fs::last_write_time(file, step);
+            emulator::LockFile other;
+            other.open(file.string());
+            emulator::HostFileLock lock(other);
+            other.countWrite();
+            previous = next;
+        }
+
+        createKey(*host, "SOFTWARE\\Kivra\\Mine");
+        const nlohmann::json registry = registryOf(file);
+        EXPECT_TRUE(registry.contains("SOFTWARE\\Kivra\\CCCC")) << registry.dump();
+        EXPECT_TRUE(registry.contains("SOFTWARE\\Kivra\\Mine")) << registry.dump();
+    }
+}
+
 // The lock file is removed, or replaced by a new one, while a run holds
 // its lock: another run takes the lock of the file there now and changes
 // the host file. The first run's write is refused in one line naming the
-// lock file, writes nothing and leaves no temporary file: the other run's
-// change stays.
+// lock file, writes nothing and touches no temporary file: it leaves none
+// of its own, and the other run's change stays, as does the temporary file
+// that run may be writing just then.
 TEST(EmulatorStoreLock, AChangeWhoseLockWasLostWritesNothing) {
     // Each answers whether the file was taken away: a system that keeps
     // the name of a file held open (Windows without POSIX deletion, wine)
     // neither removes nor replaces it, and the lock still holds.
-    struct Case {
+    struct Loss {
         const char* name;
         std::function<bool(const fs::path&)> take;
     };
-    const Case cases[] = {
+    const Loss losses[] = {
         {"removed",
          [](const fs::path& lock) {
              fs::remove(lock);
@@ -119,27 +171,35 @@ TEST(EmulatorStoreLock, AChangeWhoseLockWasLostWritesNothing) {
              return !refused;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ScratchFolder folder("store_lock");
-        const fs::path file = folder.path() / "host.json";
-        (void)EmulatedHost::fromFile(file.string());
-        emulator::HostFileCopy held;
-        held.countWrites(file.string());
-        {
+    for (const Loss& loss : losses) {
+        for (const bool otherWriting : {false, true}) {
+            SCOPED_TRACE(std::string(loss.name) +
+                         (otherWriting ? ", the other run writing its temporary file" : ""));
+            const ScratchFolder folder("store_lock");
+            const fs::path file = folder.path() / "host.json";
+            const fs::path temporary = file.string() + ".tmp";
+            (void)EmulatedHost::fromFile(file.string());
+            emulator::HostFileCopy held;
+            held.countWrites(file.string());
             emulator::HostFileLock lock = held.lock();
             ASSERT_TRUE(held.read(file.string()));
-            if (!c.take(file.string() + ".lock")) {
+            if (!loss.take(file.string() + ".lock")) {
                 std::cout << "a lock file held open keeps its name here\n";
                 continue;
             }
             createKey(*EmulatedHost::fromFile(file.string()), "SOFTWARE\\Kivra\\Other");
+            if (otherWriting)
+                std::ofstream(temporary) << "the other run's next version, half written";
+            const std::string kept = otherWriting ? contents(temporary) : std::string();
             expectRefused([&] { held.write(file.string(), held.text()); },
                           "host.json.lock: cannot lock the emulated host file: the lock file was "
                           "removed or replaced while this run held it");
+            EXPECT_TRUE(registryOf(file).contains("SOFTWARE\\Kivra\\Other"));
+            EXPECT_EQ(fs::exists(temporary), otherWriting);
+            if (otherWriting) {
+                EXPECT_EQ(contents(temporary), kept);
+            }
         }
-        EXPECT_TRUE(registryOf(file).contains("SOFTWARE\\Kivra\\Other"));
-        EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
     }
 }
 
@@ -158,6 +218,45 @@ TEST(EmulatorStoreLock, ALockFileThatComesToHoldMoreIsRefusedAndKept) {
                       std::to_string(kept.size()) + " bytes");
     EXPECT_EQ(contents(lock), kept);
     EXPECT_FALSE(registryOf(file).contains("SOFTWARE\\Kivra\\Counted"));
+}
+
+// What stands at the lock file's name, as the system tells it of the file
+// opened there. One that lost its name between the open and the look (a
+// run or a user removed it just then) is no file of another kind: the name
+// is opened again, whatever size the removed file had.
+TEST(EmulatorStoreLock, WhatStandsAtTheLockFilesNameIsJudgedByItsFacts) {
+    struct Case {
+        const char* name;
+        bool regular;
+        bool link;
+        uint64_t links;
+        uint64_t size;
+        emulator::LockFileFound found;
+        const char* why;
+    };
+    using Found = emulator::LockFileFound;
+    const Case cases[] = {
+        {"new", true, false, 1, 0, Found::Own, ""},
+        {"counting", true, false, 1, 8, Found::Own, ""},
+        {"removed after its open", true, false, 0, 8, Found::Removed, ""},
+        {"removed, empty", true, false, 0, 0, Found::Removed, ""},
+        {"a second name", true, false, 2, 0, Found::Other, "a file with other names (hard links)"},
+        {"notes", true, false, 1, 25, Found::Other,
+         "not a lock file (it holds 25 bytes, a lock file 0 or 8)"},
+        {"a link opened itself", false, true, 1, 0, Found::Other, "a symbolic link"},
+        {"a FIFO or folder", false, false, 1, 0, Found::Other, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        platform::StoreFacts facts;
+        facts.regular = c.regular;
+        facts.link = c.link;
+        facts.links = c.links;
+        facts.stamp.exists = true;
+        facts.stamp.size = c.size;
+        std::string why = "stale";
+        EXPECT_EQ(emulator::judgeLockFile(facts, &why), c.found) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
 }
 
 }  // namespace
