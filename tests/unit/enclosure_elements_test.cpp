@@ -621,10 +621,12 @@ TEST_F(EnclosureElements, IndicatorsAreWrittenAsTheCommandLeavesThem) {
         ObjectIdList16 controllers;
         ASSERT_EQ(Api::GetControllerIdList(&controllers), 0);
         const ObjectId fan = ElementId(EnclosureId(kSes, 0), kKindFan, 4);
-        const uint64_t start = writes() + (c.other ? 1 : 0);
         c.before(fan);
         if (c.other)
             ChangeHostFile(c.other);
+        // The count, which a lock file that held none begins anew, as the
+        // other run left it.
+        const uint64_t start = writes();
         c.after(fan);
         EXPECT_EQ(identify(HostFileContents()), c.midway);
         platform::Host().endCommand();
