@@ -167,6 +167,13 @@ HANDLE openExisting(const std::string& path, DWORD access) {
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// The facts of the file `path` names, links followed; false when none is
+// there.
+bool factsAt(const std::string& path, platform::OpenFileFacts* facts) {
+    FileHandle file(openExisting(path, FILE_READ_ATTRIBUTES));
+    return file.valid() && platform::FactsOf(file.get(), facts) && facts->disk;
+}
+
 // Whether an open handle is a regular file: on a disk, and no folder.
 bool isRegularFile(HANDLE file, platform::OpenFileFacts* facts) {
     return platform::FactsOf(file, facts) && facts->disk &&
@@ -650,8 +657,17 @@ void LockFile::lock() {
             cannotLock(path_, why);
         }
         // A lock file removed or replaced between the open and the lock
-        // locks nobody out: the one there now is taken.
-        if (platform::NamesFile(path_.c_str(), identity_)) {
+        // locks nobody out: the one there now is taken. Looked at last, the
+        // file must have its name alone: one linked in at the name and
+        // unlinked there again before its names were counted showed one
+        // name while it kept another elsewhere, and its count would be
+        // written.
+        platform::OpenFileFacts named;
+        if (factsAt(path_, &named) && named.identity == identity_) {
+            if (named.links != 1) {
+                close();
+                cannotLock(path_, kOtherNames);
+            }
             locked_ = true;
             heldCount_ = readCount(file);
             return;
@@ -785,6 +801,22 @@ bool LockFile::reopen(std::string* why) {
     const bool known = ::fstat(fd, &st) == 0;
     if (!known || !isLockFile(st)) {
         *why = known ? whyNoLockFile(st) : lastSystemError();
+        ::close(fd);
+        return false;
+    }
+    // Looked at last, the name must still lead to the file, of that name
+    // alone: a file linked in at the name and unlinked there again between
+    // the open and the look above showed one name while it kept another
+    // elsewhere, and its count would be written. A name that leads to
+    // another file now, or to none, was removed or replaced: it is opened
+    // again.
+    struct stat named;
+    if (!namesItself(path_, platform::IdentityOfStat(st), &named)) {
+        ::close(fd);
+        return reopen(why);
+    }
+    if (!isLockFile(named)) {
+        *why = whyNoLockFile(named);
         ::close(fd);
         return false;
     }

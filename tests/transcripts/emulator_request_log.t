@@ -51,3 +51,56 @@ see no FIFO).
   
   status 0
   Error: Could not open file kv_mgmt.log
+
+A log stays the one file it was checked to be while a prompt goes on from
+one command to the next (the Linux build keeps it open; the Windows build
+opens it for each line, and checks it each time): a second name of a file
+outside put in its place takes no line, and neither does the log once it
+has a second name outside. The audit log is held to the same; the change
+then says that its line could not be written. Nothing outside changes.
+
+  $ mkdir kept outside && cp "$FIXTURES/integration/newer_pair.json" kept/host.json
+  $ kept_case() {  # the prompt's log $1 is changed ($2) between its two changes
+  >   rm -f commands "kept/$1" outside/second && mkfifo commands && echo "outside's own" > outside/file
+  >   KV_EMULATED_HOST="$PWD/kept/host.json" KV_CLI_LOG=on timeout 120 "$KV_CLI" < commands > prompt.txt 2>&1 &
+  >   local prompt=$! i; exec 3> commands
+  >   echo "/c0 set autorebuild=off" >&3
+  >   for i in $(seq 1200); do grep -q "Done" prompt.txt && break; sleep 0.1; done
+  >   cp "kept/$1" log-before
+  >   case $2 in
+  >     "replaced by a second name of a file outside") rm "kept/$1" && ln outside/file "kept/$1";;
+  >     "given a second name outside") ln "kept/$1" outside/second;;
+  >   esac
+  >   echo "/c0 set autorebuild=on" >&3; exec 3>&-; wait $prompt; echo "$1, $2: status $?"
+  >   tr -d '\r' < prompt.txt | sed -e 's/ *$//' -e 's|file .*kv_mgmt.log|file <audit log>|' | grep .
+  >   if [ "$(cat outside/file)" = "outside's own" ]; then echo "outside file as it was"; fi
+  >   if [ -e outside/second ] && cmp -s outside/second log-before; then echo "log written no more"; fi
+  > }
+  $ for log in requests.jsonl ProgramData/Orvo/kv_mgmt.log; do
+  >   kept_case "$log" "replaced by a second name of a file outside"
+  >   kept_case "$log" "given a second name outside"
+  > done
+  requests.jsonl, replaced by a second name of a file outside: status 0
+  //kvhost> Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  //kvhost> Setting Auto-Rebuild Policy on /c0 to on ... Done.
+  //kvhost>
+  outside file as it was
+  requests.jsonl, given a second name outside: status 0
+  //kvhost> Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  //kvhost> Setting Auto-Rebuild Policy on /c0 to on ... Done.
+  //kvhost>
+  outside file as it was
+  log written no more
+  ProgramData/Orvo/kv_mgmt.log, replaced by a second name of a file outside: status 0
+  //kvhost> Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  //kvhost> Setting Auto-Rebuild Policy on /c0 to on ... Error: Could not open file <audit log>
+  Done.
+  //kvhost>
+  outside file as it was
+  ProgramData/Orvo/kv_mgmt.log, given a second name outside: status 0
+  //kvhost> Setting Auto-Rebuild Policy on /c0 to off ... Done.
+  //kvhost> Setting Auto-Rebuild Policy on /c0 to on ... Error: Could not open file <audit log>
+  Done.
+  //kvhost>
+  outside file as it was
+  log written no more
