@@ -119,7 +119,8 @@ class OwnFolder {
     [[nodiscard]] uint32_t makeFolders(const std::string& relative, const HandOver* handOver);
 
     // Appends `bytes` to the file `relative` as AppendToOwnFile does, made
-    // when missing. A regular file stays open for the next append to the
+    // when missing, with the folders missing on its way (as makeFolders
+    // makes them). A regular file stays open for the next append to the
     // same path, which asks only whether the name still leads to it, of
     // that name alone (a log takes many lines); one removed or replaced is
     // opened and checked anew, one that gained another name is not written.

@@ -52,6 +52,32 @@ see no FIFO).
   status 0
   Error: Could not open file kv_mgmt.log
 
+A request log whose folders are not there yet has them made inside the
+host folder, as the audit log's are. A folder at the log's name, or
+something other than a folder on its way, is refused in one line naming
+the field, before anything is written.
+
+  $ mkdir made && cp "$FIXTURES/integration/newer_pair.json" made/good.json
+  $ mkdir made/taken && echo kept > made/notes.txt
+  $ for log in logs/r.jsonl logs/deeper/r.jsonl taken notes.txt/r.jsonl .; do
+  >   jq --arg v "$log" '.request_log = $v' made/good.json > made/host.json
+  >   KV_EMULATED_HOST="$PWD/made/host.json" "$KV_CLI" /c0 set autorebuild=off > /dev/null 2> err.txt
+  >   echo "$log: status $?"; sed 's|^.*[/\\]host\.json:|host.json:|' err.txt
+  >   if [ -f "made/$log" ] && [ -s "made/$log" ]; then echo "$log: written"; fi
+  > done
+  logs/r.jsonl: status 0
+  logs/r.jsonl: written
+  logs/deeper/r.jsonl: status 0
+  logs/deeper/r.jsonl: written
+  taken: status 1
+  host.json: request_log: names a folder, not a file, in "taken"
+  notes.txt/r.jsonl: status 1
+  host.json: request_log: names no file: "notes.txt" on its way is no folder
+  .: status 1
+  host.json: request_log: names a folder, not a file, in "."
+  $ cat made/notes.txt && ls made/taken
+  kept
+
 A log stays the one file it was checked to be while a prompt goes on from
 one command to the next (the Linux build keeps it open; the Windows build
 opens it for each line, and checks it each time): a second name of a file

@@ -224,11 +224,14 @@ TEST_F(OwnFolderTest, AHandOverActsOnTheObjectMadeNeverOnALinkAtItsName) {
     platform::OwnFolder folder(host_.string());
     ASSERT_EQ(folder.makeFolders("ProgramData/Orvo", &handOver), platform::kErrorSuccess);
     ASSERT_TRUE(folder.append("ProgramData/Orvo/kv_mgmt.log", "line\n", nullptr, &handOver).ok());
-    for (const char* made : {"ProgramData", "ProgramData/Orvo"}) {
+    // A log's folders that are not there are made with it.
+    ASSERT_TRUE(folder.append("logs/deeper/requests.jsonl", "line\n", nullptr, &handOver).ok());
+    EXPECT_EQ(contents(host_ / "logs/deeper/requests.jsonl"), "line\n");
+    for (const char* made : {"ProgramData", "ProgramData/Orvo", "logs", "logs/deeper"}) {
         EXPECT_EQ(modeOf(host_ / made), 0750u) << made;
         EXPECT_EQ(ownerOf(host_ / made), owner) << made;
     }
-    for (const char* made : {"ProgramData/Orvo/kv_mgmt.log"}) {
+    for (const char* made : {"ProgramData/Orvo/kv_mgmt.log", "logs/deeper/requests.jsonl"}) {
         EXPECT_EQ(modeOf(host_ / made), 0640u) << made;
         EXPECT_EQ(ownerOf(host_ / made), owner) << made;
     }
