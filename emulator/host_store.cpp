@@ -956,6 +956,38 @@ void removeTemporary(const std::string& temporary, const platform::FileIdentity&
         DeleteFileW(wideText(temporary).c_str());
 }
 
+// Removes what stands at the temporary file's name `temporary` (a file a
+// killed writer left): that name alone, never a file it leads to. Windows
+// opens a link at the name itself; wine follows a link of the POSIX system
+// and would remove (or write) the file it names: a name that leads to
+// another file's name is left as it is, and the change refused. False,
+// with the system's reason, when nothing could be removed (a folder is
+// never removed).
+bool removeLeftTemporary(const std::string& temporary) {
+    FileHandle left(CreateFileW(
+        wideText(temporary).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!left.valid())
+        return GetLastError() == ERROR_FILE_NOT_FOUND;  // gone meanwhile
+    platform::OpenFileFacts facts;
+    if (!platform::FactsOf(left.get(), &facts))
+        return false;
+    if ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);  // a folder is no file left there
+        return false;
+    }
+    const fs::path name = pathOf(temporary);
+    FileHandle folder(openExisting(textOf(name.parent_path()), FILE_READ_ATTRIBUTES));
+    const std::wstring folderPath = folder.valid() ? platform::FinalPathOf(folder.get()) : L"";
+    const bool itself = (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+                        samePath(utf8Text(platform::FinalPathOf(left.get())),
+                                 textOf(pathOf(utf8Text(folderPath)) / name.filename()));
+    if (!itself)
+        refuse(temporary, "write", kSymbolicLink);
+    FILE_DISPOSITION_INFO gone = {TRUE};
+    return SetFileInformationByHandle(left.get(), FileDispositionInfo, &gone, sizeof gone) != FALSE;
+}
+
 // Writes `text` to the temporary file and renames it over `path` (see
 // HostFileCopy::write) while `lock` is still held; answers the identity of
 // the new version.
@@ -963,19 +995,23 @@ platform::FileIdentity writeNewVersion(const std::string& path, const std::strin
                                        const LockFile& lock) {
     const std::string temporary = temporaryName(path);
     const std::wstring wideTemporary = wideText(temporary);
-    // A file a killed writer left there is written over, unless this
-    // run's lock was lost meanwhile (the file may be the one the run that
-    // holds the lock now is writing). A passing reader may still hold it.
-    const auto create = [&](DWORD disposition) {
+    // A file a killed writer left there is removed and the file made
+    // afresh, unless this run's lock was lost meanwhile (the file may be
+    // the one the run that holds the lock now is writing): removed, never
+    // written through, so that a link or a second name of another file
+    // left at the name leaves that file as it was. A passing reader may
+    // still hold it.
+    const auto create = [&] {
         return CreateFileW(wideTemporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
-                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     };
     HANDLE created = INVALID_HANDLE_VALUE;
     (void)platform::RetryPastHolders(wideTemporary, [&] {
-        created = create(CREATE_NEW);
+        created = create();
         if (created == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
             refuseIfLost(lock);
-            created = create(CREATE_ALWAYS);
+            if (removeLeftTemporary(temporary))
+                created = create();
         }
         return created != INVALID_HANDLE_VALUE;
     });
