@@ -64,7 +64,9 @@ enum class Opened {
 // unlinked there again between the open and the look shows one name while
 // it keeps its other one elsewhere. Looked at last, the name leads to the
 // file only while the file has it, so one that has another name then is
-// never taken, in any order of events.
+// not taken. (The name is opened and the file's names counted in two
+// steps: under wine, a link made and removed again between them by a
+// program of the POSIX system can still pass.)
 Opened NamedAlone(const std::wstring& path, const FileIdentity& identity) {
     HANDLE named = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
