@@ -118,10 +118,7 @@ a symbolic link".)
   second name: outside: outside's own; the host file's names: 1
   symbolic link: not written through
   symbolic link: outside: outside's own; the host file's names: 1
-  $ rm -r outside && "$KV_CLI" /c0 set autorebuild=off
-  Setting Auto-Rebuild Policy on /c0 to off ... Done.
-  
-  $ ls host.json*
+  $ rm -r outside && ls host.json*
   host.json
   host.json.lock
   $ "$KV_CLI" /c0 show autorebuild

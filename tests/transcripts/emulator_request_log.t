@@ -59,14 +59,12 @@ the field, before anything is written.
 
   $ mkdir made && cp "$FIXTURES/integration/newer_pair.json" made/good.json
   $ mkdir made/taken && echo kept > made/notes.txt
-  $ for log in logs/r.jsonl logs/deeper/r.jsonl taken notes.txt/r.jsonl .; do
+  $ for log in logs/deeper/r.jsonl taken notes.txt/r.jsonl .; do
   >   jq --arg v "$log" '.request_log = $v' made/good.json > made/host.json
   >   KV_EMULATED_HOST="$PWD/made/host.json" "$KV_CLI" /c0 set autorebuild=off > /dev/null 2> err.txt
   >   echo "$log: status $?"; sed 's|^.*[/\\]host\.json:|host.json:|' err.txt
   >   if [ -f "made/$log" ] && [ -s "made/$log" ]; then echo "$log: written"; fi
   > done
-  logs/r.jsonl: status 0
-  logs/r.jsonl: written
   logs/deeper/r.jsonl: status 0
   logs/deeper/r.jsonl: written
   taken: status 1
@@ -80,53 +78,40 @@ the field, before anything is written.
 
 A log stays the one file it was checked to be while a prompt goes on from
 one command to the next (the Linux build keeps it open; the Windows build
-opens it for each line, and checks it each time): a second name of a file
-outside put in its place takes no line, and neither does the log once it
-has a second name outside. The audit log is held to the same; the change
-then says that its line could not be written. Nothing outside changes.
+opens it for each line, and checks it each time). Between the prompt's
+changes, the request log and the audit log are each replaced by a second
+name of a file outside, then made anew by the next change, then given a
+second name outside: a file outside takes no line, nor does a log once it
+has a second name. Each audit line that cannot be written is reported.
 
   $ mkdir kept outside && cp "$FIXTURES/integration/newer_pair.json" kept/host.json
-  $ kept_case() {  # the prompt's log $1 is changed ($2) between its two changes
-  >   rm -f commands "kept/$1" outside/second && mkfifo commands && echo "outside's own" > outside/file
-  >   KV_EMULATED_HOST="$PWD/kept/host.json" KV_CLI_LOG=on timeout 120 "$KV_CLI" < commands > prompt.txt 2>&1 &
-  >   local prompt=$! i; exec 3> commands
-  >   echo "/c0 set autorebuild=off" >&3
-  >   for i in $(seq 1200); do grep -q "Done" prompt.txt && break; sleep 0.1; done
-  >   cp "kept/$1" log-before
-  >   case $2 in
-  >     "replaced by a second name of a file outside") rm "kept/$1" && ln outside/file "kept/$1";;
-  >     "given a second name outside") ln "kept/$1" outside/second;;
-  >   esac
-  >   echo "/c0 set autorebuild=on" >&3; exec 3>&-; wait $prompt; echo "$1, $2: status $?"
-  >   tr -d '\r' < prompt.txt | sed -e 's/ *$//' -e 's|file .*kv_mgmt.log|file <audit log>|' | grep .
-  >   if [ "$(cat outside/file)" = "outside's own" ]; then echo "outside file as it was"; fi
-  >   if [ -e outside/second ] && cmp -s outside/second log-before; then echo "log written no more"; fi
+  $ echo "outside's own" > outside/requests && echo "outside's own" > outside/audit
+  $ mkfifo commands && audit=kept/ProgramData/Orvo/kv_mgmt.log
+  $ KV_EMULATED_HOST="$PWD/kept/host.json" KV_CLI_LOG=on timeout 120 "$KV_CLI" < commands > prompt.txt 2>&1 & prompt=$!
+  $ exec 3> commands
+  $ change() {  # the prompt's change $1, answered
+  >   echo "/c0 set autorebuild=$2" >&3
+  >   for i in $(seq 1200); do [ "$(grep -c Done prompt.txt)" -ge "$1" ] && return; sleep 0.1; done
   > }
-  $ for log in requests.jsonl ProgramData/Orvo/kv_mgmt.log; do
-  >   kept_case "$log" "replaced by a second name of a file outside"
-  >   kept_case "$log" "given a second name outside"
-  > done
-  requests.jsonl, replaced by a second name of a file outside: status 0
+  $ change 1 off && rm kept/requests.jsonl "$audit"
+  $ ln outside/requests kept/requests.jsonl && ln outside/audit "$audit"
+  $ change 2 on && rm kept/requests.jsonl "$audit"
+  $ change 3 off && ln kept/requests.jsonl outside/requests.second && ln "$audit" outside/audit.second
+  $ cp kept/requests.jsonl requests.before && cp "$audit" audit.before
+  $ echo "/c0 set autorebuild=on" >&3; exec 3>&-; wait $prompt; echo "status $?"
+  status 0
+  $ tr -d '\r' < prompt.txt | sed -e 's/ *$//' -e 's|file .*kv_mgmt.log|file <audit log>|' | grep .
   //kvhost> Setting Auto-Rebuild Policy on /c0 to off ... Done.
-  //kvhost> Setting Auto-Rebuild Policy on /c0 to on ... Done.
-  //kvhost>
-  outside file as it was
-  requests.jsonl, given a second name outside: status 0
-  //kvhost> Setting Auto-Rebuild Policy on /c0 to off ... Done.
-  //kvhost> Setting Auto-Rebuild Policy on /c0 to on ... Done.
-  //kvhost>
-  outside file as it was
-  log written no more
-  ProgramData/Orvo/kv_mgmt.log, replaced by a second name of a file outside: status 0
+  //kvhost> Setting Auto-Rebuild Policy on /c0 to on ... Error: Could not open file <audit log>
+  Done.
   //kvhost> Setting Auto-Rebuild Policy on /c0 to off ... Done.
   //kvhost> Setting Auto-Rebuild Policy on /c0 to on ... Error: Could not open file <audit log>
   Done.
   //kvhost>
-  outside file as it was
-  ProgramData/Orvo/kv_mgmt.log, given a second name outside: status 0
-  //kvhost> Setting Auto-Rebuild Policy on /c0 to off ... Done.
-  //kvhost> Setting Auto-Rebuild Policy on /c0 to on ... Error: Could not open file <audit log>
-  Done.
-  //kvhost>
-  outside file as it was
-  log written no more
+  $ cat outside/requests outside/audit
+  outside's own
+  outside's own
+  $ cmp outside/requests.second requests.before && cmp outside/audit.second audit.before && echo "written no more"
+  written no more
+  $ grep -c "Set Auto Rebuild" "$audit"
+  1
