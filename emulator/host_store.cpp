@@ -174,6 +174,15 @@ bool factsAt(const std::string& path, platform::OpenFileFacts* facts) {
     return file.valid() && platform::FactsOf(file.get(), facts) && facts->disk;
 }
 
+// The change time of an open file (see platform::OpenFileFacts); 0 when
+// the system cannot tell it, and nothing is compared.
+int64_t changeTime(HANDLE file) {
+    FILE_BASIC_INFO basic;
+    return GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)
+               ? basic.ChangeTime.QuadPart
+               : 0;
+}
+
 // Whether an open handle is a regular file: on a disk, and no folder.
 bool isRegularFile(HANDLE file, platform::OpenFileFacts* facts) {
     return platform::FactsOf(file, facts) && facts->disk &&
@@ -661,9 +670,13 @@ void LockFile::lock() {
         // file must have its name alone: one linked in at the name and
         // unlinked there again before its names were counted showed one
         // name while it kept another elsewhere, and its count would be
-        // written.
+        // written. The name is opened and the names counted in two steps:
+        // the file must not have changed from before the first to after
+        // the second (a link made or removed moves its change time).
+        const int64_t held = changeTime(file);
         platform::OpenFileFacts named;
-        if (factsAt(path_, &named) && named.identity == identity_) {
+        if (factsAt(path_, &named) && named.identity == identity_ &&
+            (held == 0 || named.changed == held)) {
             if (named.links != 1) {
                 close();
                 cannotLock(path_, kOtherNames);

@@ -58,16 +58,17 @@ enum class Opened {
     Moved,    // the name leads to another file now, or to none: open it again
 };
 
-// Whether the name `path` still leads to the file `identity` (a link at
-// the name opened itself), and that file has this name alone. The file's
-// own count of names is not enough: a file linked in at the name and
-// unlinked there again between the open and the look shows one name while
-// it keeps its other one elsewhere. Looked at last, the name leads to the
-// file only while the file has it, so one that has another name then is
-// not taken. (The name is opened and the file's names counted in two
-// steps: under wine, a link made and removed again between them by a
-// program of the POSIX system can still pass.)
-Opened NamedAlone(const std::wstring& path, const FileIdentity& identity) {
+// Whether the name `path` still leads to the file `opened` found to have
+// one name (a link at the name opened itself), and the file has this name
+// alone. The file's own count of names is not enough: a file linked in at
+// the name and unlinked there again between the open and the count shows
+// one name while it keeps its other one elsewhere. The name is opened and
+// the file's names counted in two steps, so the file must also be
+// unchanged since it was counted before (its change time, which every
+// link made or removed moves): through the whole of the look it had one
+// name, and the name led to it, so that name was its only one. A file
+// changed meanwhile is opened again.
+Opened NamedAlone(const std::wstring& path, const OpenFileFacts& opened) {
     HANDLE named = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (named == INVALID_HANDLE_VALUE)
@@ -75,9 +76,11 @@ Opened NamedAlone(const std::wstring& path, const FileIdentity& identity) {
     OpenFileFacts facts;
     const bool known = FactsOf(named, &facts) && facts.disk;
     CloseHandle(named);
-    if (!known || !(facts.identity == identity))
+    if (!known || !(facts.identity == opened.identity))
         return Opened::Moved;
-    return facts.links == 1 ? Opened::Taken : Opened::Refused;
+    if (facts.links != 1)
+        return Opened::Refused;
+    return facts.changed == opened.changed ? Opened::Taken : Opened::Moved;
 }
 
 // Whether the file open as `file` is one only the name `path` reaches (no
@@ -119,7 +122,7 @@ Opened Judge(HANDLE file, const std::wstring& path, const std::wstring& folder,
     if (refused && refused(identity))
         return Opened::Refused;
     if (!known) {
-        const Opened named = NamedAlone(path, identity);
+        const Opened named = NamedAlone(path, facts);
         if (named != Opened::Taken)
             return named;
     }
