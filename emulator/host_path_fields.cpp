@@ -4,7 +4,9 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "emulator/host_paths.h"
 #include "platform/host_files.h"
@@ -139,6 +141,34 @@ class StoreFiles {
     OwnFile files_[3];
 };
 
+// What stands where a log at `text` (below `folder`, its links inside
+// followed) is to lie: a folder at its name, or something other than a
+// folder on its way; empty when nothing does. Names not there yet are
+// made, the folders on the way too.
+std::string logPlaceProblem(const std::string& text, const std::string& folder) {
+    const std::vector<std::string> names = platform::PathNames(text);
+    if (names.empty()) {
+        // The host folder itself; an empty text names no log at all.
+        return text.empty() ? std::string() : "names a folder, not a file, in \"" + text + "\"";
+    }
+    fs::path at = pathOf(folder);
+    std::string way;
+    for (size_t i = 0; i < names.size(); ++i) {
+        at /= pathOf(names[i]);
+        way += (way.empty() ? "" : "/") + names[i];
+        std::error_code unknown;
+        const fs::file_status status = fs::status(at, unknown);
+        if (!fs::exists(status))
+            return std::string();
+        const bool last = i + 1 == names.size();
+        if (last && fs::is_directory(status))
+            return "names a folder, not a file, in \"" + text + "\"";
+        if (!last && !fs::is_directory(status))
+            return "names no file: \"" + way + "\" on its way is no folder";
+    }
+    return std::string();
+}
+
 // What is wrong with the path `text`; empty when it is sound. `store`: the
 // store's own files (null for a host held in memory).
 std::string problemOf(const std::string& text, const std::string& folder, StoreFiles* store,
@@ -167,7 +197,7 @@ std::string problemOf(const std::string& text, const std::string& folder, StoreF
                place.resolved + "\"";
     if (log && place.link)
         return "names a symbolic link, which the log is never written through, in \"" + text + "\"";
-    return std::string();
+    return log ? logPlaceProblem(text, folder) : std::string();
 }
 
 }  // namespace

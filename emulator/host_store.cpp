@@ -36,6 +36,12 @@ const char kReadOnly[] = "the file is read-only";
 // replaced, and another run may hold the lock of the file there now.
 const char kLockLost[] = "the lock file was removed or replaced while this run held it";
 
+// The reason a failed step of the store gives the user: a link at a name
+// the store does not follow is named so, any other failure by the system.
+std::string reasonOf(const StoreFailure& failed) {
+    return failed.kind == StoreFailure::Kind::Link ? kSymbolicLink : failed.why();
+}
+
 // The lock file holds the write count and nothing else: 0 bytes while it
 // is new (or was shortened), 8 with the count. A file of another size at
 // its name is something else (another host file, a user's notes), which
@@ -260,10 +266,17 @@ bool LockFile::reopen(std::string* why) {
             *why = failed.why();
             return false;
         }
-        const LockFileFound found = judgeLockFile(facts, why);
+        LockFileFound found = judgeLockFile(facts, why);
+        // A count followed from the open on (mapped, a new file grown to
+        // hold it) is followed only once the name, looked at last, still
+        // leads to the file, of that name alone: a file linked in at the
+        // name and out again meanwhile kept its other name elsewhere.
+        StoreFacts named;
+        if (found == LockFileFound::Own && kStoreSystem.keepsLockFileOpen)
+            found = judgeName(facts, &named, why);
         if (found == LockFileFound::Removed && opens < kOpens)
             continue;
-        if (found == LockFileFound::Other)
+        if (found != LockFileFound::Own)
             return false;
         file_ = std::move(opened.file);
         identity_ = facts.stamp.identity();
@@ -300,7 +313,7 @@ bool LockFile::settleUnopened(const platform::LockHandle::Opened& opened, std::s
     const StoreFailure::Kind kind = opened.failure.kind;
     if (shared_ && (kind == StoreFailure::Kind::Missing || kind == StoreFailure::Kind::Denied))
         return true;
-    *why = kind == StoreFailure::Kind::Link ? kSymbolicLink : opened.failure.why();
+    *why = reasonOf(opened.failure);
     return false;
 }
 
@@ -317,16 +330,23 @@ void LockFile::lock() {
             close();
             cannotLock(path_, failed.why());
         }
-        // What the path names now, under the lock: a file grown past the
-        // count meanwhile (a user's notes) is no lock file any more.
+        // What the path names now, under the lock, looked at last: a file
+        // grown past the count meanwhile (a user's notes) is no lock file
+        // any more, nor one given another name.
+        StoreFacts held;
+        if (const StoreFailure failed = file_.facts(&held)) {
+            close();
+            cannotLock(path_, failed.why());
+        }
         StoreFacts named;
-        const bool same = namedNow(&named);
-        if (same && judgeLockFile(named, &why) == LockFileFound::Other) {
+        const LockFileFound found = judgeName(held, &named, &why);
+        if (found == LockFileFound::Other) {
             close();
             cannotLock(path_, why);
         }
         // A count read through this open (mapped) needs the file's first
         // 8 bytes.
+        const bool same = found == LockFileFound::Own;
         if (same && !file_.countAdrift(named)) {
             locked_ = true;
             awaitEarlierWriter();
@@ -334,8 +354,9 @@ void LockFile::lock() {
         }
         // The path names another file now, or none, or the file was
         // shortened under the count: that file is opened again. The
-        // processes still following the old file's count are told to look.
-        if (!same)
+        // processes still following the old file's count (where it is
+        // followed from the open on) are told to look.
+        if (!same && kStoreSystem.keepsLockFileOpen)
             countWrite();
         close();
     }
@@ -365,6 +386,17 @@ void LockFile::close() {
 bool LockFile::namedNow(StoreFacts* named) const {
     return !platform::FactsAt(path_, Links::NotFollowed, named) &&
            named->stamp.identity() == identity_;
+}
+
+LockFileFound LockFile::judgeName(const StoreFacts& opened, StoreFacts* named,
+                                  std::string* why) const {
+    why->clear();
+    if (platform::FactsAt(path_, Links::NotFollowed, named) ||
+        !(named->stamp.identity() == opened.stamp.identity()))
+        return LockFileFound::Removed;
+    const LockFileFound found = judgeLockFile(*named, why);
+    const bool moved = !kStoreSystem.namesFactsAtOnce && named->changed != opened.changed;
+    return found == LockFileFound::Own && moved ? LockFileFound::Removed : found;
 }
 
 void LockFile::countWrite() {
@@ -459,7 +491,7 @@ platform::StoreFile createTemporary(const std::string& temporary, const FileStam
     if (!failed)
         failed = file.takeWriterLock();
     if (failed)
-        refuse(temporary, "write", failed.why());
+        refuse(temporary, "write", reasonOf(failed));
     return file;
 }
 

@@ -56,6 +56,15 @@ std::optional<platform::HandOver> handOverLike(const FileStamp& file);
 // is empty, "." or ".."): no host file, nothing to make.
 void refuseFolderName(const std::string& path);
 
+// What a file found at the lock file's name is, by its facts (of the file
+// opened there, or of the name): the store's own lock file, one that lost
+// its name (removed between its open and the look at it: the name is
+// opened again), or something else, *why telling what ("a symbolic link",
+// "not a regular file", "a file with other names (hard links)", "not a
+// lock file (it holds 25 bytes, a lock file 0 or 8)").
+enum class LockFileFound { Own, Removed, Other };
+LockFileFound judgeLockFile(const platform::StoreFacts& facts, std::string* why);
+
 // The lock file "<host file>.lock": every change of the host file runs
 // under its exclusive lock, and it holds the file's write count, an 8-byte
 // number at its start (0 bytes while it is new or shortened, 8 with the
@@ -155,6 +164,15 @@ class LockFile {
     // Whether the lock file's path names the file open now; what it names
     // in *named.
     bool namedNow(platform::StoreFacts* named) const;
+    // What the lock file's name leads to, looked at last, for the file
+    // open as `opened` says: Own when it leads to that file, which has this
+    // name alone and (where the name and the file's names are asked in two
+    // steps) did not change between the two looks; Removed when it leads
+    // to another file or none, or the file changed meanwhile (the name is
+    // opened again); Other, *why telling what, otherwise. What the name
+    // leads to in *named.
+    LockFileFound judgeName(const platform::StoreFacts& opened, platform::StoreFacts* named,
+                            std::string* why) const;
     // The host file whose lock file this is.
     [[nodiscard]] std::string hostFile() const;
 
@@ -165,15 +183,6 @@ class LockFile {
     bool shared_ = false;
     std::string whyShared_;
 };
-
-// What a file found at the lock file's name is, by its facts (of the file
-// opened there, or of the name): the store's own lock file, one that lost
-// its name (removed between its open and the look at it: the name is
-// opened again), or something else, *why telling what ("a symbolic link",
-// "not a regular file", "a file with other names (hard links)", "not a
-// lock file (it holds 25 bytes, a lock file 0 or 8)").
-enum class LockFileFound { Own, Removed, Other };
-LockFileFound judgeLockFile(const platform::StoreFacts& facts, std::string* why);
 
 // The exclusive lock of a lock file, held for the object's lifetime.
 class HostFileLock {

@@ -50,8 +50,12 @@ using RefusedFile = std::function<bool(const FileIdentity&)>;
 // point), never to a file with other names (hard links), nor to a file
 // that `refused` names when it is given (the file that was opened: a
 // folder on the way replaced by a link cannot lead elsewhere), so that the
-// text cannot land in another file, such as the host file. Such a file
-// fails to open with kErrorAccessDenied.
+// text cannot land in another file, such as the host file. The name is
+// looked at last, once the file opened was judged: it must still lead to
+// that file, of that name alone (a file linked in at the name and unlinked
+// there again meanwhile shows one name of its own), and is opened again
+// when it leads to another by then. Such a file fails to open with
+// kErrorAccessDenied.
 [[nodiscard]] AppendOutcome AppendToOwnFile(const char* path, std::string_view bytes,
                                             const RefusedFile& refused = nullptr);
 
@@ -115,9 +119,11 @@ class OwnFolder {
     [[nodiscard]] uint32_t makeFolders(const std::string& relative, const HandOver* handOver);
 
     // Appends `bytes` to the file `relative` as AppendToOwnFile does, made
-    // when missing. A regular file stays open for the next append to the
-    // same path, which asks only whether the name still leads to it (a log
-    // takes many lines); one removed or replaced is opened and checked anew.
+    // when missing, with the folders missing on its way (as makeFolders
+    // makes them). A regular file stays open for the next append to the
+    // same path, which asks only whether the name still leads to it, of
+    // that name alone (a log takes many lines); one removed or replaced is
+    // opened and checked anew, one that gained another name is not written.
     [[nodiscard]] AppendOutcome append(const std::string& relative, std::string_view bytes,
                                        const RefusedFile& refused, const HandOver* handOver);
 

@@ -43,6 +43,11 @@ struct StoreSystem {
     // A file's stamp, asked by its name, carries its identity (POSIX: one
     // status call tells all). On Windows the number costs an open.
     bool stampCarriesIdentity;
+    // A file's facts asked by its name are taken at one moment (POSIX: one
+    // status call). On Windows the name is opened and the file then asked,
+    // so a file linked in at the name and out again between the two steps
+    // is told only by its change time (StoreFacts::changed).
+    bool namesFactsAtOnce;
 };
 extern const StoreSystem kStoreSystem;
 
@@ -98,6 +103,9 @@ struct StoreFacts {
     bool link = false;     // a symbolic link (on Windows any reparse point), opened itself
     uint64_t links = 0;    // its names: 0 once it was removed while open
     FileStamp stamp;       // its identity and size among it
+    // Its last change of any kind, a name made or removed included (POSIX:
+    // the status-change time; Windows: the change time), nanoseconds.
+    int64_t changed = 0;
 };
 
 // Whether a symbolic link at a path's last name is followed.

@@ -37,14 +37,32 @@ uint32_t AppendErrorOf(int error) {
 
 namespace {
 
-// Whether the file open as `fd` is one only this name reaches (a regular
-// file with no other names, or a FIFO or device, which hold no text) and
-// none that `refused` names.
-bool MayTake(int fd, const RefusedFile& refused) {
+// What an own file opened by its name turns out to be.
+enum class Opened {
+    Taken,    // the file of this name alone (or a FIFO or device, which hold no text)
+    Refused,  // a file with other names, or one that `refused` names
+    Moved,    // the name leads to another file now, or to none: open it again
+};
+
+// Judges the file open as `fd`, opened as `name` in the folder open as
+// `folder`. Its own count of names is not enough: a file linked in at the
+// name and unlinked there again between the open and the look shows one
+// name while it keeps its other one elsewhere. So the name is looked at
+// last, and must still lead to the file, which must then have that name
+// alone: a file that has another name while this one leads to it is never
+// taken, in any order of events.
+Opened Judge(int fd, int folder, const char* name, const RefusedFile& refused) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_nlink != 1))
-        return false;
-    return !refused || !refused(IdentityOfStat(st));
+    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_nlink != 1) ||
+        (refused && refused(IdentityOfStat(st))))
+        return Opened::Refused;
+    if (!S_ISREG(st.st_mode))
+        return Opened::Taken;
+    struct stat named {};
+    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(IdentityOfStat(named) == IdentityOfStat(st)))
+        return Opened::Moved;
+    return named.st_nlink == 1 ? Opened::Taken : Opened::Refused;
 }
 
 // The append lock that the Windows build takes under wine, one byte far
@@ -102,20 +120,25 @@ int OpenToAppend(int folder, const char* name, bool ownFile, bool make, const Re
     // Not waiting for a FIFO's reader: it fails at once with ENXIO.
     const int flags =
         O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (ownFile ? O_NOFOLLOW : 0);
-    *made = false;
-    const int fd =
-        make ? OpenOrMakeAt(folder, name, flags, 0666, made) : ::openat(folder, name, flags);
-    if (fd < 0) {
-        *error = AppendErrorOf(errno);
-        return -1;
-    }
-    if (ownFile && !MayTake(fd, refused)) {
+    while (true) {
+        *made = false;
+        const int fd =
+            make ? OpenOrMakeAt(folder, name, flags, 0666, made) : ::openat(folder, name, flags);
+        if (fd < 0) {
+            *error = AppendErrorOf(errno);
+            return -1;
+        }
+        const Opened opened = ownFile ? Judge(fd, folder, name, refused) : Opened::Taken;
+        if (opened == Opened::Taken) {
+            *error = kErrorSuccess;
+            return fd;
+        }
         (void)::close(fd);
-        *error = kErrorAccessDenied;
-        return -1;
+        if (opened == Opened::Refused) {
+            *error = kErrorAccessDenied;
+            return -1;
+        }
     }
-    *error = kErrorSuccess;
-    return fd;
 }
 
 uint32_t WriteAppended(int fd, std::string_view bytes) {

@@ -17,8 +17,9 @@ namespace platform {
 // for appending only, made when missing and `make` (*made), without waiting for a
 // FIFO's reader. An own file is never opened through a symbolic link at its
 // name, and must be one only this name reaches and none that `refused`
-// names (else -1 with *error kErrorAccessDenied). -1 and *error when it
-// cannot be opened.
+// names (else -1 with *error kErrorAccessDenied): the name is looked at
+// again once the file is open, and one that leads to another file by then
+// is opened again. -1 and *error when it cannot be opened.
 [[nodiscard]] int OpenToAppend(int folder, const char* name, bool ownFile, bool make,
                                const RefusedFile& refused, bool* made, uint32_t* error);
 

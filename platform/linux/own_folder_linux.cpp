@@ -309,7 +309,8 @@ AppendOutcome OwnFolder::append(const std::string& relative, std::string_view by
         break;
     }
     // The file anew: the path resolved and checked, its folder opened step
-    // by step, the file itself never through a link at its name.
+    // by step (the folders missing on the way made, as makeFolders makes
+    // them), the file itself never through a link at its name.
     const std::string& root = this->root();
     const PathPlace place = ResolveBelow(root, relative);
     std::vector<std::string> names = NamesBelow(root, place.resolved);
@@ -320,7 +321,7 @@ AppendOutcome OwnFolder::append(const std::string& relative, std::string_view by
     const std::string name = names.back();
     names.pop_back();
     bool made = false;
-    const int folder = OpenFolderBelow(kept_->folder(root), names, false, nullptr, &made);
+    const int folder = OpenFolderBelow(kept_->folder(root), names, makes_, handOver, &made);
     if (folder < 0) {
         outcome.openError = AppendErrorOf(errno);
         return outcome;

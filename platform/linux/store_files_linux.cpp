@@ -21,7 +21,7 @@
 namespace platform {
 
 const StoreSystem kStoreSystem = {/*holdsVersions=*/true, /*keepsLockFileOpen=*/true,
-                                  /*stampCarriesIdentity=*/true};
+                                  /*stampCarriesIdentity=*/true, /*namesFactsAtOnce=*/true};
 
 namespace {
 
@@ -67,6 +67,7 @@ StoreFacts FactsOfStat(const struct stat& st) {
     facts.link = S_ISLNK(st.st_mode);
     facts.links = static_cast<uint64_t>(st.st_nlink);
     facts.stamp = StampOfStat(st);
+    facts.changed = facts.stamp.changed;
     return facts;
 }
 

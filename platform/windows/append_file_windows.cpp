@@ -51,21 +51,55 @@ void TakeBackMade(const std::wstring& final, const FileIdentity& identity) {
     CloseHandle(made);
 }
 
+// What an own file opened by its name turns out to be.
+enum class Opened {
+    Taken,    // the file of this name alone (or a pipe or device, which hold no text)
+    Refused,  // a file it may not be (below)
+    Moved,    // the name leads to another file now, or to none: open it again
+};
+
+// Whether the name `path` still leads to the file `opened` found to have
+// one name (a link at the name opened itself), and the file has this name
+// alone. The file's own count of names is not enough: a file linked in at
+// the name and unlinked there again between the open and the count shows
+// one name while it keeps its other one elsewhere. The name is opened and
+// the file's names counted in two steps, so the file must also be
+// unchanged since it was counted before (its change time, which every
+// link made or removed moves): through the whole of the look it had one
+// name, and the name led to it, so that name was its only one. A file
+// changed meanwhile is opened again.
+Opened NamedAlone(const std::wstring& path, const OpenFileFacts& opened) {
+    HANDLE named = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return Opened::Moved;
+    OpenFileFacts facts;
+    const bool known = FactsOf(named, &facts) && facts.disk;
+    CloseHandle(named);
+    if (!known || !(facts.identity == opened.identity))
+        return Opened::Moved;
+    if (facts.links != 1)
+        return Opened::Refused;
+    return facts.changed == opened.changed ? Opened::Taken : Opened::Moved;
+}
+
 // Whether the file open as `file` is one only the name `path` reaches (no
 // link or other reparse point opened itself, no file reached through a
 // link: the file's own name is another, as wine follows the links of the
 // POSIX system; no file with other names), that lies in `folder` (its
 // system's path; empty: anywhere) and none that `refused` names. A file
-// this open made (`made`) where it may not be taken is taken back.
-bool MayTake(HANDLE file, const std::wstring& path, const std::wstring& folder,
+// this open made (`made`) where it may not be taken is taken back. The
+// file checked last at this name (the same log, line after line), which
+// had the name alone then, is asked again only for its count of names.
+Opened Judge(HANDLE file, const std::wstring& path, const std::wstring& folder,
              const RefusedFile& refused, bool made) {
     OpenFileFacts facts;
     if (!FactsOf(file, &facts))
-        return false;
+        return Opened::Refused;
     if (!facts.disk)
-        return true;  // a pipe or device holds no text
+        return Opened::Taken;  // a pipe or device holds no text
     if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || facts.links != 1)
-        return false;
+        return Opened::Refused;
     FileIdentity identity = facts.identity;
     const bool known = lastChecked.name == path && lastChecked.folder == folder &&
                        lastChecked.identity == identity;
@@ -81,14 +115,19 @@ bool MayTake(HANDLE file, const std::wstring& path, const std::wstring& folder,
         if (!own || !inside) {
             if (made && !final.empty())
                 TakeBackMade(final, identity);
-            return false;
+            return Opened::Refused;
         }
         identity.path = Utf8OfWide(final);
     }
     if (refused && refused(identity))
-        return false;
+        return Opened::Refused;
+    if (!known) {
+        const Opened named = NamedAlone(path, facts);
+        if (named != Opened::Taken)
+            return named;
+    }
     lastChecked = CheckedFile{path, folder, identity};
-    return true;
+    return Opened::Taken;
 }
 
 // Takes back the `written` bytes a write that failed part of the way left
@@ -108,6 +147,44 @@ void TakeBackPartialWrite(const std::wstring& path, HANDLE appended, DWORD writt
     CloseHandle(file);
 }
 
+// Opens the file `wide` for appending, made when missing and `make`
+// (outcome->created); a passing reader that shares no writing holds the
+// open back for a moment. INVALID_HANDLE_VALUE, with outcome->openError,
+// when it cannot be opened.
+HANDLE OpenToAppend(const std::wstring& wide, bool ownFile, bool make, AppendOutcome* outcome) {
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (ownFile ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    bool linkToNothing = false;
+    const auto open = [&](DWORD disposition) {
+        file = CreateFileW(wide.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kShareAll,
+                           nullptr, disposition, flags, nullptr);
+        return file != INVALID_HANDLE_VALUE;
+    };
+    outcome->created = false;
+    (void)RetryPastHolders(wide, [&] {
+        if (!ownFile) {
+            const bool opened = open(OPEN_ALWAYS);
+            outcome->created = opened && GetLastError() != ERROR_ALREADY_EXISTS;
+            return opened;
+        }
+        // An own file is made only where nothing stands at its name: wine
+        // shows no link that names no file, and making the file at such a
+        // name would make it where the link points.
+        if (open(OPEN_EXISTING) || GetLastError() != ERROR_FILE_NOT_FOUND || !make)
+            return file != INVALID_HANDLE_VALUE;
+        outcome->created = open(CREATE_NEW);
+        if (outcome->created || GetLastError() != ERROR_FILE_EXISTS)
+            return outcome->created;
+        // Made by another meanwhile, or a link to no file (which stays so:
+        // no holder to wait for).
+        linkToNothing = !open(OPEN_EXISTING) && GetLastError() == ERROR_FILE_NOT_FOUND;
+        return file != INVALID_HANDLE_VALUE || linkToNothing;
+    });
+    if (file == INVALID_HANDLE_VALUE)
+        outcome->openError = linkToNothing ? kErrorAccessDenied : GetLastError();
+    return file;
+}
+
 }  // namespace
 
 AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile, bool make,
@@ -117,42 +194,20 @@ AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile
         outcome.writeError = kErrorInvalidParameter;
         return outcome;
     }
-    // A passing reader that shares no writing holds the open back for a
-    // moment.
+    // An own file whose name led elsewhere by the time it was judged is
+    // opened again.
     const std::wstring wide = SystemPath(path);
-    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (ownFile ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE file = INVALID_HANDLE_VALUE;
-    bool linkToNothing = false;
-    const auto open = [&](DWORD disposition) {
-        file = CreateFileW(wide.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kShareAll,
-                           nullptr, disposition, flags, nullptr);
-        return file != INVALID_HANDLE_VALUE;
-    };
-    (void)RetryPastHolders(wide, [&] {
-        if (!ownFile) {
-            const bool opened = open(OPEN_ALWAYS);
-            outcome.created = opened && GetLastError() != ERROR_ALREADY_EXISTS;
-            return opened;
-        }
-        // An own file is made only where nothing stands at its name: wine
-        // shows no link that names no file, and making the file at such a
-        // name would make it where the link points.
-        if (open(OPEN_EXISTING) || GetLastError() != ERROR_FILE_NOT_FOUND || !make)
-            return file != INVALID_HANDLE_VALUE;
-        outcome.created = open(CREATE_NEW);
-        if (outcome.created || GetLastError() != ERROR_FILE_EXISTS)
-            return outcome.created;
-        // Made by another meanwhile, or a link to no file (which stays so:
-        // no holder to wait for).
-        linkToNothing = !open(OPEN_EXISTING) && GetLastError() == ERROR_FILE_NOT_FOUND;
-        return file != INVALID_HANDLE_VALUE || linkToNothing;
-    });
-    if (file == INVALID_HANDLE_VALUE) {
-        outcome.openError = linkToNothing ? kErrorAccessDenied : GetLastError();
-        return outcome;
+    Opened opened = Opened::Moved;
+    while (opened == Opened::Moved) {
+        file = OpenToAppend(wide, ownFile, make, &outcome);
+        if (file == INVALID_HANDLE_VALUE)
+            return outcome;
+        opened = ownFile ? Judge(file, wide, folder, refused, outcome.created) : Opened::Taken;
+        if (opened != Opened::Taken)
+            CloseHandle(file);
     }
-    if (ownFile && !MayTake(file, wide, folder, refused, outcome.created)) {
-        CloseHandle(file);
+    if (opened == Opened::Refused) {
         outcome.openError = kErrorAccessDenied;
         return outcome;
     }

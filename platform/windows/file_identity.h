@@ -24,6 +24,9 @@ struct OpenFileFacts {
     DWORD links = 0;
     uint64_t size = 0;
     FILETIME lastWrite = {};
+    // The last change of the file or of its names (a link made or removed
+    // moves it; under wine it is the POSIX system's change time).
+    int64_t changed = 0;
     FileIdentity identity;
 };
 
@@ -47,6 +50,7 @@ inline bool FactsOf(HANDLE file, OpenFileFacts* facts) {
     facts->size = static_cast<uint64_t>(standard.EndOfFile.QuadPart);
     facts->lastWrite.dwLowDateTime = static_cast<DWORD>(basic.LastWriteTime.QuadPart);
     facts->lastWrite.dwHighDateTime = static_cast<DWORD>(basic.LastWriteTime.QuadPart >> 32);
+    facts->changed = basic.ChangeTime.QuadPart;
     facts->identity = FileIdentity{0, static_cast<uint64_t>(internal.IndexNumber.QuadPart), {}};
     return true;
 }

@@ -161,10 +161,20 @@ uint32_t OwnFolder::makeFolders(const std::string& relative, const HandOver*) {
 }
 
 AppendOutcome OwnFolder::append(const std::string& relative, std::string_view bytes,
-                                const RefusedFile& refused, const HandOver*) {
+                                const RefusedFile& refused, const HandOver* handOver) {
     (void)root();
-    return AppendBelow(Joined(folder_, relative).c_str(), bytes, true, makes_, kept_->wideRoot,
-                       refused);
+    const std::string path = Joined(folder_, relative);
+    AppendOutcome outcome =
+        AppendBelow(path.c_str(), bytes, true, makes_, kept_->wideRoot, refused);
+    // A folder missing on the way is made as makeFolders makes it (asked
+    // only then: each look at a name costs an open), and the file then.
+    const size_t separator = relative.find_last_of("\\/");
+    if (outcome.openError != kErrorPathNotFound || !makes_ || separator == std::string::npos)
+        return outcome;
+    const uint32_t made = makeFolders(relative.substr(0, separator), handOver);
+    if (made != kErrorSuccess && made != kErrorAlreadyExists)
+        return outcome;
+    return AppendBelow(path.c_str(), bytes, true, makes_, kept_->wideRoot, refused);
 }
 
 }  // namespace platform

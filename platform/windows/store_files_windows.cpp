@@ -18,7 +18,7 @@
 namespace platform {
 
 const StoreSystem kStoreSystem = {/*holdsVersions=*/false, /*keepsLockFileOpen=*/false,
-                                  /*stampCarriesIdentity=*/false};
+                                  /*stampCarriesIdentity=*/false, /*namesFactsAtOnce=*/false};
 
 namespace {
 
@@ -93,6 +93,7 @@ StoreFacts FactsOfOpen(HANDLE file) {
     facts.links = open.links;
     facts.stamp = StampOf(open.size, open.lastWrite);
     facts.stamp.inode = open.identity.file;
+    facts.changed = open.changed * 100;  // from 100-nanosecond ticks
     return facts;
 }
 
@@ -283,10 +284,68 @@ StoreFailure RenameOver(const std::string& from, const std::string& to) {
     return replaced ? StoreFailure{} : LastFailure();
 }
 
+namespace {
+
+// Whether the file open as `file` (`facts`) is what stands at the name
+// `path` itself: a link or junction opened itself, or a file whose path,
+// as the system gives it, is that name in its folder's. Wine follows a
+// link of the POSIX system whatever it is asked, and the file it opens
+// then has another path. A path the system cannot tell leaves the open as
+// the only check.
+bool OpenedItself(HANDLE file, const OpenFileFacts& facts, const std::wstring& path) {
+    if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return true;
+    const size_t separator = path.find_last_of(L"\\/");
+    const std::wstring final = FinalPathOf(file);
+    if (final.empty() || separator == std::wstring::npos)
+        return true;
+    HANDLE folder = CreateFileW(path.substr(0, separator + 1).c_str(), 0, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return true;
+    std::wstring named = FinalPathOf(folder);
+    CloseHandle(folder);
+    if (named.empty())
+        return true;
+    if (named.back() != L'\\')
+        named += L'\\';
+    named += path.substr(separator + 1);
+    return CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), named.c_str(),
+                                static_cast<int>(named.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
 StoreFailure RemoveFile(const std::string& path) {
+    // The name itself is opened to be removed: never a file a link there
+    // leads to (see OpenedItself), which is left as it is (a Link failure),
+    // nor a folder.
     const std::wstring wide = WideOfUtf8(path);
-    const bool removed = RetryPastHolders(wide, [&] { return DeleteFileW(wide.c_str()) != FALSE; });
-    return removed ? StoreFailure{} : LastFailure();
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    (void)RetryPastHolders(wide, [&] {
+        opened = CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                             OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        return opened != INVALID_HANDLE_VALUE;
+    });
+    if (opened == INVALID_HANDLE_VALUE)
+        return LastFailure();
+    OpenFileFacts facts;
+    StoreFailure failure;
+    if (!FactsOf(opened, &facts)) {
+        failure = LastFailure();
+    } else if (facts.disk && (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        failure = FailureOf(ERROR_ACCESS_DENIED);
+    } else if (facts.disk && !OpenedItself(opened, facts, wide)) {
+        failure.kind = StoreFailure::Kind::Link;
+        failure.error = ERROR_ACCESS_DENIED;
+    } else {
+        FILE_DISPOSITION_INFO gone = {TRUE};
+        if (!SetFileInformationByHandle(opened, FileDispositionInfo, &gone, sizeof gone))
+            failure = LastFailure();
+    }
+    CloseHandle(opened);
+    return failure;
 }
 
 // An open lock file: its handle, whether it may be written, and, while it

@@ -130,25 +130,25 @@ change and log as before.
   $ rm -rf "$shared"
 
 What a run makes beside a host file (the lock file, the machine's folders,
-the audit log) takes the host file's permissions, its owner keeping
-reading and writing, a folder searchable by whoever may read it, whatever
-the process's mask: a host file its group may change may be locked,
-changed and logged by the group's users. A host file marked read-only
-(0444), which no run changes, root's neither, gets none of them. Each
-case makes them anew.
+the audit log, the request log and its folder) takes the host file's
+permissions, its owner keeping reading and writing, a folder searchable by
+whoever may read it, whatever the process's mask: a host file its group
+may change may be locked, changed and logged by the group's users. A host
+file marked read-only (0444), which no run changes, root's neither, gets
+none of them. Each case makes them anew.
 
   $ shared=$(mktemp -d /tmp/kv-mode.XXXXXX) && chmod 0777 "$shared"
   $ export KV_EMULATED_HOST="$shared/host.json"
   $ for mode in 0664 0640 0444; do
-  >   rm -rf "$shared"/* && cp before.json "$shared/host.json"
+  >   rm -rf "$shared"/* && jq '.request_log = "logs/requests.jsonl"' before.json > "$shared/host.json"
   >   chgrp 100 "$shared/host.json" && chmod $mode "$shared/host.json"
   >   (umask 077; KV_CLI_LOG=on "$KV_CLI" /c0 show autorebuild > /dev/null)
   >   (umask 077; KV_CLI_LOG=on "$KV_CLI" /c0 set autorebuild=on > /dev/null 2>&1)
-  >   cd "$shared" && echo "$mode:" $(stat -c '%n %a' host.json.lock ProgramData ProgramData/Orvo ProgramData/Orvo/kv_mgmt.log 2>&1) && cd - > /dev/null
+  >   cd "$shared" && echo "$mode:" $(stat -c '%n %a' host.json.lock ProgramData ProgramData/Orvo ProgramData/Orvo/kv_mgmt.log logs logs/requests.jsonl 2>&1 | sed 's/^stat: cannot statx //') && cd - > /dev/null
   > done
-  0664: host.json.lock 664 ProgramData 775 ProgramData/Orvo 775 ProgramData/Orvo/kv_mgmt.log 664
-  0640: host.json.lock 640 ProgramData 750 ProgramData/Orvo 750 ProgramData/Orvo/kv_mgmt.log 640
-  0444: stat: cannot statx 'host.json.lock': No such file or directory stat: cannot statx 'ProgramData': No such file or directory stat: cannot statx 'ProgramData/Orvo': No such file or directory stat: cannot statx 'ProgramData/Orvo/kv_mgmt.log': No such file or directory
+  0664: host.json.lock 664 ProgramData 775 ProgramData/Orvo 775 ProgramData/Orvo/kv_mgmt.log 664 logs 775 logs/requests.jsonl 664
+  0640: host.json.lock 640 ProgramData 750 ProgramData/Orvo 750 ProgramData/Orvo/kv_mgmt.log 640 logs 750 logs/requests.jsonl 640
+  0444: 'host.json.lock': No such file or directory 'ProgramData': No such file or directory 'ProgramData/Orvo': No such file or directory 'ProgramData/Orvo/kv_mgmt.log': No such file or directory 'logs': No such file or directory 'logs/requests.jsonl': No such file or directory
 
 A user who may read the host file but not write its lock file reads it
 under the lock file's shared lock: a show works, and a change is refused

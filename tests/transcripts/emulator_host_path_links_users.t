@@ -68,14 +68,16 @@ made is the user's.
   Orvo/kv_mgmt.log nobody
 
 Links that stay in the user's folder are followed, and what root makes
-through them (the folders, the audit log, the request log) is the user's.
+through them (the folders, the audit log, the request log and its folder)
+is the user's.
 
-  $ user sh -c "jq '.request_log = \"in/requests.jsonl\" | .machine.common_app_data = \"in/Data\"' '$shared/good.json' > '$shared/host.json'"
+  $ user sh -c "jq '.request_log = \"in/logs/requests.jsonl\" | .machine.common_app_data = \"in/Data\"' '$shared/good.json' > '$shared/host.json'"
   $ "$KV_CLI" /c0 set autorebuild=on
   Setting Auto-Rebuild Policy on /c0 to on ... Done.
   
-  $ cd "$shared" && stat -c '%n %U' sub/requests.jsonl sub/Data sub/Data/Orvo sub/Data/Orvo/kv_mgmt.log && cd - > /dev/null
-  sub/requests.jsonl nobody
+  $ cd "$shared" && stat -c '%n %U' sub/logs sub/logs/requests.jsonl sub/Data sub/Data/Orvo sub/Data/Orvo/kv_mgmt.log && cd - > /dev/null
+  sub/logs nobody
+  sub/logs/requests.jsonl nobody
   sub/Data nobody
   sub/Data/Orvo nobody
   sub/Data/Orvo/kv_mgmt.log nobody

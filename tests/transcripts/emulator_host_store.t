@@ -87,14 +87,38 @@ was.
   $ cmp -s host.json before.json && echo untouched
   untouched
 
-A temporary file that a killed writer left behind is replaced by the next
-write.
+What a killed writer (or anyone) left at the temporary file's name is
+removed by the next write, never written through: a half-written version,
+a second name of a file outside the folder, a symbolic link to one. The
+file outside stays as it was, and the new version has a name of its own.
+(Wine follows a link of the POSIX system where Windows opens the link
+itself: the Windows build leaves such a link as it is and refuses the
+change in one line, "host.json.tmp: cannot write the emulated host file:
+a symbolic link".)
 
-  $ rmdir host.json.tmp && echo '{"format": 1, "half a' > host.json.tmp
-  $ "$KV_CLI" /c0 set autorebuild=off
-  Setting Auto-Rebuild Policy on /c0 to off ... Done.
-  
-  $ ls host.json*
+  $ rmdir host.json.tmp && mkdir outside
+  $ for left in half-written "second name" "symbolic link"; do
+  >   echo "outside's own" > outside/file
+  >   case $left in
+  >     half-written) echo '{"format": 1, "half a' > host.json.tmp;;
+  >     "second name") ln outside/file host.json.tmp;;
+  >     "symbolic link") ln -s outside/file host.json.tmp;;
+  >   esac
+  >   "$KV_CLI" /c0 set autorebuild=off > out.txt 2>&1; status=$?
+  >   case "$KV_CLI:$status:$left" in
+  >     *-wine:1:"symbolic link") grep -q 'json.tmp: cannot write the emulated host file: a symbolic link$' out.txt &&
+  >       test -L host.json.tmp && rm host.json.tmp && echo "$left: not written through";;
+  >     *:0:*) test -e host.json.tmp -o -L host.json.tmp || echo "$left: not written through";;
+  >   esac
+  >   echo "$left: outside: $(cat outside/file); the host file's names: $(stat -c %h host.json)"
+  > done
+  half-written: not written through
+  half-written: outside: outside's own; the host file's names: 1
+  second name: not written through
+  second name: outside: outside's own; the host file's names: 1
+  symbolic link: not written through
+  symbolic link: outside: outside's own; the host file's names: 1
+  $ rm -r outside && ls host.json*
   host.json
   host.json.lock
   $ "$KV_CLI" /c0 show autorebuild

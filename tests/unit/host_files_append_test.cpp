@@ -75,6 +75,71 @@ TEST(HostFilesAppend, AnOwnFileIsNeverAnotherFile) {
     }
 }
 
+// A log is judged once it is open, its name looked at last: a file that
+// gains another name while it is opened (as one does that a hard link from
+// outside was swapped in at the name for, and out again) takes no line,
+// and the name's new file takes the line of one that was moved away
+// meanwhile. The refused files are asked about in between, which is where
+// the change is made here; each case has a name of its own, so that no
+// case finds the file of another one.
+TEST(HostFilesAppend, AnOwnFileChangedWhileItOpensIsJudgedByItsNameLast) {
+    const ScratchFolder scratch("append");
+    const fs::path host = scratch.path() / "host";
+    const fs::path outside = scratch.path() / "outside";
+    fs::create_directories(host);
+    fs::create_directories(outside);
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path& log, const fs::path& outside, std::error_code& error);
+        bool taken;
+        const char* logHolds;    // what the name holds after the append
+        const char* movedHolds;  // what the file opened first holds under its other name
+    };
+    const Case cases[] = {
+        {"left alone", [](const fs::path&, const fs::path&, std::error_code&) {}, true,
+         "old\nline\n", nullptr},
+        {"given a second name outside",
+         [](const fs::path& log, const fs::path& out, std::error_code& e) {
+             fs::create_hard_link(log, out / log.filename(), e);
+         },
+         false, "old\n", "old\n"},
+        {"moved outside",
+         [](const fs::path& log, const fs::path& out, std::error_code& e) {
+             fs::rename(log, out / log.filename(), e);
+         },
+         true, "line\n", "old\n"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "requests" + std::to_string(++number) + ".jsonl";
+        write(host / name, "old\n");
+        std::error_code error;
+        bool changed = false;
+        const auto change = [&](const platform::FileIdentity&) {
+            if (!changed)
+                c.change(host / name, outside, error);
+            changed = true;
+            return false;
+        };
+        platform::OwnFolder folder(host.string());
+        const platform::AppendOutcome outcome = folder.append(name, "line\n", change, nullptr);
+        if (error) {
+            // Links need rights that a Windows user may lack.
+            std::cout << c.name << ": not made here (" << error.message() << ")\n";
+            continue;
+        }
+        EXPECT_EQ(outcome.ok(), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(outcome.openError, platform::kErrorAccessDenied);
+        }
+        EXPECT_EQ(contents(host / name), c.logHolds);
+        if (c.movedHolds != nullptr) {
+            EXPECT_EQ(contents(outside / name), c.movedHolds);
+        }
+    }
+}
+
 // A file to be written anew (an event capture) is asked about once it is
 // open, before anything in it is cut: whatever its name leads to (here a
 // link, which another process could put there after any look at the name),

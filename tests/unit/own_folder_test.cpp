@@ -176,16 +176,22 @@ TEST_F(OwnFolderTest, ALinkPutOnTheWayAfterTheCheckLeadsNothingOut) {
 }
 
 // A log kept open from one line to the next takes its lines in the file
-// its name led to when it was checked, or in none: a name replaced by a
-// link to a file outside takes no line, and neither does the file; a
-// folder on the way replaced by a link leaves the lines in the file that
-// was checked; a log removed is made anew.
+// its name led to when it was checked, or in none: a log that gains a
+// second name (a hard link outside) is written no more while it has it; a
+// name replaced by a link to a file outside takes no line, and neither
+// does the file; a folder on the way replaced by a link leaves the lines
+// in the file that was checked; a log removed is made anew.
 TEST_F(OwnFolderTest, AKeptLogIsNeverAnotherFile) {
     platform::OwnFolder folder(host_.string());
     const auto append = [&](const std::string& line) {
         return folder.append("sub/requests.jsonl", line, nullptr, nullptr);
     };
     ASSERT_TRUE(append("1\n").ok());
+    fs::create_hard_link(host_ / "sub" / "requests.jsonl", outside_ / "second.jsonl");
+    EXPECT_EQ(append("x\n").openError, platform::kErrorAccessDenied);
+    EXPECT_EQ(append("y\n").openError, platform::kErrorAccessDenied);
+    EXPECT_EQ(contents(outside_ / "second.jsonl"), "1\n");
+    fs::remove(outside_ / "second.jsonl");
     fs::rename(host_ / "sub" / "requests.jsonl", host_ / "sub" / "old.jsonl");
     fs::create_symlink(outside_ / "existing.log", host_ / "sub" / "requests.jsonl");
     EXPECT_EQ(append("2\n").openError, platform::kErrorAccessDenied);
@@ -218,12 +224,17 @@ TEST_F(OwnFolderTest, AHandOverActsOnTheObjectMadeNeverOnALinkAtItsName) {
     platform::OwnFolder folder(host_.string());
     ASSERT_EQ(folder.makeFolders("ProgramData/Orvo", &handOver), platform::kErrorSuccess);
     ASSERT_TRUE(folder.append("ProgramData/Orvo/kv_mgmt.log", "line\n", nullptr, &handOver).ok());
-    for (const char* made : {"ProgramData", "ProgramData/Orvo"}) {
+    // A log's folders that are not there are made with it.
+    ASSERT_TRUE(folder.append("logs/deeper/requests.jsonl", "line\n", nullptr, &handOver).ok());
+    EXPECT_EQ(contents(host_ / "logs/deeper/requests.jsonl"), "line\n");
+    for (const char* made : {"ProgramData", "ProgramData/Orvo", "logs", "logs/deeper"}) {
         EXPECT_EQ(modeOf(host_ / made), 0750u) << made;
         EXPECT_EQ(ownerOf(host_ / made), owner) << made;
     }
-    EXPECT_EQ(modeOf(host_ / "ProgramData/Orvo/kv_mgmt.log"), 0640u);
-    EXPECT_EQ(ownerOf(host_ / "ProgramData/Orvo/kv_mgmt.log"), owner);
+    for (const char* made : {"ProgramData/Orvo/kv_mgmt.log", "logs/deeper/requests.jsonl"}) {
+        EXPECT_EQ(modeOf(host_ / made), 0640u) << made;
+        EXPECT_EQ(ownerOf(host_ / made), owner) << made;
+    }
 
     // The other file: private, of this process's user.
     const fs::path target = outside_ / "existing.log";
