@@ -225,7 +225,7 @@ class DecodedText : public std::streambuf {
     [[nodiscard]] bool marked() const { return decoder_.marked(); }
 
   protected:
-    DecodedText() : piece_(kFilePiece, '\0') {}
+    DecodedText() = default;
 
     // Reads the next bytes as they come, up to `size`: the count in *got,
     // 0 at the end, or a Windows error code, which ends the text too.
@@ -236,7 +236,7 @@ class DecodedText : public std::streambuf {
             if (ended_)
                 return traits_type::eof();
             std::size_t got = 0;
-            const uint32_t error = readSome(&piece_[0], piece_.size(), &got);
+            const uint32_t error = readSome(&piece()[0], kFilePiece, &got);
             if (error != kErrorSuccess)
                 readError_ = error;
             ended_ = error != kErrorSuccess || got == 0;
@@ -247,9 +247,16 @@ class DecodedText : public std::streambuf {
         return traits_type::to_int_type(*gptr());
     }
 
-    std::string piece_;  // the bytes of the last read
+    // The bytes of the last read, in room made for them at the first: a
+    // stream never read (standard input of one command) costs nothing.
+    std::string& piece() {
+        if (piece_.empty())
+            piece_.resize(kFilePiece);
+        return piece_;
+    }
 
   private:
+    std::string piece_;
     FileTextDecoder decoder_;
     std::string text_;  // their text, taken from here
     bool ended_ = false;
@@ -287,9 +294,10 @@ class CommandFile::Buffer : public DecodedText {
         std::string text;
         while (utf8 && !ended && !decoder.marked()) {
             std::size_t got = 0;
-            ended = file_.readSome(&piece_[0], piece_.size(), &got) != kErrorSuccess || got == 0;
+            std::string& piece = this->piece();
+            ended = file_.readSome(&piece[0], piece.size(), &got) != kErrorSuccess || got == 0;
             text.clear();
-            decoder.decode(std::string_view(piece_.data(), got), ended, &text);
+            decoder.decode(std::string_view(piece.data(), got), ended, &text);
             utf8 = check.take(text, ended);
         }
         judgedWhole_ = file_.rewind();
