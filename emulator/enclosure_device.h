@@ -39,15 +39,6 @@ inline std::string text(const nlohmann::json& o, std::string_view key,
     return textField(o, key, fallback);
 }
 
-// The field `key` of `o` (json or const json); null when there is none.
-template <typename Json>
-Json* member(Json& o, std::string_view key) {
-    if (!o.is_object())
-        return nullptr;
-    auto it = o.find(key);
-    return it != o.end() ? &*it : nullptr;
-}
-
 inline uint8_t clampByte(int64_t v) {
     return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
 }
