@@ -233,9 +233,15 @@ constexpr int64_t kWholeEnclosure = -2;  // the enclosure is its own
 struct EnclosureAnswers::Device {
     bool found = false;  // an enclosure answers at the target
     bool ses = true;
-    size_t enclosure = 0;  // its position in the enclosure list
     // SES: the position of the LUN's sub-enclosure in "sub_enclosures".
     int64_t sub = kNoSub;
+    // Where the controller describes it: the enclosure, and the LUN's
+    // sub-enclosure (the enclosure itself for one described whole; null
+    // when the LUN has none).
+    nlohmann::json* enclosure = nullptr;
+    nlohmann::json* subEnclosure = nullptr;
+    // The commands the enclosure's and the sub-enclosure's "fail" lists name.
+    std::vector<FailEntry> fails;
     Place place{};
     std::optional<std::vector<Header>> headers;
     std::unordered_map<uint16_t, Reply> replies;  // by CDB opcode and page or buffer
