@@ -190,38 +190,42 @@ void refuse(const Refusal& refusal, ByteSpan buffer, DriverOutcome& out) {
 }
 
 // The controller's answer to a command its driver passed on: a firmware
-// fault rule's error (`action`, its "code" or `defaultCode`), or what
-// `execute` makes of it.
+// fault rule's error (its "code", else `defaultCode`), or what `execute`
+// makes of it.
+struct FirmwareAnswer {
+    json action;  // the firmware fault rule's action; null when none fired
+    FirmwareResult result;
+};
+
 template <typename Execute>
-FirmwareResult answerFirmware(FaultRules& rules, FaultQuery q, uint16_t defaultCode, json& action,
+FirmwareAnswer answerFirmware(FaultRules& rules, FaultQuery q, uint16_t defaultCode,
                               DriverOutcome& out, const Execute& execute) {
     q.layer = "firmware";
-    action = rules.take(q, out);
-    FirmwareResult result;
-    if (!action.is_null()) {
-        result.code = static_cast<uint16_t>(numberField(action, "code", defaultCode));
+    FirmwareAnswer answer{rules.take(q, out), {}};
+    if (!answer.action.is_null()) {
+        answer.result.code = static_cast<uint16_t>(numberField(answer.action, "code", defaultCode));
     } else {
-        result = execute();
-        noteFirmwareChange(result, out);
+        answer.result = execute();
+        noteFirmwareChange(answer.result, out);
     }
-    if (!result.reason.empty())
-        out.note("reason", result.reason);
-    return result;
+    if (!answer.result.reason.empty())
+        out.note("reason", answer.result.reason);
+    return answer;
 }
 
 // A newer-family controller's answer, in the command area and the
 // ReturnCode.
 void runRhoskFirmware(FaultRules& rules, json& ctl, const ControllerModel& model, FaultQuery q,
                       ByteSpan command, ByteSpan data, ByteSpan buffer, DriverOutcome& out) {
-    json action;
-    const FirmwareResult result = answerFirmware(rules, q, 0x0209, action, out, [&] {
+    const FirmwareAnswer answer = answerFirmware(rules, q, 0x0209, out, [&] {
         return executeRhoskCommand(ctl, model, command, data, out.indicators);
     });
-    if (result.code != 0) {
+    const uint16_t code = answer.result.code;
+    if (code != 0) {
         // A fault rule may give its own text; the controller's otherwise.
-        reportRhoskError(command, result.code,
-                         textField(action, "text", rhoskControllerText(result.code)));
-        setReturnCode(buffer, out, kDrvFirmwareError | result.code);
+        reportRhoskError(command, code,
+                         textField(answer.action, "text", rhoskControllerText(code)));
+        setReturnCode(buffer, out, kDrvFirmwareError | code);
     }
 }
 
@@ -331,15 +335,14 @@ void handleRhosk(FaultRules& rules, json& ctl, const ControllerModel& model, con
 // byte 5 (which the controller sets itself for an error of its own).
 void runPraneFirmware(FaultRules& rules, json& ctl, const ControllerModel& model, FaultQuery q,
                       Bytes& packet, Bytes& data, DriverOutcome& out) {
-    json action;
-    const FirmwareResult result = answerFirmware(rules, q, 0x51C7, action, out, [&] {
-        return executePraneCommand(ctl, model, packet, data);
-    });
-    if (!action.is_null())
-        reportPraneError(packet, result.code);
-    if (result.code != 0) {
+    const FirmwareAnswer answer = answerFirmware(
+        rules, q, 0x51C7, out, [&] { return executePraneCommand(ctl, model, packet, data); });
+    const uint16_t code = answer.result.code;
+    if (!answer.action.is_null())
+        reportPraneError(packet, code);
+    if (code != 0) {
         out.note("result", "firmware_error");
-        out.note("error", result.code);
+        out.note("error", code);
     }
 }
 

@@ -379,11 +379,20 @@ std::string EmulatedHost::instanceIdOf(DeviceKind kind, size_t index) {
     return std::string();
 }
 
-uint32_t EmulatedHost::devInstOf(DeviceKind kind, size_t index) {
+const std::vector<uint32_t>& EmulatedHost::devInsts(DeviceKind kind) {
     static const uint32_t bases[] = {kControllerDevInstBase, kDiskDevInstBase, kVolumeDevInstBase};
-    int k = static_cast<int>(kind);
-    return static_cast<uint32_t>(
-        numberField(list(kind)[index], "dev_inst", bases[k] + static_cast<int64_t>(index)));
+    const auto k = static_cast<size_t>(kind);
+    std::optional<std::vector<uint32_t>>& kept = devInsts_[k];
+    if (kept)
+        return *kept;
+    const json& items = list(kind);
+    std::vector<uint32_t> found(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        found[i] = static_cast<uint32_t>(
+            numberField(items[i], "dev_inst", bases[k] + static_cast<int64_t>(i)));
+    }
+    kept = std::move(found);
+    return *kept;
 }
 
 const EmulatedHost::DeviceSet& EmulatedHost::snapshot(platform::InterfaceClass cls) {
@@ -401,7 +410,7 @@ const EmulatedHost::DeviceSet& EmulatedHost::snapshot(platform::InterfaceClass c
         if (!present(items[i]))
             continue;
         std::string id = instanceIdOf(kind, i);
-        set.push_back({kind, i, devInstOf(kind, i), interfacePath(id, guids[k]), id});
+        set.push_back({kind, i, devInsts(kind)[i], interfacePath(id, guids[k]), id});
     }
     kept = std::move(set);
     return *kept;
@@ -410,6 +419,8 @@ const EmulatedHost::DeviceSet& EmulatedHost::snapshot(platform::InterfaceClass c
 void EmulatedHost::forgetModels() {
     facts_.reset();
     for (std::optional<DeviceSet>& kept : devices_)
+        kept.reset();
+    for (std::optional<std::vector<uint32_t>>& kept : devInsts_)
         kept.reset();
     lists_ = {};
     models_.clear();

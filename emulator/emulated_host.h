@@ -270,7 +270,10 @@ class EmulatedHost : public platform::HostSystem {
     // The present device whose interface path is `path` (in lower case).
     const SetMember* deviceAtPath(std::string_view path);
     std::string instanceIdOf(DeviceKind kind, size_t index);
-    uint32_t devInstOf(DeviceKind kind, size_t index);
+    // The device instance of each device of `kind` by its place in the
+    // list ("dev_inst", else one its place gives), gathered once per
+    // version of the state: a disk's parent is looked up among them.
+    const std::vector<uint32_t>& devInsts(DeviceKind kind);
     bool registryKeyExists(const std::string& key);
     // The key path of an open key for a value operation, or its error.
     uint32_t valueKey(platform::RegKey key, const char* name, const std::string** path);
@@ -318,8 +321,9 @@ class EmulatedHost : public platform::HostSystem {
     OpenHandles::iterator findHandle(platform::Handle h);
     platform::Handle nextHandle_ = 0x100;
     std::map<platform::DevInfoSet, DeviceSet> sets_;
-    std::array<std::optional<DeviceSet>, 3> devices_;  // by DeviceKind
-    std::array<nlohmann::json*, 3> lists_{};           // by DeviceKind
+    std::array<std::optional<DeviceSet>, 3> devices_;               // by DeviceKind
+    std::array<nlohmann::json*, 3> lists_{};                        // by DeviceKind
+    std::array<std::optional<std::vector<uint32_t>>, 3> devInsts_;  // by DeviceKind
     ModelCache models_;
     mutable std::optional<StateFacts> facts_;
     platform::DevInfoSet nextSet_ = 0x10;

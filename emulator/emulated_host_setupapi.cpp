@@ -1,8 +1,10 @@
 // The emulated host's SetupAPI and configuration-manager calls: the device
 // information sets of the present controllers, disks and volumes, their
 // properties and parents, and the removal of a device.
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "emulator/emulated_host.h"
 #include "emulator/emulated_host_calls.h"
@@ -140,26 +142,22 @@ void EmulatedHost::destroyDeviceInfoList(platform::DevInfoSet set) {
 bool EmulatedHost::getParent(uint32_t devInst, uint32_t* parent) {
     if (parent == nullptr)
         return false;
-    json& controllers = list(DeviceKind::Controller);
-    for (size_t i = 0; i < controllers.size(); ++i) {
-        if (devInstOf(DeviceKind::Controller, i) == devInst) {
-            *parent = kRootDevInst;
-            return true;
-        }
-    }
-    json& disks = list(DeviceKind::Disk);
-    for (size_t i = 0; i < disks.size(); ++i) {
-        if (devInstOf(DeviceKind::Disk, i) != devInst)
-            continue;
-        int64_t controller = numberField(disks[i], "controller", -1);
-        if (controller >= 0 && static_cast<size_t>(controller) < controllers.size()) {
-            *parent = devInstOf(DeviceKind::Controller, static_cast<size_t>(controller));
-        } else {
-            *parent = static_cast<uint32_t>(numberField(disks[i], "parent_dev_inst", kRootDevInst));
-        }
+    const std::vector<uint32_t>& controllers = devInsts(DeviceKind::Controller);
+    if (std::find(controllers.begin(), controllers.end(), devInst) != controllers.end()) {
+        *parent = kRootDevInst;
         return true;
     }
-    return false;
+    const std::vector<uint32_t>& disks = devInsts(DeviceKind::Disk);
+    const auto disk = std::find(disks.begin(), disks.end(), devInst);
+    if (disk == disks.end())
+        return false;
+    const json& node = list(DeviceKind::Disk)[static_cast<size_t>(disk - disks.begin())];
+    const int64_t controller = numberField(node, "controller", -1);
+    if (controller >= 0 && static_cast<size_t>(controller) < controllers.size())
+        *parent = controllers[static_cast<size_t>(controller)];
+    else
+        *parent = static_cast<uint32_t>(numberField(node, "parent_dev_inst", kRootDevInst));
+    return true;
 }
 
 }  // namespace emulator

@@ -39,15 +39,6 @@ inline std::string text(const nlohmann::json& o, std::string_view key,
     return textField(o, key, fallback);
 }
 
-// The field `key` of `o` (json or const json); null when there is none.
-template <typename Json>
-Json* member(Json& o, std::string_view key) {
-    if (!o.is_object())
-        return nullptr;
-    auto it = o.find(key);
-    return it != o.end() ? &*it : nullptr;
-}
-
 inline uint8_t clampByte(int64_t v) {
     return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
 }
@@ -242,9 +233,15 @@ constexpr int64_t kWholeEnclosure = -2;  // the enclosure is its own
 struct EnclosureAnswers::Device {
     bool found = false;  // an enclosure answers at the target
     bool ses = true;
-    size_t enclosure = 0;  // its position in the enclosure list
     // SES: the position of the LUN's sub-enclosure in "sub_enclosures".
     int64_t sub = kNoSub;
+    // Where the controller describes it: the enclosure, and the LUN's
+    // sub-enclosure (the enclosure itself for one described whole; null
+    // when the LUN has none).
+    nlohmann::json* enclosure = nullptr;
+    nlohmann::json* subEnclosure = nullptr;
+    // The commands the enclosure's and the sub-enclosure's "fail" lists name.
+    std::vector<FailEntry> fails;
     Place place{};
     std::optional<std::vector<Header>> headers;
     std::unordered_map<uint16_t, Reply> replies;  // by CDB opcode and page or buffer

@@ -55,57 +55,70 @@ std::vector<int64_t> drivesBySlot(const ControllerModel& model, int64_t port) {
 
 // The sub-enclosure of an SES enclosure that `lun` addresses, and the
 // running number of its first slot.
-void findSubEnclosure(const json& encl, uint8_t lun, Device* d) {
+void findSubEnclosure(json& encl, uint8_t lun, Device* d) {
     if (!hasSubEnclosures(encl)) {
-        if (lun == 0)
+        if (lun == 0) {
             d->sub = kWholeEnclosure;
+            d->subEnclosure = &encl;
+        }
         return;
     }
     if (modeOf(encl) != 1 && lun > 0)
         return;
-    const json& subs = encl.at("sub_enclosures");
+    json& subs = encl.at("sub_enclosures");
     for (size_t s = 0; s < subs.size(); ++s) {
         if (s == lun) {
             d->sub = static_cast<int64_t>(s);
+            d->subEnclosure = &subs[s];
             return;
         }
         d->place.slotBase += countOf(subs[s], "slots");
     }
 }
 
-// Where the device at `target` and `lun` is described; not found when no
-// enclosure answers there.
-Device locate(const ControllerModel& model, uint8_t target, uint8_t lun) {
-    const json& ctl = model.json();
+// The entries of the "fail" list of `owner` (null: none) that name a
+// command.
+void readFailList(const json* owner, std::vector<FailEntry>* entries) {
+    const json* fail = owner != nullptr ? member(*owner, "fail") : nullptr;
+    if (fail == nullptr || !fail->is_array())
+        return;
+    for (const json& text : *fail) {
+        FailEntry entry;
+        if (text.is_string() && readFailEntry(text.get<std::string>(), &entry))
+            entries->push_back(entry);
+    }
+}
+
+// Where the device at `target` and `lun` is described in `ctl`, the
+// controller of `model`; not found when no enclosure answers there.
+Device locate(json& ctl, const ControllerModel& model, uint8_t target, uint8_t lun) {
     Device d;
     d.ses = protocolOf(ctl) == kSes;
     const int64_t port = d.ses ? int64_t{target} - kTargetBase : lun;
-    const json* list = enclosureList(ctl);
+    json* list = enclosureList(ctl);
     if (list == nullptr || target < kTargetBase || (!d.ses && target != kTargetBase))
         return d;
-    const json* encl = enclosureBehind(*list, port);
+    json* encl = enclosureBehind(*list, port);
     if (encl == nullptr)
         return d;
     d.found = true;
-    d.enclosure = static_cast<size_t>(encl - &list->front());
+    d.enclosure = encl;
     d.place = {port, 0, drivesBySlot(model, port)};
-    if (d.ses)
+    if (d.ses) {
         findSubEnclosure(*encl, lun, &d);
-    else
+    } else {
         d.sub = kWholeEnclosure;
+        d.subEnclosure = encl;
+    }
+    readFailList(d.enclosure, &d.fails);
+    if (d.subEnclosure != d.enclosure)
+        readFailList(d.subEnclosure, &d.fails);
     return d;
 }
 
 // The description of a device that was found.
-Target targetOf(json& ctl, Device& d) {
-    Target t;
-    t.device = &d;
-    t.enclosure = &(*enclosureList(ctl))[d.enclosure];
-    if (d.sub == kWholeEnclosure)
-        t.sub = t.enclosure;
-    else if (d.sub >= 0)
-        t.sub = &(*member(*t.enclosure, "sub_enclosures"))[static_cast<size_t>(d.sub)];
-    return t;
+Target targetOf(Device& d) {
+    return Target{d.enclosure, d.subEnclosure, &d};
 }
 
 // ---------------------------------------------------------------------------
@@ -138,22 +151,11 @@ int64_t argumentOf(const uint8_t* cdb, ConstByteSpan data) {
 // True when the enclosure's (or the sub-enclosure's) "fail" list names the
 // command: "read_buffer" fails every READ BUFFER, "read_buffer 5" only that
 // of buffer 5.
-bool refuses(const Target& t, const uint8_t* cdb, ConstByteSpan data) {
-    for (const json* owner :
-         {static_cast<const json*>(t.enclosure), static_cast<const json*>(t.sub)}) {
-        const json* fail = owner != nullptr ? member(*owner, "fail") : nullptr;
-        if (fail == nullptr || !fail->is_array())
-            continue;
-        for (const json& text : *fail) {
-            FailEntry entry;
-            if (!text.is_string() || !readFailEntry(text.get<std::string>(), &entry) ||
-                entry.opcode != cdb[0])
-                continue;
-            if (entry.argument < 0 || entry.argument == argumentOf(cdb, data))
-                return true;
-        }
-    }
-    return false;
+bool refuses(const Device& d, const uint8_t* cdb, ConstByteSpan data) {
+    return std::any_of(d.fails.begin(), d.fails.end(), [&](const FailEntry& entry) {
+        return entry.opcode == cdb[0] &&
+               (entry.argument < 0 || entry.argument == argumentOf(cdb, data));
+    });
 }
 
 // The pass-through command's fields in the packet.
@@ -167,9 +169,10 @@ void cdbOf(ConstByteSpan command, uint8_t* cdb) {
         cdb[i] = get8(command, kCdb + i);
 }
 
-// The device a pass-through command addresses.
-Device& addressed(const ControllerModel& model, ConstByteSpan command) {
-    return model.enclosureAnswers().device(model, get8(command, kTarget),
+// The device a pass-through command to `ctl`, the controller of `model`,
+// addresses.
+Device& addressed(json& ctl, const ControllerModel& model, ConstByteSpan command) {
+    return model.enclosureAnswers().device(ctl, model, get8(command, kTarget),
                                            static_cast<uint8_t>(get16(command, kLunField) >> 12));
 }
 
@@ -200,18 +203,18 @@ FirmwareResult executeScsiPassThrough(json& ctl, const ControllerModel& model, B
                                       ByteSpan data, IndicatorChanges* indicators) {
     uint8_t cdb[kCdbSize];
     cdbOf(command, cdb);
-    Device& device = addressed(model, command);
+    Device& device = addressed(ctl, model, command);
     if (!device.found) {
         FirmwareResult r;
         r.code = kFwNoDevice;
         return r;
     }
-    const Target t = targetOf(ctl, device);
-    if (refuses(t, cdb, data)) {
+    if (refuses(device, cdb, data)) {
         FirmwareResult r;
         r.code = kFwDeviceFailed;
         return r;
     }
+    const Target t = targetOf(device);
     return t.ses() ? sesCommand(t, cdb, data, indicators) : safteCommandOf(t, cdb, data);
 }
 
@@ -219,13 +222,11 @@ MachineChange scsiPassThroughReach(json& ctl, const ControllerModel& model, Cons
                                    ConstByteSpan data) {
     uint8_t cdb[kCdbSize];
     cdbOf(command, cdb);
-    Device& device = addressed(model, command);
-    if (scsiCommandReads(cdb[0]) || !device.found)
+    Device& device = addressed(ctl, model, command);
+    // A command that reads, finds no device or is refused changes nothing.
+    if (scsiCommandReads(cdb[0]) || !device.found || refuses(device, cdb, data))
         return MachineChange::None;
-    const Target t = targetOf(ctl, device);
-    // A command the device refuses changes nothing.
-    if (refuses(t, cdb, data))
-        return MachineChange::None;
+    const Target t = targetOf(device);
     if (t.ses())
         return sesCommandReach(t, cdb, data);
     return cdb[0] == kWriteBuffer ? MachineChange::EnclosureElements : MachineChange::None;
@@ -234,11 +235,11 @@ MachineChange scsiPassThroughReach(json& ctl, const ControllerModel& model, Cons
 EnclosureAnswers::EnclosureAnswers() = default;
 EnclosureAnswers::~EnclosureAnswers() = default;
 
-EnclosureAnswers::Device& EnclosureAnswers::device(const ControllerModel& model, uint8_t target,
-                                                   uint8_t lun) {
+EnclosureAnswers::Device& EnclosureAnswers::device(json& ctl, const ControllerModel& model,
+                                                   uint8_t target, uint8_t lun) {
     std::unique_ptr<Device>& d = devices_[static_cast<uint16_t>(target << 4 | lun)];
     if (!d)
-        d = std::make_unique<Device>(locate(model, target, lun));
+        d = std::make_unique<Device>(locate(ctl, model, target, lun));
     return *d;
 }
 

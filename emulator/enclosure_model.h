@@ -34,8 +34,10 @@ class EnclosureAnswers {
     EnclosureAnswers& operator=(const EnclosureAnswers&) = delete;
 
     struct Device;
-    // The device at a pass-through target and LUN, found when first asked for.
-    [[nodiscard]] Device& device(const ControllerModel& model, uint8_t target, uint8_t lun);
+    // The device at a pass-through target and LUN of the controller `ctl`
+    // (`model` its model), found when first asked for.
+    [[nodiscard]] Device& device(nlohmann::json& ctl, const ControllerModel& model, uint8_t target,
+                                 uint8_t lun);
 
   private:
     std::unordered_map<uint16_t, std::unique_ptr<Device>> devices_;

@@ -27,10 +27,8 @@ int64_t numberValue(const json& value, int64_t fallback) {
 }
 
 int64_t numberField(const json& object, std::string_view key, int64_t fallback) {
-    if (!object.is_object())
-        return fallback;
-    auto it = object.find(key);
-    return it == object.end() ? fallback : numberValue(*it, fallback);
+    const json* field = member(object, key);
+    return field != nullptr ? numberValue(*field, fallback) : fallback;
 }
 
 namespace {
