@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>  // renameat2
 
 #include "platform/host_files.h"
 #include "platform/linux/append_linux.h"
@@ -44,14 +45,13 @@ enum class Opened {
     Moved,    // the name leads to another file now, or to none: open it again
 };
 
-// Judges the file open as `fd`, opened as `name` in the folder open as
-// `folder`. Its own count of names is not enough: a file linked in at the
-// name and unlinked there again between the open and the look shows one
-// name while it keeps its other one elsewhere. So the name is looked at
-// last, and must still lead to the file, which must then have that name
-// alone: a file that has another name while this one leads to it is never
-// taken, in any order of events.
-Opened Judge(int fd, int folder, const char* name, const RefusedFile& refused) {
+// One look at the file open as `fd`, opened as `name` in the folder open
+// as `folder`. Its own count of names is not enough: a file linked in at
+// the name and unlinked there again between the open and the look shows
+// one name while it keeps its other one elsewhere. So the name is looked
+// at last, and must still lead to the file, which must then have that
+// name alone.
+Opened LookAt(int fd, int folder, const char* name, const RefusedFile& refused) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_nlink != 1) ||
         (refused && refused(IdentityOfStat(st))))
@@ -63,6 +63,30 @@ Opened Judge(int fd, int folder, const char* name, const RefusedFile& refused) {
         !(IdentityOfStat(named) == IdentityOfStat(st)))
         return Opened::Moved;
     return named.st_nlink == 1 ? Opened::Taken : Opened::Refused;
+}
+
+// Lets a change of the folder's names that is under way end. An unlink
+// counts the file's names down before its name is gone from the folder,
+// so a look in between finds the name still leading to a file that counts
+// it no more. Every change of a folder's names holds the folder's lock
+// until it is done; a rename of the name onto itself that may replace
+// nothing takes that lock too, and is always refused (the name is there,
+// or it is not), so it changes nothing.
+void LetNameChangesEnd(int folder, const char* name) {
+    (void)::renameat2(folder, name, folder, name, RENAME_NOREPLACE);
+}
+
+// Judges the file open as `fd`, opened as `name` in the folder open as
+// `folder`: a file that has another name while this one leads to it is
+// never taken. A file that passes one look is looked at again once any
+// change of the names under way has ended, so that an unlink caught
+// halfway does not pass for a name of its own.
+Opened Judge(int fd, int folder, const char* name, const RefusedFile& refused) {
+    const Opened first = LookAt(fd, folder, name, refused);
+    if (first != Opened::Taken)
+        return first;
+    LetNameChangesEnd(folder, name);
+    return LookAt(fd, folder, name, refused);
 }
 
 // The append lock that the Windows build takes under wine, one byte far
