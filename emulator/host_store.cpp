@@ -390,6 +390,18 @@ bool LockFile::namedNow(StoreFacts* named) const {
 
 LockFileFound LockFile::judgeName(const StoreFacts& opened, StoreFacts* named,
                                   std::string* why) const {
+    // A name that passes is looked at again once a change of the folder's
+    // names under way has ended: an unlink caught halfway shows the name
+    // still leading to a file that no longer counts it.
+    const LockFileFound found = lookAtName(opened, named, why);
+    if (found != LockFileFound::Own)
+        return found;
+    platform::LetNameChangesEnd(path_);
+    return lookAtName(opened, named, why);
+}
+
+LockFileFound LockFile::lookAtName(const StoreFacts& opened, StoreFacts* named,
+                                   std::string* why) const {
     why->clear();
     if (platform::FactsAt(path_, Links::NotFollowed, named) ||
         !(named->stamp.identity() == opened.stamp.identity()))

@@ -173,6 +173,10 @@ class LockFile {
     // leads to in *named.
     LockFileFound judgeName(const platform::StoreFacts& opened, platform::StoreFacts* named,
                             std::string* why) const;
+    // One such look; judgeName makes a second at a name that passes, once
+    // a change of the folder's names under way has ended.
+    LockFileFound lookAtName(const platform::StoreFacts& opened, platform::StoreFacts* named,
+                             std::string* why) const;
     // The host file whose lock file this is.
     [[nodiscard]] std::string hostFile() const;
 

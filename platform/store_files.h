@@ -115,6 +115,13 @@ enum class Links { Followed, NotFollowed };
 [[nodiscard]] StoreFailure FactsAt(const std::string& path, Links links, StoreFacts* facts);
 // Whether `path` names the file `file` now (its identity alone is asked).
 [[nodiscard]] bool NamesFileNow(const std::string& path, Links links, const FileIdentity& file);
+// Returns once a change of the names of `path`'s folder that is under way
+// has ended, changing nothing: on POSIX an unlink counts the file's names
+// down before its name is gone, and a look in between finds the name still
+// leading to a file that counts it no more. On Windows a name is judged by
+// the file's change time too, which such an unlink moves, and nothing is
+// waited for.
+void LetNameChangesEnd(const std::string& path);
 
 // The stamp of the file at `path`, links followed, as cheaply as the system
 // tells it: on POSIX all of it (one status call), on Windows its size and

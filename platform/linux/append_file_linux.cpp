@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>  // renameat2
 
 #include "platform/host_files.h"
 #include "platform/linux/append_linux.h"
 #include "platform/linux/file_identity_linux.h"
+#include "platform/linux/name_changes_linux.h"
 #include "platform/linux/open_or_make.h"
 
 namespace platform {
@@ -65,17 +65,6 @@ Opened LookAt(int fd, int folder, const char* name, const RefusedFile& refused) 
     return named.st_nlink == 1 ? Opened::Taken : Opened::Refused;
 }
 
-// Lets a change of the folder's names that is under way end. An unlink
-// counts the file's names down before its name is gone from the folder,
-// so a look in between finds the name still leading to a file that counts
-// it no more. Every change of a folder's names holds the folder's lock
-// until it is done; a rename of the name onto itself that may replace
-// nothing takes that lock too, and is always refused (the name is there,
-// or it is not), so it changes nothing.
-void LetNameChangesEnd(int folder, const char* name) {
-    (void)::renameat2(folder, name, folder, name, RENAME_NOREPLACE);
-}
-
 // Judges the file open as `fd`, opened as `name` in the folder open as
 // `folder`: a file that has another name while this one leads to it is
 // never taken. A file that passes one look is looked at again once any
@@ -85,7 +74,7 @@ Opened Judge(int fd, int folder, const char* name, const RefusedFile& refused) {
     const Opened first = LookAt(fd, folder, name, refused);
     if (first != Opened::Taken)
         return first;
-    LetNameChangesEnd(folder, name);
+    LetNameChangesEndAt(folder, name);
     return LookAt(fd, folder, name, refused);
 }
 

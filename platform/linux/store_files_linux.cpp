@@ -15,6 +15,7 @@
 
 #include "platform/linux/file_identity_linux.h"
 #include "platform/linux/hand_over_linux.h"
+#include "platform/linux/name_changes_linux.h"
 #include "platform/linux/open_or_make.h"
 #include "platform/store_files.h"
 
@@ -241,6 +242,10 @@ bool NamesFileNow(const std::string& path, Links links, const FileIdentity& file
     const int status =
         links == Links::Followed ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
     return status == 0 && IdentityOfStat(st) == file;
+}
+
+void LetNameChangesEnd(const std::string& path) {
+    LetNameChangesEndAt(AT_FDCWD, path.c_str());
 }
 
 FileStamp StampAt(const std::string& path) {

@@ -129,6 +129,10 @@ bool NamesFileNow(const std::string& path, Links links, const FileIdentity& file
     return !FactsAt(path, links, &facts) && facts.stamp.identity() == file;
 }
 
+// A name is judged by the file's change time as well (kStoreSystem's
+// namesFactsAtOnce is false), which an unlink under way has moved already.
+void LetNameChangesEnd(const std::string&) {}
+
 FileStamp StampAt(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(WideOfUtf8(path).c_str(), GetFileExInfoStandard, &data))
