@@ -173,8 +173,8 @@ struct RuleView {
 };
 
 const json& fieldOr(const json& object, const char* key, const json& fallback) {
-    auto it = object.is_object() ? object.find(key) : object.end();
-    return it != object.end() ? *it : fallback;
+    const json* field = member(object, key);
+    return field != nullptr ? *field : fallback;
 }
 
 std::string shown(const json& value) {
@@ -358,8 +358,8 @@ std::string ruleError(const json& rule, const json* controllers) {
 }  // namespace
 
 std::string faultRulesError(const json& state) {
-    auto faults = state.is_object() ? state.find("faults") : state.end();
-    if (faults == state.end() || !faults->is_array())
+    const json* faults = member(state, "faults");
+    if (faults == nullptr || !faults->is_array())
         return std::string();
     const json* controllers = controllersOf(state);
     for (size_t i = 0; i < faults->size(); ++i) {

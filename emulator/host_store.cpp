@@ -390,11 +390,13 @@ bool LockFile::namedNow(StoreFacts* named) const {
 
 LockFileFound LockFile::judgeName(const StoreFacts& opened, StoreFacts* named,
                                   std::string* why) const {
-    // A name that passes is looked at again once a change of the folder's
-    // names under way has ended: an unlink caught halfway shows the name
-    // still leading to a file that no longer counts it.
+    // Where the name and the file's names are answered at once, a name that
+    // passes is looked at again once a change of the folder's names under
+    // way has ended: an unlink caught halfway shows the name still leading
+    // to a file that no longer counts it. (Elsewhere the change time, which
+    // that unlink moved, has told already.)
     const LockFileFound found = lookAtName(opened, named, why);
-    if (found != LockFileFound::Own)
+    if (found != LockFileFound::Own || !kStoreSystem.namesFactsAtOnce)
         return found;
     platform::LetNameChangesEnd(path_);
     return lookAtName(opened, named, why);

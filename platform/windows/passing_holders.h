@@ -51,4 +51,17 @@ bool RetryPastHolders(const std::wstring& path, Attempt attempt) {
     return true;
 }
 
+// Opens the file at `path` with `open` (a call that answers a handle, or
+// INVALID_HANDLE_VALUE with the reason in GetLastError), tried again as
+// RetryPastHolders tries; INVALID_HANDLE_VALUE when it could not.
+template <typename Open>
+HANDLE OpenPastHolders(const std::wstring& path, Open open) {
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    (void)RetryPastHolders(path, [&] {
+        opened = open();
+        return opened != INVALID_HANDLE_VALUE;
+    });
+    return opened;
+}
+
 }  // namespace platform

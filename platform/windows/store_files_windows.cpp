@@ -129,8 +129,9 @@ bool NamesFileNow(const std::string& path, Links links, const FileIdentity& file
     return !FactsAt(path, links, &facts) && facts.stamp.identity() == file;
 }
 
-// A name is judged by the file's change time as well (kStoreSystem's
-// namesFactsAtOnce is false), which an unlink under way has moved already.
+// Never needed here: a name is judged by the file's change time as well
+// (kStoreSystem's namesFactsAtOnce is false), which an unlink under way has
+// moved already.
 void LetNameChangesEnd(const std::string&) {}
 
 FileStamp StampAt(const std::string& path) {
@@ -188,11 +189,8 @@ void StoreFile::close() {
 StoreFailure StoreFile::openToRead(const std::string& path, StoreFile* file) {
     // Opened so that another run can replace the file meanwhile; a file
     // being replaced just now is opened again.
-    HANDLE opened = INVALID_HANDLE_VALUE;
-    (void)RetryPastHolders(WideOfUtf8(path), [&] {
-        opened = OpenExisting(path, GENERIC_READ, Links::Followed);
-        return opened != INVALID_HANDLE_VALUE;
-    });
+    const HANDLE opened = OpenPastHolders(
+        WideOfUtf8(path), [&] { return OpenExisting(path, GENERIC_READ, Links::Followed); });
     if (opened == INVALID_HANDLE_VALUE)
         return LastFailure();
     file->close();
@@ -205,12 +203,10 @@ StoreFailure StoreFile::makeNew(const std::string& path, const FileStamp&, Store
     // Others may open the new one only to wait for its writer's lock, and
     // it may be renamed while it is open.
     const std::wstring wide = WideOfUtf8(path);
-    HANDLE created = INVALID_HANDLE_VALUE;
-    (void)RetryPastHolders(wide, [&] {
-        created = CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-        return created != INVALID_HANDLE_VALUE;
+    const HANDLE created = OpenPastHolders(wide, [&] {
+        return CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     });
     if (created == INVALID_HANDLE_VALUE)
         return LastFailure();
@@ -325,12 +321,10 @@ StoreFailure RemoveFile(const std::string& path) {
     // leads to (see OpenedItself), which is left as it is (a Link failure),
     // nor a folder.
     const std::wstring wide = WideOfUtf8(path);
-    HANDLE opened = INVALID_HANDLE_VALUE;
-    (void)RetryPastHolders(wide, [&] {
-        opened = CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                             OPEN_EXISTING,
-                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        return opened != INVALID_HANDLE_VALUE;
+    const HANDLE opened = OpenPastHolders(wide, [&] {
+        return CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                           nullptr);
     });
     if (opened == INVALID_HANDLE_VALUE)
         return LastFailure();
