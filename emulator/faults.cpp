@@ -377,8 +377,9 @@ std::string hostFamilyError(const RuleView& r, const HostControllers& host) {
     if (r.controller >= 0 || r.reaches != reachBit(Reach::Controller) || host.anyPresent(r.family))
         return std::string();
     if (r.family == Family::Any)
-        return "match.layer: no controller of the host is present, and only controllers get " +
-               r.layer + " requests";
+        return (r.kind.empty() ? "match.layer" : "match.kind") +
+               std::string(": no controller of the host is present, and only controllers get ") +
+               (r.kind.empty() ? r.layer : "\"" + r.kind + "\"") + " requests";
     return "match.kind: no present controller of the host is of the " +
            familyName(r.family == Family::Older) + " family, the one that gets \"" + r.kind +
            "\" requests";

@@ -281,6 +281,9 @@ TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
          "match.layer: no controller of the host is present, and only controllers get driver "
          "requests",
          R"([{"present": false}])"},
+        {R"({"match": {"layer": "driver", "kind": "driver_info"}})",
+         R"(match.kind: no controller of the host is present, and only controllers get "driver_info" requests)",
+         "[]"},
         // An action the layer does not read, or cannot answer.
         {R"({"match": {"layer": "os"}, "action": {"return_code": 5}})",
          "action.return_code: not read by an os rule"},
