@@ -415,6 +415,7 @@ DriverOutcome handleMiniport(json& state, json& ctl, const ControllerModel& mode
     }
     FaultQuery base;
     base.controller = static_cast<int64_t>(index);
+    base.reply = static_cast<int64_t>(buffer.size());
     uint32_t shortReply = UINT32_MAX;
     FaultRules rules(state, call.faultsLive);
     dispatch(rules, ctl, model, base, buffer, out, &shortReply);

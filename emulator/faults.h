@@ -12,7 +12,8 @@
 // code (an I/O control code). Action keys, read by the layer that answers:
 // os_error (os, driver), return_code and short_reply (driver), code with an
 // optional text (the firmware's error; also a driver rule's, beside
-// os_error or return_code). "status" is accepted and has no effect
+// os_error or return_code). A short reply passes by a reply it would not
+// cut. "status" is accepted and has no effect
 // (emulator/README.md, "Fault rules"). Numbers may be written as JSON
 // numbers or as "0x..." texts. A rule that could never fire, or fire and
 // change nothing, is refused when the host file is read (faultRulesError).
@@ -37,13 +38,17 @@ struct FaultQuery {
     int64_t table = -1;
     int64_t parameter = -1;
     int64_t code = -1;
+    int64_t reply = -1;  // the bytes a controller request returns whole
 };
 
 // What is wrong with the host's fault rules, as "faults[<i>].<field>: <why>":
 // a rule whose match names a layer, kind or number that no request of its
-// kind carries, or whose action its layer does not read or cannot answer
-// (the older family's packet status is one byte, and not 0); empty when
-// every rule can fire and does what it names. The fields' types and
+// kind carries, or a controller no request of its kind reaches; whose
+// action its layer does not read or cannot answer (the older family's
+// packet status is one byte, and not 0; a short reply no longer than any
+// reply); whose count is no count; or that an earlier rule, answering each
+// request it matches for good, leaves nothing. Empty when every rule can
+// fire and does what it names. The fields' types and
 // ranges are checked before (emulator/host_schema.cpp).
 [[nodiscard]] std::string faultRulesError(const nlohmann::json& state);
 

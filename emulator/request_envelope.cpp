@@ -12,8 +12,7 @@ namespace emulator {
 
 namespace {
 
-// Every newer-family driver request but a firmware command is 512 bytes.
-constexpr size_t kRequestLength = 512 - kSrbHeaderLength;
+constexpr size_t kRequestLength = kDriverRequestSize - kSrbHeaderLength;
 constexpr size_t kLockBlockSize = 12;
 constexpr size_t kParamHeaderSize = 8;
 constexpr uint8_t kHeaderSizeValue = 0x80;

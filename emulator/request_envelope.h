@@ -32,6 +32,11 @@ constexpr size_t kPraneDataOffset = 544;
 // The driver-information block (reply to ControlCode 1).
 constexpr size_t kDriverInfoSize = 128;
 
+// Every newer-family driver request but a firmware command is 512 bytes
+// with its envelope (the slot query, the driver-information request of
+// 128 bytes after the envelope, less).
+constexpr size_t kDriverRequestSize = 512;
+
 // Newer-family command lengths: the short command, and the long form of
 // the ATA pass-through.
 constexpr size_t kCommandShort = 152;

@@ -9,6 +9,12 @@
 #   scripts/check-format.sh --fix   formats the files that differ
 #   KV_CLANG_FORMAT=program         another clang-format 14 binary
 set -euo pipefail
+# A program named by a relative path is found from the caller's folder.
+format=${KV_CLANG_FORMAT:-}
+case "$format" in
+  /*) ;;
+  */*) format="$PWD/$format" ;;
+esac
 cd "$(dirname "$0")/.."
 
 fix=0
@@ -20,7 +26,6 @@ esac
 
 # Another major version of clang-format lays some constructs out otherwise:
 # its differences would not be the tree's.
-format=${KV_CLANG_FORMAT:-}
 if [ -z "$format" ]; then
   format=$(command -v clang-format-14 || command -v clang-format || true)
 fi

@@ -92,3 +92,48 @@ closes failed.
   0 ok
   1 ok
   2 os_error
+
+A rule that could never fire, or would fire and change nothing, stops
+every run in one line that names it, and the file stays as it was: here
+a controller the host lacks (it has three). A short reply cuts only a
+reply longer than itself: a driver rule of kind "firmware" whose short
+reply is longer than any request a show sends lets the show run as it
+would without it, and stays unfired.
+
+  $ cp "$FIXTURES/integration/newer_pair.json" host.json
+  $ jq '.machine.controllers += [{}] | .faults = [{"match": {"layer": "firmware", "controller": 7},
+  >                                                "action": {"code": "0x0204"}}]' host.json > h.json && mv h.json host.json
+  $ cp host.json before.json && run /c0 show model
+  status 1
+  host.json: faults[0].match.controller: no controller 7 on a host of 3 controllers
+  $ cmp -s host.json before.json && echo "as it was"
+  as it was
+  $ jq '.faults = [{"match": {"layer": "driver", "kind": "firmware"}, "action": {"short_reply": 100000}}]' \
+  >   "$FIXTURES/integration/newer_pair.json" > host.json
+  $ run /c0 show model; cat out.txt
+  status 0
+  /c0 Model = KV-S620RE-4HBQH
+  
+  $ jq -c '.faults[0] | [.count, .fired]' host.json
+  [null,null]
+
+A spent rule (count 0) fires no more, but a skip it still has counts the
+matching requests down, each written as it moves; once nothing is left
+to skip, a show writes nothing. Each show reads the serial-number
+parameter of both controllers.
+
+  $ cp "$FIXTURES/integration/newer_pair.json" host.json
+  $ jq '.faults = [{"match": {"layer": "firmware", "opcode": "0x12", "table": "0x0402", "parameter": 9},
+  >                 "action": {"code": "0x0204"}, "count": 0, "skip": 3}]' host.json > h.json && mv h.json host.json
+  $ run /c0 show model; cat out.txt
+  status 0
+  /c0 Model = KV-S620RE-4HBQH
+  
+  $ jq -c '.faults[0] | [.count, .skip, .fired]' host.json
+  [0,1,null]
+  $ run /c0 show model; jq -c '.faults[0] | [.count, .skip, .fired]' host.json
+  status 0
+  [0,0,null]
+  $ cp host.json before.json && run /c0 show model && cmp -s host.json before.json && echo "nothing written"
+  status 0
+  nothing written

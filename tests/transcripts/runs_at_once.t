@@ -59,12 +59,19 @@ each creating units whose last request (a read of the new unit's
 parameter 13) raises the counter, here the "fired" of a driver rule with
 a "code" alone, which fires and changes nothing else. Every unit lands
 and the count holds: a raise that was not reported as a change, or not
-made under the lock, loses counts here. A new field's case takes this
-form with its own field and no rule (while a rule may fire, every
-request runs under the lock, whatever requestMayChange says).
+made under the lock, loses counts here. A counter whose raises depend on
+how the runs interleave has no fixed figure: a second rule counts every
+other parameter read, and a run reads more or fewer as it meets the
+other's units. Its figure is the number of requests that raise it in the
+request log, of both runs. A new field's case takes this form with its
+own field and no rule (while a rule may fire, every request runs under
+the lock, whatever requestMayChange says).
 
-  $ jq '.faults = [{"match": {"layer": "driver", "kind": "firmware", "opcode": "0x12", "parameter": 13},
-  >   "action": {"code": 1}, "count": "always"}]' "$FIXTURES/hosts/free_drives.json" > free.json
+  $ jq '.request_log = "free-requests.jsonl" | .faults = [
+  >   {"match": {"layer": "driver", "kind": "firmware", "opcode": "0x12", "parameter": 13},
+  >    "action": {"code": 1}, "count": "always"},
+  >   {"match": {"layer": "driver", "kind": "firmware", "opcode": "0x12"},
+  >    "action": {"code": 1}, "count": "always"}]' "$FIXTURES/hosts/free_drives.json" > free.json
   $ creations() { for d in "$@"; do echo "/c0 add type=single disk=$d"; done; }
   $ creations 0 1 2 3 > 1a.txt; creations 4 5 6 7 > 1b.txt; creations 8 9 10 11 > 2a.txt; creations 12 13 14 15 > 2b.txt
   $ export KV_EMULATED_HOST="$PWD/free.json" KV_CLI_LOG=off
@@ -79,3 +86,6 @@ request runs under the lock, whatever requestMayChange says).
   16
   $ jq -c '[.faults[0].fired, (.machine.controllers[0].units | length)]' free.json
   [16,16]
+  $ reads=$(jq -s '[.[] | select(.kind == "firmware" and .opcode == 18 and .parameter != 13)] | length' free-requests.jsonl)
+  $ jq --argjson reads "$reads" -c '[.faults[1].fired > 0, .faults[1].fired == $reads]' free.json
+  [true,true]

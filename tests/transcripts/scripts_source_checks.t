@@ -39,3 +39,10 @@ tracked one is, and formatted by --fix.
   $ scripts/check-format.sh --fix && sed -n 2p tools/added.cpp && scripts/check-format.sh && echo formatted
   int added;
   formatted
+
+Another clang-format named by a relative path is the caller's, found from
+the caller's folder, wherever the script lies.
+
+  $ mkdir ../elsewhere && ln -s "$(command -v clang-format-14 || command -v clang-format)" ../elsewhere/format
+  $ cd ../elsewhere && KV_CLANG_FORMAT=./format ../tree/scripts/check-format.sh && echo formatted
+  formatted

@@ -418,5 +418,39 @@ TEST_F(FaultReach, EachDriverActionAnswersTheWayItsFamilysDriverDoes) {
     }
 }
 
+// A short reply cuts a reply longer than its own and passes by one that it
+// would leave whole, as a request that differs in a number: uncounted,
+// its skip kept, for a later rule to take.
+TEST_F(FaultReach, AShortReplyMatchesOnlyRepliesLongerThanItself) {
+    const int64_t whole = static_cast<int64_t>(serialRead().size());
+    struct Row {
+        const char* what;
+        int64_t shortReply;
+        int64_t skip;
+        std::string answer;
+        int fired;
+        int64_t skipLeft;
+    };
+    const Row rows[] = {
+        {"a byte shorter: cut", whole - 1, 0, "ok returned " + std::to_string(whole - 1), 1, 0},
+        {"as long: passed by to the next rule", whole, 0, "ok rc 0x8007", 0, 0},
+        {"longer: passed by, its skip kept", 100000, 1, "ok rc 0x8007", 0, 1},
+        {"shorter, with one to skip: counts it down", 100, 1, "ok rc 0x8007", 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        json state = testHost();
+        const json match = {{"layer", "driver"}, {"kind", "firmware"}};
+        state["faults"] = json::array(
+            {{{"match", match}, {"action", {{"short_reply", row.shortReply}}}, {"skip", row.skip}},
+             {{"match", match}, {"action", {{"return_code", "0x8007"}}}}});
+        open(state);
+        EXPECT_EQ(request(0, serialRead()), row.answer);
+        const json& rule = host_->state()["faults"][0];
+        EXPECT_EQ(rule.value("fired", 0), row.fired);
+        EXPECT_EQ(rule.value("skip", int64_t{-1}), row.skipLeft);
+    }
+}
+
 }  // namespace
 }  // namespace emulator_fault_reach_test

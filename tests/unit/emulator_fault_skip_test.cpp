@@ -50,6 +50,12 @@ TEST(EmulatorFaultSkip, TheNthMatchingRequestFails) {
           {"skip", 3},
           {"count", "always"}},
          "...FFF"},
+        {"spent, with 2 to skip: counts them down and fires no more",
+         {{"match", {{"layer", "firmware"}, {"parameter", 9}}},
+          {"action", {{"code", 1}}},
+          {"skip", 2},
+          {"count", 0}},
+         "......"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

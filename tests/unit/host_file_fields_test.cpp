@@ -204,16 +204,18 @@ TEST_F(HostFileFields, AFieldOfTheWrongTypeOrOutOfRangeIsNamedInOneLine) {
 }
 
 // A fault rule that could never fire, or would fire and fail nothing, on a
-// machine with a newer-family controller 0 and an older-family one 1.
+// machine with a newer-family controller 0 and an older-family one 1 (or
+// the row's own controllers).
 TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
-    const auto host = [](const std::string& rule,
-                         const char* controllers = R"([{}, {"device_type": 1}])") {
+    constexpr const char* kMixed = R"([{}, {"device_type": 1}])";
+    const auto host = [](const std::string& rule, const char* controllers) {
         return std::string(R"({"format": 1, "machine": {"controllers": )") + controllers +
-               R"(}, "faults": [{"match": {"layer": "firmware"}}, )" + rule + "]}";
+               R"(}, "faults": [{"match": {"layer": "os", "kind": "registry"}}, )" + rule + "]}";
     };
     const struct {
         std::string rule;
         const char* error;  // after "faults[1]."
+        const char* controllers = kMixed;
     } rows[] = {
         // The layer and kind.
         {R"({"action": {"os_error": 5}})", "match: missing"},
@@ -254,6 +256,34 @@ TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
          R"(match.controller: controller 1 is of the older family, which gets no "firmware" request)"},
         {R"({"match": {"layer": "firmware", "kind": "prane", "controller": 0}})",
          R"(match.controller: controller 0 is of the newer family, which gets no "prane" request)"},
+        {R"({"match": {"layer": "driver", "kind": "prane", "controller": 0}, "action": {"return_code": 5}})",
+         R"(match.controller: controller 0 is of the newer family, which gets no "prane" request)"},
+        // A controller the host lacks, or one no request reaches.
+        {R"({"match": {"layer": "firmware", "controller": 7}})",
+         "match.controller: no controller 7 on a host of 3 controllers", "[{}, {}, {}]"},
+        {R"({"match": {"layer": "driver", "kind": "driver_info", "controller": 2}})",
+         "match.controller: no controller 2 on a host of 2 controllers"},
+        {R"({"match": {"layer": "os", "kind": "ioctl", "controller": 1}})",
+         "match.controller: no controller 1 on a host of 1 controller", "[{}]"},
+        {R"({"match": {"layer": "os", "kind": "open", "controller": 1}})",
+         R"(match.controller: controller 1 is not present ("present": false): nothing reaches it)",
+         R"([{}, {"present": false}])"},
+        {R"({"match": {"layer": "driver", "controller": 1}, "action": {"os_error": 5}})",
+         R"(match.controller: controller 1 is not present ("present": false): nothing reaches it)",
+         R"([{}, {"present": false}])"},
+        {R"({"match": {"layer": "firmware", "kind": "prane"}})",
+         R"(match.kind: no present controller of the host is of the older family, the one that gets "prane" requests)",
+         R"([{}, {"device_type": 1, "present": false}])"},
+        {R"({"match": {"layer": "driver", "kind": "event_next"}, "action": {"return_code": 2}})",
+         R"(match.kind: no present controller of the host is of the newer family, the one that gets "event_next" requests)",
+         R"([{"device_type": 1}])"},
+        {R"({"match": {"layer": "driver"}, "action": {"os_error": 5}})",
+         "match.layer: no controller of the host is present, and only controllers get driver "
+         "requests",
+         R"([{"present": false}])"},
+        {R"({"match": {"layer": "driver", "kind": "driver_info"}})",
+         R"(match.kind: no controller of the host is present, and only controllers get "driver_info" requests)",
+         "[]"},
         // An action the layer does not read, or cannot answer.
         {R"({"match": {"layer": "os"}, "action": {"return_code": 5}})",
          "action.return_code: not read by an os rule"},
@@ -265,6 +295,12 @@ TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
          "action.os_error: not read by a firmware rule"},
         {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"os_error": 234, "short_reply": 100}})",
          R"(action.short_reply: not beside "os_error", "return_code" or "code", which fail the request)"},
+        {R"({"match": {"layer": "driver", "kind": "lock"}, "action": {"short_reply": 512}})",
+         R"(action.short_reply: 512 cuts no reply of a driver rule of kind "lock" (512 bytes at most))"},
+        {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"short_reply": "0xFFFFFFFF"}})",
+         R"(action.short_reply: 0xFFFFFFFF cuts no reply of a driver rule of kind "firmware" (4294967295 bytes at most))"},
+        {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"return_code": "0x80060204"}})",
+         R"(action.return_code: 0x80060204 is the firmware's error (0x8006 in the upper half), which "code" answers)"},
         {R"({"match": {"layer": "driver", "kind": "lock"}, "action": {"return_code": 2, "code": "0x0204"}})",
          R"(action.code: a "lock" request carries no command to answer it in)"},
         {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"return_code": 2, "text": "x"}})",
@@ -289,22 +325,100 @@ TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
          "action.code: 0x0100 leaves an older-family packet's status byte (the code's low byte) 0"},
         {R"({"match": {"layer": "firmware", "controller": 1}, "action": {"code": "0x51C7", "text": "x"}})",
          "action.text: an older-family controller answers no text"},
+        // A count that counts no firings.
+        {R"({"match": {"layer": "os"}, "count": "twice"})",
+         R"(count: expected "once", "always" or a number of firings, not "twice")"},
+        {R"({"match": {"layer": "os"}, "count": "-1"})",
+         R"(count: expected "once", "always" or a number of firings, not "-1")"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rule);
-        expectRefused(host(row.rule), std::string("faults[1].") + row.error);
+        expectRefused(host(row.rule, row.controllers), std::string("faults[1].") + row.error);
     }
     // Where no older-family controller is, nor named, a newer ReturnCode and
     // a code of any low byte fail what they match; a driver rule with no
     // failure of its own only counts the requests it meets.
-    for (const char* rule :
-         {R"({"match": {"layer": "driver"}, "action": {"return_code": "0x8001"}})",
-          R"({"match": {"layer": "firmware"}, "action": {"code": "0x0100"}})",
-          R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"code": "0x0204"}})",
-          R"({"match": {"layer": "driver", "kind": "commit"}, "action": {"status": 1}})"}) {
+    // A short reply cuts a reply longer than its own; a remove meets the
+    // disks that name their controller; a count may be a text.
+    for (
+        const char* rule :
+        {R"({"match": {"layer": "driver"}, "action": {"return_code": "0x8001"}})",
+         R"({"match": {"layer": "firmware"}, "action": {"code": "0x0100"}})",
+         R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"code": "0x0204"}})",
+         R"({"match": {"layer": "driver", "kind": "commit"}, "action": {"status": 1}})",
+         R"({"match": {"layer": "driver", "kind": "lock"}, "action": {"short_reply": 511}})",
+         R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"short_reply": 100000}})",
+         R"({"match": {"layer": "driver"}, "action": {"return_code": "0x80050204"}})",
+         R"({"match": {"layer": "os", "kind": "remove", "controller": 2}})",
+         R"({"match": {"layer": "os", "controller": 1}, "count": "0x2"})"}) {
         SCOPED_TRACE(rule);
-        write(host(rule, "[{}, {}]"));
+        write(host(rule, R"([{}, {"present": false}], "disks": [{"controller": 2}])"));
         EXPECT_NO_THROW((void)emulator::EmulatedHost::fromFile(file_));
+    }
+}
+
+// A rule that another, answering every request it matches for good
+// ("count": "always", nothing to skip, no short reply), leaves nothing:
+// one of its layer after it, and one whose requests go through a call or
+// a driver request that the other fails first, wherever it stands.
+TEST_F(HostFileFields, AFaultRuleThatAnotherLeavesNoRequestIsRefused) {
+    const auto host = [](const std::string& first, const std::string& second) {
+        return R"({"format": 1, "machine": {"controllers": [{}, {"device_type": 1}]}, "faults": [)" +
+               first + ", " + second + "]}";
+    };
+    const std::string always = R"(, "count": "always"})";
+    const std::string firmwareRead =
+        R"({"match": {"layer": "firmware", "kind": "firmware", "opcode": "0x12", "controller": 0}})";
+    const std::string firmwareAlways =
+        R"({"match": {"layer": "firmware", "kind": "firmware"}, "action": {"code": 1})" + always;
+    const std::string opensFail =
+        R"({"match": {"layer": "os", "kind": "open", "controller": 0})" + always;
+    const std::string ioctlsFail =
+        R"({"match": {"layer": "os", "code": "0x4D008"}, "action": {"os_error": 31})" + always;
+    const std::string driverFails =
+        R"({"match": {"layer": "driver", "opcode": "0x12"}, "action": {"return_code": 2})" + always;
+    const std::string counts =
+        R"({"match": {"layer": "driver", "controller": 0}, "action": {"code": 1})" + always;
+    const std::string leftNothing =
+        R"(match: no request is left to it: faults[%] answers every one it matches first, each time ("count": "always"))";
+    const auto error = [&](int place, int by) {
+        std::string text = "faults[" + std::to_string(place) + "]." + leftNothing;
+        text.replace(text.find('%'), 1, std::to_string(by));
+        return text;
+    };
+    const struct {
+        std::string first, second;
+        std::string error;  // empty: the host loads
+    } rows[] = {
+        {firmwareAlways, firmwareRead, error(1, 0)},
+        {counts, R"({"match": {"layer": "driver", "kind": "lock", "controller": 0}})", error(1, 0)},
+        {opensFail, R"({"match": {"layer": "os", "kind": "close", "controller": 0}})", error(1, 0)},
+        {firmwareRead, opensFail, error(0, 1)},
+        {firmwareRead, ioctlsFail, error(0, 1)},
+        {firmwareRead, driverFails, error(0, 1)},
+        // Each leaves the other requests to fire on.
+        {firmwareRead, firmwareAlways, ""},
+        {R"({"match": {"layer": "firmware", "kind": "firmware"}, "skip": 1)" + always, firmwareRead,
+         ""},
+        {R"({"match": {"layer": "firmware", "kind": "firmware"}, "count": 1000})", firmwareRead,
+         ""},
+        {R"({"match": {"layer": "driver"}, "action": {"short_reply": 100})" + always,
+         R"({"match": {"layer": "driver", "controller": 0}})", ""},
+        {counts, firmwareRead, ""},
+        {R"({"match": {"layer": "os", "kind": "open", "controller": 1})" + always, firmwareRead,
+         ""},
+        {R"({"match": {"layer": "os", "code": "0x41018"})" + always, firmwareRead, ""},
+        {opensFail, R"({"match": {"layer": "os", "kind": "remove", "controller": 0}})", ""},
+        {firmwareAlways, R"({"match": {"layer": "firmware", "kind": "firmware"}, "count": 0})", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.first + ", " + row.second);
+        if (row.error.empty()) {
+            write(host(row.first, row.second));
+            EXPECT_NO_THROW((void)emulator::EmulatedHost::fromFile(file_));
+        } else {
+            expectRefused(host(row.first, row.second), row.error);
+        }
     }
 }
 
