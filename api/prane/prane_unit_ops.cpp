@@ -202,9 +202,11 @@ int32_t ReadNewUnitFlags(ObjectId created, uint8_t* flags) {
     return PraneFamily::GetUnitFlags(created, flags);
 }
 
-// A create that fails once the controller made the unit deletes it again
-// (the delete packet alone: the operating system was not told of it), so
-// that it leaves no unit; the error of the failed step stays.
+// A create that fails once the controller made the unit, before the unit
+// can be named or its flags read, deletes it again with the delete packet
+// alone (the delete operation would read the flags too; the operating
+// system was not told of the unit), so that it leaves no unit; the error
+// of the failed step stays.
 int32_t DeleteAfterFailure(ObjectId controller, uint8_t number) {
     Quietly([&] {
         return SendSimple(controller, prane_opcode::kDeleteUnit, 2, number, 0, kModeDelete);
@@ -223,9 +225,14 @@ int32_t CreateAndAnnounce(ObjectId first, NewDescriptor& d, uint32_t type, uint8
     ObjectId created;
     uint8_t flags = 0;
     if (MakeUnit(first.controller(), number, ObjectId::kNone, ObjectId::kNone, &created) != 0 ||
-        ReadNewUnitFlags(created, &flags) != 0 ||
-        (notify != 0 && IsOsVisible(type, flags) && Notify(created, kNotifyUnitAdded) != 0)) {
+        ReadNewUnitFlags(created, &flags) != 0) {
         return DeleteAfterFailure(first, number);
+    }
+    // When Windows cannot take a unit it sees, the unit is deleted again by
+    // the delete operation (telling it nothing); the notice's error stays.
+    if (notify != 0 && IsOsVisible(type, flags) && Notify(created, kNotifyUnitAdded) != 0) {
+        Quietly([&] { return PraneFamily::DeleteUnit(created, 0, kModeDelete); });
+        return -1;
     }
     *unit = created;
     return 0;
