@@ -3,7 +3,9 @@
 // success and -1 on failure, having cleared and then filled the error
 // record (api/api_error.h); a change made under a controller's management
 // lock may also return kApiChangedLockHeld. Identifiers are passed by value; outputs go to
-// storage the caller owns and are written only on success.
+// storage the caller owns and are written only on success (the rescan's
+// lists also after a failure that left units imported,
+// api/operations/events.def).
 //
 // The operations that reach the controllers are listed once, with their
 // routes, in api/operations/*.def; their declarations below follow from

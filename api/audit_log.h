@@ -100,7 +100,7 @@ class AuditLog {
     // "<name>(controller=%d, <label>=%d): %s" of a drive or port identifier.
     static std::string PortMessage(const char* name, const char* label, const ObjectId& port,
                                    int result);
-    // The rescan's extra lines after a success.
+    // The rescan's extra lines, one per unit and drive it found.
     static std::string RescanUnitLine(const ObjectId& unit, uint32_t unitType);
     static std::string RescanDriveLine(const ObjectId& drive);
 
@@ -111,8 +111,9 @@ class AuditLog {
     // operation in api/operations/*.def (api/audit_log_wrappers.cpp). ---
 #define KV_DECLARE_AUDIT(NAME, PARAMS) int NAME PARAMS;
 #include "api/operations.def"
-    // The rescan writes one more line per unit and drive it found; the
-    // caller presets both lists empty.
+    // The rescan writes one more line per unit and drive it found (after
+    // a failure, per unit it imported before the failure); the caller
+    // presets both lists empty.
     int RescanController(ObjectId controller, uint8_t makeOsAware, ObjectIdList128* units,
                          ObjectIdList128* drives);
 

@@ -66,7 +66,8 @@ int AuditLog::RescanController(ObjectId controller, uint8_t makeOsAware, ObjectI
         record(Api::RescanController(controller, makeOsAware, units, drives), [&](int r) {
             return RescanMessage(controller, makeOsAware, ListOf(units), ListOf(drives), r);
         });
-    if (result == 0 && enabled()) {
+    // After a failure too: what a rescan imported before it failed stays.
+    if (enabled()) {
         // The type lookups must not leave their errors behind.
         const ApiError::RecordKeeper keeper;
         for (std::size_t i = 0; units != nullptr && i < units->size(); ++i) {

@@ -2,7 +2,7 @@
 // more than follow their route (both): the older family keeps no event
 // positions, so its first and next steps both take the controller's next
 // queued event, turned into the library's record; the rescan hands its
-// lists over only on success.
+// lists over, after a failure those of what it found before.
 #include <algorithm>
 #include <cstring>
 
@@ -61,7 +61,10 @@ int32_t GetNextAen(ObjectId controller, uint32_t eventId, AenRecord* record) {
         [&] { return RhoskFamily::GetNextAen(controller, eventId, record); });
 }
 
-// The lists reach the caller only on success.
+// The lists reach the caller on success, and after a failure that left
+// units imported: the unit list names them and the drive list is empty
+// (which new drives are free is not known yet). A failure that imported
+// nothing leaves the caller's lists as they were.
 int32_t RescanController(ObjectId controller, uint8_t makeOsAware, ObjectIdList128* units,
                          ObjectIdList128* drives) {
     auto rescan = [&](auto family) {
@@ -69,13 +72,16 @@ int32_t RescanController(ObjectId controller, uint8_t makeOsAware, ObjectIdList1
         ObjectIdList128 newDrives;
         newUnits.clear();
         newDrives.clear();
-        if (family(&newUnits, &newDrives) != 0)
-            return -1;
+        const int32_t result = family(&newUnits, &newDrives);
+        if (result != 0 && newUnits.size() == 0)
+            return result;
+        if (result != 0)
+            newDrives.clear();
         if (units != nullptr)
             *units = newUnits;
         if (drives != nullptr)
             *drives = newDrives;
-        return 0;
+        return result;
     };
     return Follow(
         Paths::Both, controller,

@@ -8,6 +8,7 @@
 #include "api/dispatch.h"
 #include "api/prane/prane_family.h"
 #include "api/rhosk/rhosk_family.h"
+#include "api/single_drive_unit.h"
 
 namespace Dispatch {
 namespace {
@@ -26,20 +27,48 @@ int32_t OlderOnly(ObjectId id, OlderOp older) {
 
 // One drive of a rebuild. The older family takes the replacement as the
 // first entry of a drive list and the ignore-ECC flag with it; the newer
-// family sets the ECC policy, then starts the rebuild.
-int32_t RebuildOnto(ObjectId unit, ObjectId drive, uint8_t ignoreEcc) {
+// family sets the ECC policy, then starts the rebuild. `former` receives
+// the single-drive unit (a spare, say) the drive was.
+int32_t RebuildOnto(ObjectId unit, ObjectId drive, uint8_t ignoreEcc, SingleDriveUnit* former) {
     return Follow(
         Paths::Both, unit,
         [&] {
             ObjectIdList128 replacement;
             replacement.clear();
             (void)replacement.add(drive);
-            return PraneFamily::RebuildUnit(unit, &replacement, ignoreEcc);
+            return PraneFamily::RebuildUnit(unit, &replacement, ignoreEcc, former);
         },
         [&] {
             if (RhoskFamily::SetEccPolicy(unit, ignoreEcc) != 0)
                 return -1;
-            return RhoskFamily::RebuildUnit(unit, &drive);
+            return RhoskFamily::RebuildUnit(unit, &drive, former);
+        });
+}
+
+// The drives a rebuild has started so far, each with the single-drive unit
+// it was before.
+struct StartedDrives {
+    ObjectIdList128 drives;
+    SingleDriveUnit formers[ObjectIdList128::kCapacity];
+
+    void add(ObjectId drive, const SingleDriveUnit& former) {
+        const std::size_t at = drives.size();
+        if (drives.add(drive))
+            formers[at] = former;
+    }
+};
+
+// Makes the single-drive unit a given-back drive was again, by its family.
+void RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& former) {
+    (void)Follow(
+        Paths::Both, drive,
+        [&] {
+            PraneFamily::RemakeSingleDriveUnit(drive, former);
+            return 0;
+        },
+        [&] {
+            RhoskFamily::RemakeSingleDriveUnit(drive, former);
+            return 0;
         });
 }
 
@@ -70,17 +99,20 @@ bool FailedAsRebuilding() {
     return (record.flags & kApiErrorApi) != 0 && record.apiCode == kApiUnitIsRebuilding;
 }
 
-// After a failed start: the drives already started go back as plain drives
-// (removed and found again) and the unit gets back the ECC policy it had;
-// the failure's own error is the one reported. (The drive whose start
-// failed was left as it was by the family's rebuild.)
-void GiveBack(ObjectId unit, const ObjectIdList128& started, const EccPolicy& before,
+// After a failed start: the drives already started go back as they were
+// (removed, found again, and made again the spare or other single-drive
+// unit each was) and the unit gets back the ECC policy it had; the
+// failure's own error is the one reported. (The drive whose start failed
+// was left as it was by the family's rebuild.)
+void GiveBack(ObjectId unit, const StartedDrives& started, const EccPolicy& before,
               uint8_t ignoreEcc) {
     const ApiError::RecordKeeper keeper;
-    for (std::size_t s = 0; s < started.size(); ++s) {
+    for (std::size_t s = 0; s < started.drives.size(); ++s) {
+        const ObjectId drive = started.drives.ids[s];
         ObjectId again = ObjectId::Blank();
-        (void)RemoveDrive(started.ids[s]);
-        (void)AddDrive(started.ids[s], &again);
+        (void)RemoveDrive(drive);
+        (void)AddDrive(drive, &again);
+        RemakeSingleDriveUnit(drive, started.formers[s]);
     }
     if (before.kept && before.value != ignoreEcc)
         (void)RhoskFamily::SetEccPolicy(unit, before.value);
@@ -129,14 +161,15 @@ int32_t RebuildUnit(ObjectId id, const ObjectIdList128* drives, uint8_t ignoreEc
     EccPolicy before;
     if (ReadEccPolicy(id, &before) != 0)
         return -1;
-    ObjectIdList128 started;
-    started.clear();
+    StartedDrives started;
+    started.drives.clear();
     for (std::size_t i = 0; i < drives->size(); ++i) {
-        if (RebuildOnto(id, drives->ids[i], ignoreEcc) == 0) {
-            (void)started.add(drives->ids[i]);
+        SingleDriveUnit former;
+        if (RebuildOnto(id, drives->ids[i], ignoreEcc, &former) == 0) {
+            started.add(drives->ids[i], former);
             continue;
         }
-        if (started.size() > 0 && FailedAsRebuilding())
+        if (started.drives.size() > 0 && FailedAsRebuilding())
             return 0;  // the unit already rebuilds onto the drives started
         GiveBack(id, started, before, ignoreEcc);
         return -1;

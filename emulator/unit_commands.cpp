@@ -47,7 +47,6 @@ constexpr uint8_t kRebuildStart = 0x80;
 constexpr uint8_t kModeDelete = 0x80;
 constexpr uint8_t kModeExport = 0x40;
 constexpr uint8_t kModeRelease = 0;
-constexpr int64_t kUnitNumbers = 32;
 constexpr size_t kUpdateAction = 10;
 
 uint8_t packetByte(ConstByteSpan command, size_t offset) {
@@ -379,16 +378,6 @@ bool inMask(ConstByteSpan command, int64_t port) {
     return (packetByte(command, kMaskByte + bit / 8) & (1u << (bit % 8))) != 0;
 }
 
-// The lowest unit number no unit has; kUnitNumbers when all are taken.
-int64_t freeUnitNumber(json& ctl, int64_t preferred) {
-    if (preferred >= 0 && preferred < kUnitNumbers && unitNumbered(ctl, preferred) == nullptr)
-        return preferred;
-    int64_t number = 0;
-    while (number < kUnitNumbers && unitNumbered(ctl, number) != nullptr)
-        ++number;
-    return number;
-}
-
 // Brings back the exported units whose drives are all present, free and in
 // the mask, under their old number when it is free, short of the members
 // they were missing already (null ones).
@@ -399,28 +388,32 @@ FirmwareResult importScan(json& ctl, ConstByteSpan command) {
                unitOfPort(ctl, port) == kNoUnit;
     };
     json& exported = listOf(ctl, "exported_units");
-    for (auto it = exported.begin(); it != exported.end();) {
+    // A unit written onto its drives takes them from the other exported
+    // units too (writeUnitOntoDrives): after each import the list is
+    // walked again from its start.
+    for (size_t i = 0; i < exported.size();) {
         bool complete = true;
         bool any = false;
-        for (const json& m : (*it)["members"]) {
+        for (const json& m : exported[i]["members"]) {
             if (!m.is_number_integer())
                 continue;
             const int64_t port = m.get<int64_t>();
             any = true;
             complete = complete && inMask(command, port) && there(static_cast<uint64_t>(port));
         }
-        const int64_t number = freeUnitNumber(ctl, numberField(*it, "number", -1));
+        const int64_t number = freeUnitNumber(ctl, numberField(exported[i], "number", -1));
         if (!any || !complete || number == kUnitNumbers) {
-            ++it;
+            ++i;
             continue;
         }
-        json unit = *it;
+        json unit = exported[i];
+        exported.erase(i);
         loseMissingMembers(unit, there, SubunitStates::Own);
         unit["number"] = number;
         writeUnitOntoDrives(ctl, unit);
         listOf(ctl, "units").push_back(unit);
-        it = exported.erase(it);
         result.changed = true;
+        i = 0;
     }
     return result;
 }

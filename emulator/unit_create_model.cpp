@@ -43,7 +43,6 @@ constexpr uint8_t kTypeSpare = 13;
 constexpr uint8_t kTypeJbod = 15;
 constexpr uint8_t kTypeExtension = 0x30;
 constexpr uint8_t kTypeVolume = 0x80;
-constexpr int64_t kUnitNumbers = 32;
 constexpr uint8_t kUpdateReconfigure = 0;
 constexpr uint8_t kUpdateAddMirror = 8;
 
@@ -292,13 +291,15 @@ FirmwareResult createUnitCommand(json& ctl, ByteSpan command, ConstByteSpan data
         result.code = checkLayout(ctl, layout);
     if (result.code == 0)
         result.code = checkMembers(ctl, layout, -1);
-    int64_t number = 0;
-    while (result.code == 0 && number < kUnitNumbers && unitNumbered(ctl, number) != nullptr)
-        ++number;
-    if (result.code == 0 && number == kUnitNumbers)
-        result.code = kFwNoUnitNumber;
     if (result.code != 0)
         return result;
+    // Packet byte 3 names the number the unit would have; the lowest free
+    // one serves when another unit has it.
+    const int64_t number = freeUnitNumber(ctl, get8(command, kPacket + 3));
+    if (number == kUnitNumbers) {
+        result.code = kFwNoUnitNumber;
+        return result;
+    }
 
     json unit = layoutJson(layout);
     unit["number"] = number;

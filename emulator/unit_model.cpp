@@ -10,6 +10,7 @@
 #include "emulator/controller_model.h"
 #include "emulator/faults.h"
 #include "emulator/fields.h"
+#include "emulator/member_loss.h"
 
 namespace emulator {
 
@@ -522,12 +523,36 @@ json* driveOnPort(json& ctl, int64_t port) {
     return const_cast<json*>(driveOnPort(static_cast<const json&>(ctl), port));
 }
 
+namespace {
+
+// The exported units that named the drives on `ports` lose them; one left
+// without any drive goes.
+void forgetExportedOn(json& ctl, const std::vector<uint8_t>& ports) {
+    auto exported = ctl.find("exported_units");
+    if (exported == ctl.end() || !exported->is_array())
+        return;
+    for (auto it = exported->begin(); it != exported->end();) {
+        bool lost = false;
+        for (uint8_t port : ports)
+            lost =
+                (port != kMissingPort && loseMemberOnPort(*it, port, SubunitStates::Own)) || lost;
+        const std::vector<uint8_t> left = unitMemberPorts(*it);
+        const bool none = std::all_of(left.begin(), left.end(),
+                                      [](uint8_t port) { return port == kMissingPort; });
+        it = lost && none ? exported->erase(it) : it + 1;
+    }
+}
+
+}  // namespace
+
 void writeUnitOntoDrives(json& ctl, const json& unit) {
-    for (uint8_t port : unitMemberPorts(unit)) {
+    const std::vector<uint8_t> ports = unitMemberPorts(unit);
+    for (uint8_t port : ports) {
         json* drive = port == kMissingPort ? nullptr : driveOnPort(ctl, port);
         if (drive != nullptr)
             drive->erase("unit_flags");
     }
+    forgetExportedOn(ctl, ports);
 }
 
 json* unitNumbered(json& ctl, int64_t number) {
@@ -539,6 +564,16 @@ json* unitNumbered(json& ctl, int64_t number) {
             return &unit;
     }
     return nullptr;
+}
+
+int64_t freeUnitNumber(json& ctl, int64_t preferred) {
+    // (0, the lowest there is, is what the walk below gives when it is free.)
+    if (preferred > 0 && preferred < kUnitNumbers && unitNumbered(ctl, preferred) == nullptr)
+        return preferred;
+    int64_t number = 0;
+    while (number < kUnitNumbers && unitNumbered(ctl, number) != nullptr)
+        ++number;
+    return number;
 }
 
 bool newUnitWriteCache(const json& ctl) {

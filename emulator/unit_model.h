@@ -55,9 +55,11 @@ struct UnitLayout;
 [[nodiscard]] uint8_t unitOfPort(const nlohmann::json& ctl, uint64_t port);
 
 // The controller writes `unit`'s configuration onto the unit's drives:
-// whatever configuration they carried before (their "unit_flags") is
-// gone, and DriveTable parameter 12 reads them as any member of a unit of
-// the controller.
+// whatever configuration they carried before is gone (their "unit_flags",
+// and their place in the units of "exported_units", each of which loses
+// those members as a unit loses a member and goes once no drive of it is
+// left), and DriveTable parameter 12 reads them as any member of a unit
+// of the controller.
 void writeUnitOntoDrives(nlohmann::json& ctl, const nlohmann::json& unit);
 
 // Whether the controller finds the drive `drive` describes on its port: it
@@ -73,6 +75,11 @@ void writeUnitOntoDrives(nlohmann::json& ctl, const nlohmann::json& unit);
 // The description in the controller's "units" of unit `number`; null when
 // there is none.
 [[nodiscard]] nlohmann::json* unitNumbered(nlohmann::json& ctl, int64_t number);
+// The number a unit the controller makes takes: `preferred` when it is a
+// unit number (0-31) that no unit has, else the lowest that no unit has;
+// kUnitNumbers when every one is taken.
+constexpr int64_t kUnitNumbers = 32;
+[[nodiscard]] int64_t freeUnitNumber(nlohmann::json& ctl, int64_t preferred);
 
 // Whether a unit the controller creates starts with its write cache on
 // (the controller's "new_unit_write_cache").

@@ -10,6 +10,7 @@
 
 #include "api/driver.h"
 #include "api/object_id.h"
+#include "api/single_drive_unit.h"
 
 // Opcode bytes of the older family's command packets.
 namespace prane_opcode {
@@ -158,8 +159,15 @@ class PraneFamily {
     [[nodiscard]] static int32_t AddDrive(ObjectId port, ObjectId* drive);
     [[nodiscard]] static int32_t RemoveDrive(ObjectId drive);
     // The first drive of the list replaces the unit's degraded member.
+    // `former`, when given, receives the single or spare unit the drive was
+    // (none for a free drive), which a later failure makes again.
     [[nodiscard]] static int32_t RebuildUnit(ObjectId unit, const ObjectIdList128* drives,
-                                             uint8_t ignoreEcc);
+                                             uint8_t ignoreEcc, SingleDriveUnit* former = nullptr);
+    // Makes `unit` (a single or spare unit that held `drive`, now free)
+    // again on the drive under its number, after a step that took the drive
+    // from it failed; nothing for a drive that was free. Its own failure is
+    // not reported: the failed step's error stays.
+    static void RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& unit);
     [[nodiscard]] static int32_t PauseRebuild(ObjectId unit);
     [[nodiscard]] static int32_t ResumeRebuild(ObjectId unit);
     // Mode 0 starts, 1 stops.

@@ -179,27 +179,63 @@ NewDescriptor BuildDescriptor(uint32_t type, uint32_t stripe, const std::vector<
     return d;
 }
 
-// After the create packet: the new unit's write cache is turned on (its
-// failure is not reported), its flags are read, and the operating system
-// is told of a unit it sees.
-int32_t AnnounceNewUnit(ObjectId created, uint32_t type, uint8_t notify) {
-    Quietly([&] { return PraneFamily::EnableWriteCache(created); });
-    uint8_t flags = 0;
-    if (PraneFamily::GetUnitFlags(created, &flags) != 0)
+// The create packet with the descriptor `d`. Byte 3 names the number the
+// new unit would have: the controller gives it when no unit has it, else
+// its lowest free number. A new unit asks for 0 (the lowest there is); a
+// unit made again asks for the number it had. `number` receives the
+// number given.
+int32_t SendCreatePacket(ObjectId id, NewDescriptor& d, uint8_t wanted, uint8_t* number) {
+    PraneCommand packet = PraneFamily::MakeCommand(prane_opcode::kCreateUnit, 2);
+    packet.bytes[PraneCommand::kUnit] = wanted;
+    bytes::PutU16(packet.bytes, sizeof packet.bytes, PraneCommand::kField6, d.length);
+    const auto size = static_cast<int32_t>(d.area.size());
+    if (PraneFamily::SendCommand(id, &packet, d.area.data(), size) != 0)
         return -1;
-    if (notify != 0 && IsOsVisible(type, flags))
-        return Notify(created, kNotifyUnitAdded);
+    *number = packet.bytes[PraneCommand::kUnit];
     return 0;
 }
 
-// A create that fails once the controller made the unit deletes it again
-// (the delete packet alone: the operating system was not told of it), so
-// that it leaves no unit; the error of the failed step stays.
+// After the create packet: the new unit's write cache is turned on (its
+// failure is not reported) and its flags are read.
+int32_t ReadNewUnitFlags(ObjectId created, uint8_t* flags) {
+    Quietly([&] { return PraneFamily::EnableWriteCache(created); });
+    return PraneFamily::GetUnitFlags(created, flags);
+}
+
+// A create that fails once the controller made the unit, before the unit
+// can be named or its flags read, deletes it again with the delete packet
+// alone (the delete operation would read the flags too; the operating
+// system was not told of the unit), so that it leaves no unit; the error
+// of the failed step stays.
 int32_t DeleteAfterFailure(ObjectId controller, uint8_t number) {
     Quietly([&] {
         return SendSimple(controller, prane_opcode::kDeleteUnit, 2, number, 0, kModeDelete);
     });
     return -1;
+}
+
+// The create once its drives passed: the create packet, the new unit's
+// id and flags, and the operating system's notice of a unit it sees. A
+// step that fails after the packet deletes the new unit again.
+int32_t CreateAndAnnounce(ObjectId first, NewDescriptor& d, uint32_t type, uint8_t notify,
+                          ObjectId* unit) {
+    uint8_t number = 0;
+    if (SendCreatePacket(first, d, 0, &number) != 0)
+        return -1;
+    ObjectId created;
+    uint8_t flags = 0;
+    if (MakeUnit(first.controller(), number, ObjectId::kNone, ObjectId::kNone, &created) != 0 ||
+        ReadNewUnitFlags(created, &flags) != 0) {
+        return DeleteAfterFailure(first, number);
+    }
+    // When Windows cannot take a unit it sees, the unit is deleted again by
+    // the delete operation (telling it nothing); the notice's error stays.
+    if (notify != 0 && IsOsVisible(type, flags) && Notify(created, kNotifyUnitAdded) != 0) {
+        Quietly([&] { return PraneFamily::DeleteUnit(created, 0, kModeDelete); });
+        return -1;
+    }
+    *unit = created;
+    return 0;
 }
 
 }  // namespace
@@ -222,6 +258,7 @@ int32_t PraneFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, ui
     const ObjectId first = drives->ids[0];
     std::vector<uint8_t> ports;
     std::vector<ObjectId> singles;
+    std::vector<ObjectId> singleDrives;
     for (uint32_t i = 0; i < n; ++i) {
         const ObjectId drive = drives->ids[i];
         if (drive.controller() != first.controller())
@@ -247,6 +284,7 @@ int32_t PraneFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, ui
             return ApiError::Fail(kApiDriveInOtherUnit);
         }
         singles.push_back(holder);
+        singleDrives.push_back(drive);
     }
     std::vector<uint64_t> capacities;
     for (uint32_t i = 0; i < n; ++i) {
@@ -262,19 +300,28 @@ int32_t PraneFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, ui
         return ApiError::Fail(kApiReplacementTooSmall);
     for (const ObjectId& single : singles)
         Quietly([&] { return DeleteUnit(single, 0, kModeDelete); });
-
-    PraneCommand packet = MakeCommand(prane_opcode::kCreateUnit, 2);
-    bytes::PutU16(packet.bytes, sizeof packet.bytes, PraneCommand::kField6, d.length);
-    if (SendCommand(first, &packet, d.area.data(), static_cast<int32_t>(d.area.size())) != 0)
-        return -1;
-    const uint8_t number = packet.bytes[PraneCommand::kUnit];
-    ObjectId created;
-    if (MakeUnit(first.controller(), number, ObjectId::kNone, ObjectId::kNone, &created) != 0 ||
-        AnnounceNewUnit(created, type, notify) != 0) {
-        return DeleteAfterFailure(first, number);
+    if (CreateAndAnnounce(first, d, type, notify, unit) == 0)
+        return 0;
+    // The single-drive units that gave up their drives are made again,
+    // under their numbers: the failed create leaves the drives as they were.
+    for (size_t i = 0; i < singles.size(); ++i) {
+        RemakeSingleDriveUnit(singleDrives[i],
+                              {static_cast<uint8_t>(kTypeSingle), UnitNumberOf(singles[i])});
     }
-    *unit = created;
-    return 0;
+    return -1;
+}
+
+void PraneFamily::RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& unit) {
+    if (!unit.held())
+        return;
+    Quietly([&] {
+        uint64_t capacity = 0;
+        if (GetDriveCapacity(drive, &capacity) != 0)
+            return -1;
+        NewDescriptor d = BuildDescriptor(unit.type, 0, {PortOf(drive)}, {capacity});
+        uint8_t number = 0;
+        return SendCreatePacket(drive, d, unit.number, &number);
+    });
 }
 
 int32_t PraneFamily::DeleteUnit(ObjectId unit, uint8_t notify, uint8_t mode) {
@@ -483,7 +530,15 @@ int32_t PraneFamily::RemoveDrive(ObjectId drive) {
             return ApiError::Fail(kApiPortBusy);
         if (DeleteUnit(holder, 0, kModeExport) != 0)
             return -1;
-        return detach();
+        if (detach() == 0)
+            return 0;
+        // The drive stayed on its port: its single or spare unit is made
+        // again under its number, so that the failed removal leaves the
+        // drive as it was; the removal's error stays. A subunit cannot be
+        // made on its own.
+        if (type != kTypeSubunit)
+            RemakeSingleDriveUnit(drive, {static_cast<uint8_t>(type), UnitNumberOf(holder)});
+        return -1;
     }
     if (type != kTypeSingle && type != kTypeSubunit)
         return ApiError::Fail(kApiPortBusy);
@@ -567,8 +622,9 @@ int32_t FindRaid10Member(ObjectId unit, const uint8_t* config, RebuildSlot* slot
                     &slot->target);
 }
 
-// The replacement drive is free, or the one drive of a single or spare.
-int32_t CheckReplacementHolder(ObjectId replacement, ObjectId* holder) {
+// The replacement drive is free, or the one drive of a single or spare,
+// which `former` receives.
+int32_t CheckReplacementHolder(ObjectId replacement, ObjectId* holder, SingleDriveUnit* former) {
     if (PraneFamily::GetDriveUnitId(replacement, holder) != 0)
         return -1;
     if (IsNoUnit(*holder))
@@ -578,6 +634,7 @@ int32_t CheckReplacementHolder(ObjectId replacement, ObjectId* holder) {
         !IsSingleOrSpare(holderType)) {
         return ApiError::Fail(kApiReplacementInvalid);
     }
+    *former = SingleDriveUnit{static_cast<uint8_t>(holderType), UnitNumberOf(*holder)};
     return 0;
 }
 
@@ -612,12 +669,14 @@ int32_t CheckReplacementSize(ObjectId replacement, ObjectId target) {
 }
 
 // The rebuild did not start once the replacement was attached: the drive
-// is taken off its port and found again as a free drive, so that the unit
-// keeps the members it had. The start's error stays.
-int32_t DetachAfterFailure(ObjectId drive) {
+// is taken off its port and found again as it was, a free drive or the
+// single or spare unit it was (under its number), so that the unit keeps
+// the members it had. The start's error stays.
+int32_t DetachAfterFailure(ObjectId drive, const SingleDriveUnit& former) {
     Quietly([&] { return DetachDrive(drive); });
     ObjectId again;
     Quietly([&] { return PraneFamily::AddDrive(drive, &again); });
+    PraneFamily::RemakeSingleDriveUnit(drive, former);
     return -1;
 }
 
@@ -631,7 +690,12 @@ int32_t MakeSingleDriveUnit(ObjectId replacement, ObjectId* holder) {
 
 }  // namespace
 
-int32_t PraneFamily::RebuildUnit(ObjectId unit, const ObjectIdList128* drives, uint8_t ignoreEcc) {
+int32_t PraneFamily::RebuildUnit(ObjectId unit, const ObjectIdList128* drives, uint8_t ignoreEcc,
+                                 SingleDriveUnit* former) {
+    SingleDriveUnit ignored;
+    if (former == nullptr)
+        former = &ignored;
+    *former = SingleDriveUnit{};
     uint8_t status = 0;
     if (GetUnitStatus(unit, &status) != 0)
         return -1;
@@ -658,20 +722,25 @@ int32_t PraneFamily::RebuildUnit(ObjectId unit, const ObjectIdList128* drives, u
     ObjectId holder;
     // The size test comes before the replacement is made a single-drive
     // unit, so that a drive too small is left as it was.
-    if (CheckReplacementHolder(replacement, &holder) != 0 ||
+    if (CheckReplacementHolder(replacement, &holder, former) != 0 ||
         CheckReplacementSize(replacement, slot.target) != 0) {
         return -1;
     }
-    if (IsNoUnit(holder) && MakeSingleDriveUnit(replacement, &holder) != 0)
+    const bool made = IsNoUnit(holder);
+    if (made && MakeSingleDriveUnit(replacement, &holder) != 0)
         return -1;
     if (SendSimple(unit, prane_opcode::kAttachReplacement, 2, UnitNumberOf(unit),
                    UnitNumberOf(holder), slot.memberIndex) != 0) {
+        // A single-drive unit made for the rebuild goes again: the drive
+        // is left free, as it was.
+        if (made)
+            Quietly([&] { return DeleteUnit(holder, 0, kModeDelete); });
         return -1;
     }
     const uint8_t action = static_cast<uint8_t>(kActionStart | ((2 | (ignoreEcc & 1)) << 6));
     if (SendSimple(unit, prane_opcode::kUnitTask, 2, UnitNumberOf(unit), action,
                    type == kTypeRaid10 ? slot.subunitIndex : 0) != 0) {
-        return DetachAfterFailure(replacement);
+        return DetachAfterFailure(replacement, *former);
     }
     return 0;
 }

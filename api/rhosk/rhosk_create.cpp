@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "api/api.h"
 #include "api/api_error.h"
@@ -232,10 +233,33 @@ int32_t SendUnitCommand(ObjectId controller, Prepare prepare, void* data, uint32
     return 0;
 }
 
+// The CBOD units a create deleted on its drives, each with its drive. A
+// create that fails makes them again under their numbers, so that it
+// leaves the drives as they were.
+class ReleasedCbods {
+  public:
+    void add(ObjectId drive, uint8_t number) {
+        drives_.push_back(drive);
+        numbers_.push_back(number);
+    }
+    int32_t giveBack() const {
+        for (std::size_t i = 0; i < drives_.size(); ++i) {
+            RhoskFamily::RemakeSingleDriveUnit(
+                drives_[i], SingleDriveUnit{static_cast<uint8_t>(kUnitCbod), numbers_[i]});
+        }
+        return -1;
+    }
+
+  private:
+    std::vector<ObjectId> drives_;
+    std::vector<uint8_t> numbers_;
+};
+
 // Checks every drive of the list: same controller, no duplicate port, a
 // present and healthy drive, and in no unit other than the one changed in
-// place (a top-level CBOD unit on it is deleted).
-int32_t CheckDrives(const ObjectIdList128& drives, uint8_t inPlace, const ObjectId& unit) {
+// place (a top-level CBOD unit on it is deleted, and listed in `released`).
+int32_t CheckDrives(const ObjectIdList128& drives, uint8_t inPlace, const ObjectId& unit,
+                    ReleasedCbods* released) {
     const std::size_t n = drives.size();
     const uint8_t controller = drives.ids[0].controller();
     for (std::size_t i = 0; i < n; ++i) {
@@ -263,9 +287,13 @@ int32_t CheckDrives(const ObjectIdList128& drives, uint8_t inPlace, const Object
             return -1;
         if (owner[ObjectId::kDepth] == 1 && type == kUnitCbod) {
             // A drive outside any array: the new unit takes it.
+            int32_t deleted = -1;
             ApiError::Quietly([&] {
-                return RhoskFamily::SendUnitDelete(drive.controllerId(), owner[ObjectId::kUnit]);
+                deleted = RhoskFamily::SendUnitDelete(drive.controllerId(), owner[ObjectId::kUnit]);
+                return deleted;
             });
+            if (deleted == 0)
+                released->add(drive, owner[ObjectId::kUnit]);
             continue;
         }
         if (inPlace == 0 || owner[ObjectId::kUnit] != unit[ObjectId::kUnit])
@@ -321,20 +349,38 @@ int32_t BuildUnit(CreateData& out, const ObjectIdList128& drives, uint32_t type,
     return fits ? 0 : ApiError::Fail(kApiInvalidConfiguration);
 }
 
-}  // namespace
-
-int32_t RhoskFamily::SendCreateUnit(ObjectId controller, uint8_t* data, uint32_t length,
-                                    uint8_t* unitNumber) {
+// The create command. Packet byte 3 names the number the new unit would
+// have: the controller gives it when no unit has it, else its lowest free
+// number. A new unit asks for 0 (the lowest there is); a unit made again
+// asks for the number it had.
+int32_t SendCreate(ObjectId controller, uint8_t* data, uint32_t length, uint8_t wanted,
+                   uint8_t* unitNumber) {
     return SendUnitCommand(
         controller,
         [&](uint8_t* packet) {
             packet[FirmwareCommandBuffer::kOpcode] = kCreateUnitOpcode;
             packet[FirmwareCommandBuffer::kCommandSize] = 3;
+            packet[FirmwareCommandBuffer::kUnit] = wanted;
             bytes::PutU16(packet, FirmwareCommandBuffer::packetSize(),
                           FirmwareCommandBuffer::kField6, static_cast<uint16_t>(length));
             packet[8] = 1;
         },
         data, length, unitNumber);
+}
+
+// The one entry of a single-drive unit of `type` on `drive`.
+int32_t SendSingleDrive(ObjectId drive, uint8_t type, uint8_t wanted, uint8_t* unitNumber) {
+    CreateData data;
+    PutEntry(data.add(), 0, type, 0, PortOf(drive));
+    return SendCreate(drive.controllerId(), data.data(), data.length(data.entries()), wanted,
+                      unitNumber);
+}
+
+}  // namespace
+
+int32_t RhoskFamily::SendCreateUnit(ObjectId controller, uint8_t* data, uint32_t length,
+                                    uint8_t* unitNumber) {
+    return SendCreate(controller, data, length, 0, unitNumber);
 }
 
 int32_t RhoskFamily::SendUnitDelete(ObjectId controller, uint8_t unitNumber) {
@@ -350,10 +396,14 @@ int32_t RhoskFamily::SendUnitDelete(ObjectId controller, uint8_t unitNumber) {
 }
 
 int32_t RhoskFamily::SendSingleDriveUnit(ObjectId drive, uint8_t type, uint8_t* unitNumber) {
-    CreateData data;
-    PutEntry(data.add(), 0, type, 0, PortOf(drive));
-    return SendCreateUnit(drive.controllerId(), data.data(), data.length(data.entries()),
-                          unitNumber);
+    return SendSingleDrive(drive, type, 0, unitNumber);
+}
+
+void RhoskFamily::RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& unit) {
+    if (!unit.held())
+        return;
+    uint8_t number = 0;
+    ApiError::Quietly([&] { return SendSingleDrive(drive, unit.type, unit.number, &number); });
 }
 
 int32_t RhoskFamily::SendUnitUpdate(ObjectId controller, uint8_t unitNumber, uint8_t* data,
@@ -445,31 +495,23 @@ int32_t DeleteAfterFailure(ObjectId controller, uint8_t number) {
     return -1;
 }
 
-}  // namespace
-
-int32_t RhoskFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, uint32_t stripe,
-                                uint8_t announce, ObjectId* unit, uint32_t groupSize,
-                                uint8_t inPlace, const uint64_t* volumeSizes,
-                                uint32_t volumeCount) {
-    if (drives == nullptr || unit == nullptr || drives->size() == 0)
-        return ApiError::Fail(kApiNoDrivesGiven);
-    if (volumeCount > kMaxVolumes || (volumeCount != 0 && volumeSizes == nullptr))
-        return ApiError::Fail(kApiInvalidConfiguration);
+// The create once its drives passed: the descriptor array sent in a create
+// command (the new unit named, its flags read and Windows told of it) or
+// in an in-place update, or the single-to-mirror conversion. A step that
+// fails after the create command deletes the new unit again.
+int32_t BuildAndSend(const ObjectIdList128* drives, uint32_t type, uint32_t stripe,
+                     uint8_t announce, ObjectId* unit, uint32_t group, uint8_t inPlace,
+                     const uint64_t* volumeSizes, uint32_t volumeCount) {
     const ObjectId controller = drives->ids[0].controllerId();
-    uint32_t group = 0;
-    if (CheckCreateRequest(controller, *drives, type, stripe, groupSize, &group) != 0 ||
-        CheckDrives(*drives, inPlace, *unit) != 0) {
-        return -1;
-    }
     const bool update = inPlace != 0 && !IsSingleDriveType(type);
     if (update && type == kUnitRaid1Mirror && drives->size() == 2) {
         uint32_t current = 0;
-        if (GetUnitType(*unit, &current) != 0)
+        if (RhoskFamily::GetUnitType(*unit, &current) != 0)
             return -1;
         if (current == kUnitSingle) {
             ObjectId single = *unit;
             ObjectIdList128 list = *drives;
-            return ConvertSingleToMirror(&single, &list);
+            return RhoskFamily::ConvertSingleToMirror(&single, &list);
         }
     }
     // An update keeps the unit's volumes.
@@ -479,11 +521,12 @@ int32_t RhoskFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, ui
         return -1;
     }
     if (update)
-        return SendUnitUpdate(controller, (*unit)[ObjectId::kUnit], data.data(),
-                              data.length(data.entries()));
+        return RhoskFamily::SendUnitUpdate(controller, (*unit)[ObjectId::kUnit], data.data(),
+                                           data.length(data.entries()));
 
     uint8_t number = ObjectId::kNone;
-    if (SendCreateUnit(controller, data.data(), data.length(data.entries()), &number) != 0)
+    if (RhoskFamily::SendCreateUnit(controller, data.data(), data.length(data.entries()),
+                                    &number) != 0)
         return -1;
     ObjectId created;
     if (Api::MakeUnitId(controller.controller(), ObjectId::kNone, number, ObjectId::kNone,
@@ -496,6 +539,29 @@ int32_t RhoskFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, ui
         return 0;
     if (AnnounceNewUnit(controller, created, type, announce) != 0)
         return DeleteAfterFailure(controller, number);
+    return 0;
+}
+
+}  // namespace
+
+int32_t RhoskFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, uint32_t stripe,
+                                uint8_t announce, ObjectId* unit, uint32_t groupSize,
+                                uint8_t inPlace, const uint64_t* volumeSizes,
+                                uint32_t volumeCount) {
+    if (drives == nullptr || unit == nullptr || drives->size() == 0)
+        return ApiError::Fail(kApiNoDrivesGiven);
+    if (volumeCount > kMaxVolumes || (volumeCount != 0 && volumeSizes == nullptr))
+        return ApiError::Fail(kApiInvalidConfiguration);
+    const ObjectId controller = drives->ids[0].controllerId();
+    uint32_t group = 0;
+    if (CheckCreateRequest(controller, *drives, type, stripe, groupSize, &group) != 0)
+        return -1;
+    ReleasedCbods released;
+    if (CheckDrives(*drives, inPlace, *unit, &released) != 0 ||
+        BuildAndSend(drives, type, stripe, announce, unit, group, inPlace, volumeSizes,
+                     volumeCount) != 0) {
+        return released.giveBack();
+    }
     return 0;
 }
 

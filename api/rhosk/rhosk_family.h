@@ -9,6 +9,7 @@
 
 #include "api/object_id.h"
 #include "api/rhosk/sas_family.h"
+#include "api/single_drive_unit.h"
 
 struct FirmwareCompatRecord;
 
@@ -225,6 +226,11 @@ class RhoskFamily {
     // `drive`, without the checks of CreateUnit.
     [[nodiscard]] static int32_t SendSingleDriveUnit(ObjectId drive, uint8_t type,
                                                      uint8_t* unitNumber);
+    // Makes `unit` (a CBOD or spare unit that held `drive`, now free) again
+    // on the drive under its number, after a step that took the drive from
+    // it failed; nothing for a drive that was free. Its own failure is not
+    // reported: the failed step's error stays.
+    static void RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& unit);
 
     // --- Battery backup unit (api/rhosk/rhosk_bbu.cpp) ---
     // BbuTable 0x8006. Almost every query is gated by the status word: a
@@ -362,8 +368,11 @@ class RhoskFamily {
     [[nodiscard]] static int32_t DeleteUnit(ObjectId unit, uint8_t announce, uint8_t mode);
     // Starts (stop 0) or stops (1) a verify.
     [[nodiscard]] static int32_t VerifyUnit(ObjectId unit, uint32_t stop);
-    // Rebuilds a degraded unit onto one replacement drive.
-    [[nodiscard]] static int32_t RebuildUnit(ObjectId unit, ObjectId* drive);
+    // Rebuilds a degraded unit onto one replacement drive. `former`, when
+    // given, receives the CBOD or spare unit the drive was (none for a free
+    // drive), which a later failure makes again (RemakeSingleDriveUnit).
+    [[nodiscard]] static int32_t RebuildUnit(ObjectId unit, ObjectId* drive,
+                                             SingleDriveUnit* former = nullptr);
     [[nodiscard]] static int32_t FlushWriteCache(ObjectId unit);
     // Imports the units found on the listed free drives; newUnits receives
     // the units that were not there before.

@@ -144,20 +144,23 @@ int32_t CreateCbodUnit(ObjectId drive, ObjectId* unit) {
 }
 
 // A step of a rebuild failed after the replacement drive was attached: the
-// drive is taken out of the unit again and comes back as a free drive, so
-// that the unit keeps the members it had. The failed step's error stays.
-int32_t DetachAfterFailure(ObjectId drive) {
+// drive is taken out of the unit again and comes back as it was, a free
+// drive or the CBOD or spare unit it was (under its number), so that the
+// unit keeps the members it had. The failed step's error stays.
+int32_t DetachAfterFailure(ObjectId drive, const SingleDriveUnit& former) {
     ApiError::Quietly([&] { return RhoskFamily::RemovePortDrive(drive); });
     ObjectId again = ObjectId::Blank();
     ApiError::Quietly([&] { return RhoskFamily::AddDrive(drive, &again); });
+    RhoskFamily::RemakeSingleDriveUnit(drive, former);
     return -1;
 }
 
 // The part of a rebuild after the state checks: the replacement drive's
 // unit (a CBOD made for a free drive), attached, then the rebuild start.
 // A failure leaves the drive and the unit as they were: a CBOD made for
-// the rebuild is deleted again, an attached drive detached.
-int32_t AttachAndStart(ObjectId unit, ObjectId drive) {
+// the rebuild is deleted again, an attached drive detached. `former`
+// receives the CBOD or spare unit the drive was before.
+int32_t AttachAndStart(ObjectId unit, ObjectId drive, SingleDriveUnit* former) {
     ObjectId owner = ObjectId::Blank();
     if (RhoskFamily::GetDriveUnitId(drive, &owner) != 0)
         return -1;
@@ -169,6 +172,7 @@ int32_t AttachAndStart(ObjectId unit, ObjectId drive) {
             return -1;
         if (owner[ObjectId::kDepth] != kDepthTop || (type != kUnitCbod && type != kUnitSpare))
             return ApiError::Fail(kApiReplacementInvalid);
+        *former = SingleDriveUnit{static_cast<uint8_t>(type), UnitNumber(owner)};
     } else if (CreateCbodUnit(drive, &replacement) != 0) {
         return -1;
     }
@@ -180,7 +184,7 @@ int32_t AttachAndStart(ObjectId unit, ObjectId drive) {
     }
     if (SendCommand(unit, {kOpStartRebuild, 2, UnitNumber(unit), kRebuildStartFlag}, nullptr,
                     nullptr, 0) != 0) {
-        return DetachAfterFailure(drive);
+        return DetachAfterFailure(drive, *former);
     }
     return 0;
 }
@@ -240,7 +244,11 @@ int32_t RhoskFamily::VerifyUnit(ObjectId unit, uint32_t stop) {
                        nullptr, nullptr, 0);
 }
 
-int32_t RhoskFamily::RebuildUnit(ObjectId unit, ObjectId* drive) {
+int32_t RhoskFamily::RebuildUnit(ObjectId unit, ObjectId* drive, SingleDriveUnit* former) {
+    SingleDriveUnit ignored;
+    if (former == nullptr)
+        former = &ignored;
+    *former = SingleDriveUnit{};
     uint32_t type = 0;
     if (GetUnitType(unit, &type) != 0)
         return -1;
@@ -268,7 +276,7 @@ int32_t RhoskFamily::RebuildUnit(ObjectId unit, ObjectId* drive) {
         if (status != kUnitStatusDegraded)
             return ApiError::Fail(kApiUnitBusy);
     }
-    return AttachAndStart(unit, *drive);
+    return AttachAndStart(unit, *drive, former);
 }
 
 int32_t RhoskFamily::FlushWriteCache(ObjectId unit) {

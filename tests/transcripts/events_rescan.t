@@ -40,8 +40,9 @@ drive; "noscan" leaves Windows out of it. The unit is c0's from now on.
   u1    RAID-1    OK             -       -       -       931.513   RiW    OFF    
 
 The same rescan whose drive list of the imported unit cannot be read (the
-second read of u1's descriptors) fails: the unit stays imported, and no
-drive of it is named free.
+second read of u1's descriptors) fails: the unit stays imported, the
+audit log names it as a successful rescan's does, and no drive of it is
+named free.
 
   $ mkdir r && jq --argjson a "$(drive 2 1)" --argjson b "$(drive 3 1)" '
   >   .machine.controllers[0].new_drives = [$a, $b]
@@ -54,7 +55,8 @@ drive of it is named free.
   
   
   $ sed 's/^.* CLI //' r/$log | tr -d '\r'
-  [Rescan Controller(controller=0, make os aware=no): Failed (nothing found)]
+  [Rescan Controller(controller=0, make os aware=no): Failed]
+  [    Rescan found unit 1 (RAID 1)]
   $ KV_EMULATED_HOST=$PWD/r/host.json "$KV_CLI" /c0 show | grep '^u\|^p[23] '
   u0    RAID-1    REBUILDING     10%     -       -       931.513   RiW    OFF    
   u1    RAID-1    OK             -       -       -       931.513   RiW    OFF    

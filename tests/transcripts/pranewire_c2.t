@@ -37,7 +37,8 @@ A rescan ends at the first failed step that has no leave, reported and
 logged as failed: the import scan (packet 0x07) of a drive found on an
 empty port, and the drive list of a unit it imported (UnitTable
 parameter 5). The drive keeps its unit's configuration, or the unit
-stays imported, but no drive is named free that a unit took. Only a
+stays imported, and the audit log names it as a successful rescan's
+does, but no drive is named free that a unit took. Only a
 port whose drive cannot be added (packet 0x06) is passed over: the rescan
 goes on without it. Each row starts from this host with four ports, p2
 holding a drive attached since that carries a JBOD.
@@ -69,7 +70,8 @@ holding a drive attached since that carries a JBOD.
   (0x12:0x00DB): Prane driver message not found
   
   
-  CLI [Rescan Controller(controller=2, make os aware=yes): Failed (nothing found)]
+  CLI [Rescan Controller(controller=2, make os aware=yes): Failed]
+  CLI [    Rescan found unit 1 (JBOD)]
   u0    RAID-1    OK             -       -       -       232.885   ON     -      
   u1    JBOD      OK             -       -       -       0.0476837 ON     -      
   

@@ -107,21 +107,52 @@ has no battery backup unit.
   $ "$KV_CLI" /c0 show | sed -n 4p
   u0    RAID-1    OK             -       -       -       232.885   ON     -      
 
-A new unit whose flags cannot be read once the controller has made it
-(the fourth read of the unit summary in this run) is deleted again: the
-creation fails with that error, leaves no unit and logs Failed.
+A new unit that the controller has made but that cannot go on is deleted
+again: the creation fails with the failed step's error, leaves no unit
+and logs Failed. Whose flags cannot be read (the fourth read of the unit
+summary in this run), the delete packet (0x15) alone deletes it, since
+the delete operation would read them too; whose added-unit notice to
+Windows fails (its probe, the second read of the controller's serial
+number), the delete operation does, with its reads of the unit before
+its packet. Each row shows the requests that follow the failed one.
 
-  $ jq '.faults = [{"match": {"layer": "firmware", "kind": "prane", "opcode": "0x12", "table": "0x0003", "parameter": 3}, "action": {"code": "0x0204"}, "skip": 3}]' host.json > f.json && mv f.json host.json
-  $ "$KV_CLI" /c0 add type=raid5 disk=2-4 stripe=64; echo "status $?"
+  $ for row in 'flags 0x0003 3 0x0204 3' 'notice 0x0402 9 0x00DB 1'; do
+  >   set -- $row
+  >   echo "[$1]"
+  >   rm -rf r && mkdir r
+  >   jq ".request_log = \"requests.jsonl\" | .faults = [{\"match\": {\"layer\": \"firmware\", \"kind\": \"prane\", \"opcode\": \"0x12\", \"table\": \"$2\", \"parameter\": $3}, \"action\": {\"code\": \"$4\"}, \"skip\": $5}]" host.json > r/host.json
+  >   KV_EMULATED_HOST=$PWD/r/host.json "$KV_CLI" /c0 add type=raid5 disk=2-4 stripe=64; echo "status $?"
+  >   jq -c 'select(.op == "request") | [.opcode, .table, .parameter, .result]' r/requests.jsonl | sed -n '/firmware_error/,$p' | tail -n +2
+  >   kv_audit_lines r/$log
+  >   KV_EMULATED_HOST=$PWD/r/host.json "$KV_CLI" /c0 show | sed -n '4,/^$/p;/^p[2-4] /p'
+  > done
+  [flags]
   Creating new unit on controller /c0 ... (0x12:0x0004): Prane driver message not found
   
   
   status 1
-  $ lines | tail -1
+  [21,null,null,"ok"]
   CLI [Create Unit(controller=0 drives=2 3 4, type=RAID 5, stripe=64, make os aware=yes): Failed]
-  $ "$KV_CLI" /c0 show | sed -n '4,/^$/p;/^p[2-4] /p'
   u0    RAID-1    OK             -       -       -       232.885   ON     -      
   
   p2     OK               -      232.88 GB   488397168     TQ0P004413          
   p3     OK               -      232.88 GB   488397168     TQ0P004414          
   p4     OK               -      465.76 GB   976773168     TQ0A001204          
+  [notice]
+  Creating new unit on controller /c0 ... (0x12:0x00DB): Prane driver message not found
+  
+  
+  status 1
+  [18,3,3,"ok"]
+  [18,3,3,"ok"]
+  [18,769,5,"ok"]
+  [18,769,6,"ok"]
+  [18,3,3,"ok"]
+  [21,null,null,"ok"]
+  CLI [Create Unit(controller=0 drives=2 3 4, type=RAID 5, stripe=64, make os aware=yes): Failed]
+  u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  
+  p2     OK               -      232.88 GB   488397168     TQ0P004413          
+  p3     OK               -      232.88 GB   488397168     TQ0P004414          
+  p4     OK               -      465.76 GB   976773168     TQ0A001204          
+  $ rm -r r

@@ -304,8 +304,9 @@ TEST_F(EventsBackendTest, ImportedUnitsDrivesReadAsItsOwn) {
 }
 
 // A failed import scan fails the rescan and leaves the caller's lists as
-// they were.
-TEST_F(EventsBackendTest, RescanFailureLeavesLists) {
+// they were. A rescan that fails once it imported a unit (the unit's drive
+// list cannot be read) names that unit, which stays, and no free drive.
+TEST_F(EventsBackendTest, RescanFailureLeavesListsOrNamesTheUnitsImported) {
     Start(json::array({FamilyController(
               6, 33,
               {{"settings", {{"ports", 2}}},
@@ -319,7 +320,32 @@ TEST_F(EventsBackendTest, RescanFailureLeavesLists) {
     (void)units.add(DriveId(9));
     EXPECT_EQ(Api::RescanController(kCtl, 1, &units, &drives), -1);
     EXPECT_EQ(units.size(), 1u);
+    EXPECT_EQ(units.ids[0], DriveId(9));
     EXPECT_NE(LastMessage().find("0x0204"), std::string::npos);
+
+    const json drive = {{"capacity", 1953525168}, {"unit_flags", 1}};
+    json a = drive, b = drive;
+    a["port"] = 1;
+    b["port"] = 2;
+    // The second read of the unit's descriptor count: its drive list.
+    json listRead = integration::Fault(
+        {{"layer", "firmware"}, {"opcode", "0x12"}, {"table", "0x0304"}, {"parameter", 9}},
+        {{"code", "0x0204"}});
+    listRead["skip"] = 1;
+    emulator::EmulatedHost& host =
+        Start(json::array({FamilyController(
+                  6, 33,
+                  {{"settings", {{"ports", 3}}},
+                   {"new_drives", json::array({a, b})},
+                   {"foreign_units",
+                    json::array({{{"number", 4}, {"type", "raid1"}, {"members", {1, 2}}}})}})}),
+              json::array({listRead}));
+    (void)drives.add(DriveId(0));
+    EXPECT_EQ(Api::RescanController(kCtl, 1, &units, &drives), -1);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units.ids[0][ObjectId::kUnit], 4);
+    EXPECT_EQ(drives.size(), 0u);
+    EXPECT_EQ(HostController(host)["units"].size(), 1u);
 }
 
 }  // namespace

@@ -139,6 +139,24 @@ TEST_F(PraneUnitOps, CreateTakesTheDriveOfASingleDriveUnit) {
     EXPECT_EQ(type, 2u);
 }
 
+// A create that fails once it deleted the single-drive unit on one of its
+// drives makes that unit again, under its number.
+TEST_F(PraneUnitOps, AFailedCreateMakesTheSingleDriveUnitItTookAgain) {
+    emulator::EmulatedHost& host =
+        Start(json::array({CreateHost()}),
+              json::array({integration::Fault({{"layer", "firmware"}, {"opcode", "0x14"}},
+                                              {{"code", "0x00DB"}})}));
+    ObjectIdList128 drives = DriveList({3, 4, 5, 6});
+    ObjectId unit = ObjectId::Blank();
+    EXPECT_EQ(PraneFamily::CreateUnit(&drives, 6, 8, 0, &unit), -1);
+    EXPECT_EQ(CommandOpcodes(), std::vector<int>({0x15, 0x54, 0x54}));
+    EXPECT_EQ(Commands()[2][3], 1);  // the number it had
+    ASSERT_EQ(Units(host).size(), 2u);
+    EXPECT_EQ(Units(host)[1]["number"], 1);
+    EXPECT_EQ(Units(host)[1]["type"], "single");
+    EXPECT_EQ(Units(host)[1]["members"], json({3}));
+}
+
 TEST_F(PraneUnitOps, DeleteAndExport) {
     emulator::EmulatedHost& host = Start(json::array({CreateHost()}));
     ASSERT_EQ(PraneFamily::DeleteUnit(UnitId(1), 0, 0), 0);
@@ -239,6 +257,23 @@ TEST_F(PraneUnitOps, RebuildAttachesTheReplacementAndStarts) {
     EXPECT_EQ(status, 223);
     EXPECT_EQ(PraneFamily::RebuildUnit(UnitId(0), &replacement, 0), -1);
     EXPECT_EQ(LastApiCode(), 50u);
+}
+
+// A rebuild whose attach the controller refuses deletes the single-drive
+// unit it made for the free replacement: the drive is free again.
+TEST_F(PraneUnitOps, ARefusedAttachDeletesTheSingleDriveUnitMadeForIt) {
+    emulator::EmulatedHost& host =
+        Start(json::array({DegradedHost()}),
+              json::array({integration::Fault({{"layer", "firmware"}, {"opcode", "0x09"}},
+                                              {{"code", "0x00DB"}})}));
+    ObjectIdList128 replacement = DriveList({5});
+    EXPECT_EQ(PraneFamily::RebuildUnit(UnitId(0), &replacement, 0), -1);
+    EXPECT_EQ(CommandOpcodes(), std::vector<int>({0x54, 0x09, 0x15}));
+    EXPECT_EQ(Commands()[2][3], 2);  // the single-drive unit made
+    EXPECT_EQ(Commands()[2][7], 0x80);
+    ASSERT_EQ(Units(host).size(), 2u);
+    EXPECT_EQ(Units(host)[0]["members"], json({0, 1, 2}));
+    EXPECT_EQ(Units(host)[0]["state"], "degraded");
 }
 
 TEST_F(PraneUnitOps, RebuildOfARaid10SubunitUsesTheSubunitIndex) {

@@ -286,6 +286,38 @@ TEST_F(UnitCreateBackendTest, ACbodUnitOnADriveIsDeletedFirst) {
     EXPECT_EQ(deletes[0][kPacket + 7], 0x80);
 }
 
+// A create that fails once it deleted the CBOD units on its drives makes
+// them again under their numbers: at a later drive's check (drive 13 has
+// failed) and at the create command the controller refuses.
+TEST_F(UnitCreateBackendTest, AFailedCreateMakesItsDrivesCbodUnitsAgain) {
+    struct Case {
+        const char* what;
+        std::initializer_list<int> ports;
+        json faults;
+    } cases[] = {
+        {"a failed drive after it", {10, 13}, json::array()},
+        {"a refused create command",
+         {10, 9},
+         json::array({integration::Fault({{"layer", "firmware"}, {"opcode", "0x14"}},
+                                         {{"code", "0x0204"}})})},
+    };
+    for (const Case& c : cases) {
+        emulator::EmulatedHost& host = Start(json::array({Controller()}), c.faults);
+        ObjectIdList128 list = Drives(c.ports);
+        ObjectId unit = ObjectId::Blank();
+        EXPECT_EQ(Api::CreateUnit(&list, 0, 9, 0, &unit), -1) << c.what;
+        ASSERT_EQ(Commands(0x15).size(), 1u) << c.what;
+        const auto creates = Commands(0x14);
+        ASSERT_FALSE(creates.empty()) << c.what;
+        EXPECT_EQ(creates.back()[kPacket + 3], 1) << c.what;  // the number it had
+        EXPECT_EQ(Entry(creates.back(), 0)[1], 12) << c.what;
+        EXPECT_EQ(Entry(creates.back(), 0)[3], 10) << c.what;
+        EXPECT_EQ(Unit(host, 1), json({{"number", 1}, {"type", "cbod"}, {"members", {10}}}))
+            << c.what;
+        EXPECT_EQ(HostController(host)["units"].size(), 3u) << c.what;
+    }
+}
+
 TEST_F(UnitCreateBackendTest, MigrationChecksAndTheMigratingUnit) {
     emulator::EmulatedHost& host = Start(json::array({Controller()}));
     ObjectId source = rhosk_emulated::UnitId(0);

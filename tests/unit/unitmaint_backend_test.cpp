@@ -356,21 +356,26 @@ TEST_F(UnitMaintBackend, RemovingADriveLooksAtItsUnitFirst) {
 }
 
 // A drive removal that the controller refuses after the drive's CBOD or
-// spare unit was released makes that unit again on the drive: the drive
-// stays as it was, and the removal's error is reported.
+// spare unit was released makes that unit again on the drive, under its
+// number (the create names it, though a lower one is free): the drive
+// stays as it was, the released unit's description does not stay behind,
+// and the removal's error is reported.
 TEST_F(UnitMaintBackend, AFailedRemovalMakesTheReleasedUnitAgain) {
     for (const char* type : {"spare", "cbod"}) {
         emulator::EmulatedHost& host = StartUnits(
-            json::array({Unit(1, type, {4})}), 6, 33, json::object(),
+            json::array({Unit(9, type, {4})}), 6, 33, json::object(),
             json::array({integration::Fault({{"layer", "firmware"}, {"opcode", kOpRemoveDrive}},
                                             {{"code", "0x0204"}})}));
         EXPECT_EQ(Api::RemoveDrive(DriveId(4)), -1) << type;
         EXPECT_NE(LastMessage().find("0x0204"), std::string::npos) << LastMessage();
         EXPECT_EQ(Opcodes(), std::vector<int>({kOpDelete, kOpRemoveDrive, kOpCreate})) << type;
-        const json* again = UnitOf(host, 0);
+        EXPECT_EQ(Commands()[2].at(3), 9) << type;
+        const json* again = UnitOf(host, 9);
         ASSERT_NE(again, nullptr) << type;
         EXPECT_EQ(again->value("type", ""), type);
         EXPECT_EQ((*again)["members"], json({4})) << type;
+        EXPECT_EQ(HostController(host).value("exported_units", json::array()), json::array())
+            << type;
     }
 }
 
