@@ -148,8 +148,8 @@ void EmulatedHost::reloadFile() {
 }
 
 void EmulatedHost::saveToFile() {
-    // The indicators the command holds are written as it ends: until then
-    // a version keeps each as the file has it. The text last read or
+    // The indicators the command holds are written when they are kept
+    // (writeHeld): until then a version keeps each as the file has it. The text last read or
     // written lends its storage to the new one.
     showHeld(&HeldIndicator::filed);
     std::string text;
@@ -201,13 +201,22 @@ void EmulatedHost::saveChanges() {
         saveToFile();
 }
 
+void EmulatedHost::keepChanges() {
+    writeHeld(Unwritable::Refuse);
+}
+
 void EmulatedHost::endCommand() {
+    writeHeld(Unwritable::KeepForTheRun);
+}
+
+void EmulatedHost::writeHeld(Unwritable unwritable) {
     releaseUnchangedHeld();
     if (file_.empty())
         held_.clear();  // nothing to write to
-    // A host file that may not be changed keeps them for the run.
-    if (held_.empty() || !copy_.writable(file_))
+    if (held_.empty() || (unwritable == Unwritable::KeepForTheRun && !copy_.writable(file_)))
         return;
+    // As a call that changes the machine: the lock, the latest version,
+    // and a write that the store refuses in its one line.
     HostFileLock lock = copy_.lock();
     followLatest();
     const bool filed = std::all_of(held_.begin(), held_.end(), [](const HeldIndicator& held) {

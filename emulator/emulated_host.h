@@ -96,11 +96,14 @@ class EmulatedHost : public platform::HostSystem {
     int getSystemMetrics(int index) override;
     bool isUserAnAdmin() override;
     void sleep(uint32_t milliseconds) override;
-    // Writes the identify indicators the command left changed, which the
-    // host holds in memory until then (see HeldIndicator): under the lock,
-    // onto the host file's latest version. An indicator the command set
-    // back is never written, and a host file that may not be changed keeps
-    // them for the run.
+    // Write the identify indicators the host holds in memory (see
+    // HeldIndicator) that are left changed: under the lock, onto the host
+    // file's latest version. One set back to what the command found is
+    // never written. A user's change (keepChanges) is written at once, and
+    // refused as any change is by a host file that may not be changed;
+    // what a command leaves changed as it ends (endCommand) is kept there
+    // for the run instead.
+    void keepChanges() override;
     void endCommand() override;
 
   private:
@@ -132,8 +135,8 @@ class EmulatedHost : public platform::HostSystem {
     // any other answers from the state the process holds, which one stamp
     // check per call keeps up to date (see "The host-file store" in
     // emulator/README.md). A call that sets identify indicators alone
-    // changes the machine only as the command ends (endCommand), and so is
-    // one of the latter.
+    // changes the machine only when they are kept (keepChanges,
+    // endCommand), and so is one of the latter.
     template <typename Result, typename MayChange, typename Operation>
     Result transact(const MayChange& mayChange, const Operation& operation);
     // Opening or closing a handle: it reads only the devices the process
@@ -161,16 +164,18 @@ class EmulatedHost : public platform::HostSystem {
     // Throws a failure a close deferred, once.
     void reportDeferredFailure();
     // Saves what a call changed. The identify indicators it set wait for
-    // the command's end (endCommand); a host file that may not be changed
+    // the user's change to be kept or the command's end (keepChanges,
+    // endCommand); a host file that may not be changed
     // (read-only) keeps a fault rule's count in memory for this run
     // instead, and refuses any other change.
     void saveChanges();
     // An identify indicator of an enclosure element that the running
-    // command set, held in memory until it ends: an enclosure's show sets
-    // and sets back each kind to learn which elements have one, and only
-    // what the command leaves changed is written. The state shows it as
-    // set; a version written meanwhile (a change of another kind), and one
-    // another run wrote and this one reads, keep the file's.
+    // command set, held in memory until the library keeps the user's
+    // change or the command ends: an enclosure's show sets and sets back
+    // each kind to learn which elements have one, and only what is left
+    // changed is written. The state shows it as set; a version written
+    // meanwhile (a change of another kind), and one another run wrote and
+    // this one reads, keep the file's.
     struct HeldIndicator {
         size_t controller;
         IndicatorPlace place;
@@ -195,6 +200,12 @@ class EmulatedHost : public platform::HostSystem {
     // Lets go of the indicators the command set back to what it found,
     // each shown again as the file has it.
     void releaseUnchangedHeld();
+    // What a held indicator left changed meets on a host file that may not
+    // be changed: the store's refusal, or a life in memory for the run.
+    enum class Unwritable { Refuse, KeepForTheRun };
+    // Writes the held indicators left changed and lets go of all (see
+    // keepChanges).
+    void writeHeld(Unwritable unwritable);
     // Takes a newly read state: the disks Windows finds for the units join it.
     void adopt(nlohmann::json state);
     // Reads the host file again when another version replaced it: as the

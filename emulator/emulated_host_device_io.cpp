@@ -159,7 +159,7 @@ bool EmulatedHost::deviceIoControl(platform::Handle h, uint32_t code, void* in, 
                                    void* out, uint32_t outSize, uint32_t* returned) {
     // Only a controller changes with a request, and only with some; the
     // identify indicators an SES control page sets alone are held until
-    // the command ends (hold), and need no lock. (Reading the host file
+    // they are kept (hold, keepChanges, endCommand), and need no lock. (Reading the host file
     // again leaves the open handles as they are.)
     const auto it = findHandle(h);
     auto mayChange = [&] {

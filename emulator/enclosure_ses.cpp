@@ -166,9 +166,9 @@ void elementStatus(Cls cls, const json& e, const Place& place, size_t index, uin
 // What one selected control element changed of its element: its identify
 // indicator, another of its settings, or both. Every field a control
 // changes but the identify is a setting: a page that changes indicators
-// alone runs without the lock, and the host holds them until the command
-// ends (EmulatedHost::endCommand), so a field changed without being counted
-// here would never be written.
+// alone runs without the lock, and the host holds them until they are kept
+// (EmulatedHost::keepChanges, endCommand), so a field changed without being
+// counted here would never be written.
 struct ControlEffect {
     bool indicator = false;
     bool setting = false;

@@ -20,7 +20,7 @@ namespace emulator {
 // indicators of enclosure elements alone (which an enclosure's show sets
 // and sets back to learn which elements have one: every element's but a
 // slot's, whose identify only the user asks for; the host holds them until
-// the command ends, see IndicatorChange), other settings of enclosure
+// they are kept, see IndicatorChange), other settings of enclosure
 // elements alone (either leaves what was gathered of the rest of the state
 // as it was), or the state.
 enum class MachineChange : uint8_t { None, EnclosureIndicators, EnclosureElements, State };
@@ -39,9 +39,10 @@ struct IndicatorPlace {
     [[nodiscard]] bool operator==(const IndicatorPlace& other) const;
 };
 
-// An indicator a command set. The host holds it until the command ends and
-// then writes what the command left changed, so that one a show sets and
-// sets back is never written (EmulatedHost::endCommand).
+// An indicator a command set. The host holds it until the library keeps
+// the user's change or the command ends, and then writes what is left
+// changed, so that one a show sets and sets back is never written
+// (EmulatedHost::keepChanges, EmulatedHost::endCommand).
 struct IndicatorChange {
     IndicatorPlace place;
     bool on = false;

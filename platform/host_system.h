@@ -13,8 +13,9 @@
 // getDeviceInstallFlags (the SetupAPI calls their comments name),
 // getParent (CM_Get_Parent), regSetDword (RegSetValueEx of a REG_DWORD),
 // getCommonAppDataFolder (SHGetFolderPath) and appendToFile (an append
-// through platform/host_files.h). One mirrors no call: endCommand, the end
-// of one of the program's commands, which only the emulated host uses.
+// through platform/host_files.h). Two mirror no call: keepChanges and
+// endCommand, which tell when what the program changed is to be kept, and
+// which only the emulated host uses.
 //
 // Two bindings exist: the real Windows calls (platform/windows) and the
 // emulated host (emulator/), a model of a Windows machine with its
@@ -228,10 +229,22 @@ class HostSystem {
     virtual void sleep(uint32_t milliseconds) = 0;
 
     // --- The program's own ---
+    // The emulated host holds the identify indicators of enclosure elements
+    // that a request sets alone, where it writes every other change at
+    // once: an enclosure's show sets and sets back each kind to learn which
+    // elements have one, and so writes nothing. The real calls hold
+    // nothing.
+    //
+    // A change the user asked for has been made, which the host may hold
+    // (the library calls it after an element's identify): what is held and
+    // left changed is written now, before the operation answers, as every
+    // other change is, and a failure to write it ends the call as theirs
+    // does; a host file that may not be changed refuses it.
+    virtual void keepChanges() {}
     // One command of the program has ended (the shell calls it before it
-    // reads the next line). The emulated host then writes what the command
-    // left changed of the enclosures' identify indicators, which it holds
-    // until then; the real calls hold nothing.
+    // reads the next line): what the command left changed of what is held
+    // is written as keepChanges writes it, but a host file that may not be
+    // changed keeps it for the run.
     virtual void endCommand() {}
 };
 

@@ -8,6 +8,7 @@
 #include "api/api.h"
 #include "api/rhosk/enclosure_internal.h"
 #include "api/rhosk/enclosure_services.h"
+#include "platform/host_system.h"
 
 namespace enclosure {
 
@@ -261,10 +262,16 @@ int32_t SesOnly(const ObjectId& id, const ElementKind& kind, Ses ses) {
     return ses();
 }
 
-// Identify of an SES element after its number check.
+// The identify a user asks of an SES element, after its number check. A
+// host may hold an indicator that a request sets alone until the command
+// ends (an enclosure's show sets and sets back each kind inside
+// IsIdentifySupported, and so changes nothing); the user's change is kept
+// before the operation answers, as every other change is.
 int32_t SetIdentify(const ObjectId& id, const ElementKind& kind, uint8_t on) {
-    return SesOnly(id, kind,
-                   [&] { return EnclosureServices::SetElementIdentify(id, kind.sesType, on); });
+    const int32_t result = SesOnly(
+        id, kind, [&] { return EnclosureServices::SetElementIdentify(id, kind.sesType, on); });
+    platform::Host().keepChanges();
+    return result;
 }
 
 int32_t GetIdentify(const ObjectId& id, const ElementKind& kind, uint8_t* on) {

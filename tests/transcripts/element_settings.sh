@@ -10,12 +10,11 @@
 #
 # kv_element_settings (an array)
 #   Every enclosure setting the commands can ask for: fan speed, alarm
-#   mute, unmute, on and off (SES), slot identify (SES and SAF-TE) and the
-#   port and unit identify that go through it, the SAF-TE alarm
-#   audibility.
-# kv_element_indicators (an array)
-#   The identify of every SES element that has one but a slot: the
-#   request an enclosure's show sends to learn whether the element has it.
+#   mute, unmute, on and off (SES), the identify of an SES fan, power
+#   supply and temperature sensor (the request an enclosure's show sends,
+#   and sends back, to learn whether the element has one), slot identify
+#   (SES and SAF-TE) and the port and unit identify that go through it,
+#   the SAF-TE alarm audibility.
 # kv_host KIND
 #   Makes host.json, a copy of before.json (made afresh when it differs),
 #   of KIND: "writable", "read-only" (no write permission), "not writable"
@@ -44,13 +43,12 @@ jq '.machine.controllers[3] |= (
 
 kv_element_settings=(
   "/c3/e1/fan0 set speed=5" "/c3/e1/alm0 set alarm=mute" "/c3/e1/alm1 set alarm=unmute"
-  "/c3/e1/alm0 set alarm=on tone=2" "/c3/e1/alm1 set alarm=off" "/c3/e1/slot0 set identify=on"
-  "/c3/p0 set identify=on" "/c3/u0 set identify=on"
-  "/e1/fan0 set speed=5" "/e1/alm0 set alarm=mute" "/e1/slot0 set identify=on"
-  "/e0/alm0 set alarm=mute" "/e0/slot0 set identify=on" "/c0/p0 set identify=on")
-kv_element_indicators=(
+  "/c3/e1/alm0 set alarm=on tone=2" "/c3/e1/alm1 set alarm=off"
   "/c3/e1/fan0 set identify=on" "/c3/e1/pwrs0 set identify=on" "/c3/e1/temp0 set identify=on"
-  "/e1/fan0 set identify=on")
+  "/c3/e1/slot0 set identify=on" "/c3/p0 set identify=on" "/c3/u0 set identify=on"
+  "/e1/fan0 set speed=5" "/e1/alm0 set alarm=mute" "/e1/fan0 set identify=on"
+  "/e1/slot0 set identify=on" "/e0/alm0 set alarm=mute" "/e0/slot0 set identify=on"
+  "/c0/p0 set identify=on")
 
 kv_as_user() {
   if [ "$(id -u)" = 0 ]; then

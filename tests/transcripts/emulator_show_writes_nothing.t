@@ -3,8 +3,9 @@ attribute words and "all", leaves the host file as it was: its bytes, its
 stamp (file number, size, modification and status-change times) and the
 write count its lock file holds. An enclosure's show sets and sets back
 each kind of identify indicator to learn which elements have one; the
-emulated host holds what a command sets until the command ends, and
-writes only what it leaves changed, once.
+emulated host holds what a request sets of them alone, and writes only
+what is left changed, once: a user's identify before its line says
+"Done." (element_identify_kept.t), anything else as the command ends.
 
   $ export KV_CLI_LOG=off KV_EMULATED_HOST="$PWD/host.json"
   $ kv_stamp() { stat -c '%i %s %y %z' host.json && od -An -tu8 -N8 host.json.lock; }

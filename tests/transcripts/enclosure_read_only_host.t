@@ -33,6 +33,18 @@ lock, the SES ones where the enclosure takes the control page.
   /c3/e1/alm1 set alarm=off
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
+  /c3/e1/fan0 set identify=on
+    read-only: status 1, host file kept
+      Setting Fan Identify on /c3/e1/fan0 to [on] ... Failed.
+      host.json: cannot change the emulated host file: the file is read-only
+  /c3/e1/pwrs0 set identify=on
+    read-only: status 1, host file kept
+      Setting Power Supply Identify on /c3/e1/pwrs0 to [on] ... Failed.
+      host.json: cannot change the emulated host file: the file is read-only
+  /c3/e1/temp0 set identify=on
+    read-only: status 1, host file kept
+      Setting Temp Sensor Identify on /c3/e1/temp0 to [on] ... Failed.
+      host.json: cannot change the emulated host file: the file is read-only
   /c3/e1/slot0 set identify=on
     read-only: status 1, host file kept
       Setting Slot Identify on /c3/e1/slot0 to [on] ... Failed.
@@ -51,6 +63,10 @@ lock, the SES ones where the enclosure takes the control page.
   /e1/alm0 set alarm=mute
     read-only: status 1, host file kept
       host.json: cannot change the emulated host file: the file is read-only
+  /e1/fan0 set identify=on
+    read-only: status 1, host file kept
+      Setting Fan Identify on /c1/e1/fan0 to [on] ... Failed.
+      host.json: cannot change the emulated host file: the file is read-only
   /e1/slot0 set identify=on
     read-only: status 1, host file kept
       Setting Slot Identify on /c1/e1/slot0 to [on] ... Failed.
@@ -67,31 +83,10 @@ lock, the SES ones where the enclosure takes the control page.
       Setting port Identify on /c0/p0 to [onFailed.
       host.json: cannot change the emulated host file: the file is read-only
 
-The identify of an SES element other than a slot is the request an
-enclosure's show sends, setting and setting back each kind of indicator,
-to learn whether the element has one. The emulated host cannot tell the
-two apart, so it keeps either for the run on such a host file, as an
-enclosure keeps its lights while it is powered: a user's identify there is
-done for the run and gone in the next, and the host file keeps its text.
-
-  $ for command in "${kv_element_indicators[@]}"; do echo "$command"; kv_try read-only $command; done
-  /c3/e1/fan0 set identify=on
-    read-only: status 0, host file kept
-      Setting Fan Identify on /c3/e1/fan0 to [on] ... Done.
-  /c3/e1/pwrs0 set identify=on
-    read-only: status 0, host file kept
-      Setting Power Supply Identify on /c3/e1/pwrs0 to [on] ... Done.
-  /c3/e1/temp0 set identify=on
-    read-only: status 0, host file kept
-      Setting Temp Sensor Identify on /c3/e1/temp0 to [on] ... Done.
-  /e1/fan0 set identify=on
-    read-only: status 0, host file kept
-      Setting Fan Identify on /c1/e1/fan0 to [on] ... Done.
-  $ kv_host read-only && kv_run read-only /c3/e1/fan0 show | grep fan0
-  fan0        OK              ON      3      3000    Off     
-
-An enclosure's show works on such a host file as on a writable one, and
-after every command above shows what was there before them.
+An enclosure's show, which sets and sets back each kind of SES identify
+indicator to learn which elements have one, changes nothing: it works on
+such a host file as on a writable one, and after every command above
+shows what was there before them.
 
   $ kv_host read-only && kv_shows read-only > after.txt 2>&1; echo "status $?"
   status 0

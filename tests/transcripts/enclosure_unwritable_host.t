@@ -41,6 +41,27 @@ with exit status 1 and no "Done.", and the host file keeps its text.
       host.json: cannot change the emulated host file: Permission denied
     lock read-only: status 1, host file kept
       host.json.lock: cannot lock the emulated host file: Permission denied
+  /c3/e1/fan0 set identify=on
+    not writable: status 1, host file kept
+      Setting Fan Identify on /c3/e1/fan0 to [on] ... Failed.
+      host.json: cannot change the emulated host file: Permission denied
+    lock read-only: status 1, host file kept
+      Setting Fan Identify on /c3/e1/fan0 to [on] ... Failed.
+      host.json.lock: cannot lock the emulated host file: Permission denied
+  /c3/e1/pwrs0 set identify=on
+    not writable: status 1, host file kept
+      Setting Power Supply Identify on /c3/e1/pwrs0 to [on] ... Failed.
+      host.json: cannot change the emulated host file: Permission denied
+    lock read-only: status 1, host file kept
+      Setting Power Supply Identify on /c3/e1/pwrs0 to [on] ... Failed.
+      host.json.lock: cannot lock the emulated host file: Permission denied
+  /c3/e1/temp0 set identify=on
+    not writable: status 1, host file kept
+      Setting Temp Sensor Identify on /c3/e1/temp0 to [on] ... Failed.
+      host.json: cannot change the emulated host file: Permission denied
+    lock read-only: status 1, host file kept
+      Setting Temp Sensor Identify on /c3/e1/temp0 to [on] ... Failed.
+      host.json.lock: cannot lock the emulated host file: Permission denied
   /c3/e1/slot0 set identify=on
     not writable: status 1, host file kept
       Setting Slot Identify on /c3/e1/slot0 to [on] ... Failed.
@@ -72,6 +93,13 @@ with exit status 1 and no "Done.", and the host file keeps its text.
       host.json: cannot change the emulated host file: Permission denied
     lock read-only: status 1, host file kept
       host.json.lock: cannot lock the emulated host file: Permission denied
+  /e1/fan0 set identify=on
+    not writable: status 1, host file kept
+      Setting Fan Identify on /c1/e1/fan0 to [on] ... Failed.
+      host.json: cannot change the emulated host file: Permission denied
+    lock read-only: status 1, host file kept
+      Setting Fan Identify on /c1/e1/fan0 to [on] ... Failed.
+      host.json.lock: cannot lock the emulated host file: Permission denied
   /e1/slot0 set identify=on
     not writable: status 1, host file kept
       Setting Slot Identify on /c1/e1/slot0 to [on] ... Failed.
@@ -99,34 +127,10 @@ with exit status 1 and no "Done.", and the host file keeps its text.
       Setting port Identify on /c0/p0 to [onFailed.
       host.json.lock: cannot lock the emulated host file: Permission denied
 
-The identify of an SES element other than a slot, which an enclosure's
-show sets and sets back, lives for the run, and the host file keeps its
-text. The shows work after every command above and show what was there
-before them.
+An enclosure's show, which sets and sets back each kind of SES identify
+indicator to learn which elements have one, changes nothing: the shows
+work after every command above and show what was there before them.
 
-  $ for command in "${kv_element_indicators[@]}"; do
-  >   echo "$command"; for kind in "not writable" "lock read-only"; do kv_try "$kind" $command; done
-  > done
-  /c3/e1/fan0 set identify=on
-    not writable: status 0, host file kept
-      Setting Fan Identify on /c3/e1/fan0 to [on] ... Done.
-    lock read-only: status 0, host file kept
-      Setting Fan Identify on /c3/e1/fan0 to [on] ... Done.
-  /c3/e1/pwrs0 set identify=on
-    not writable: status 0, host file kept
-      Setting Power Supply Identify on /c3/e1/pwrs0 to [on] ... Done.
-    lock read-only: status 0, host file kept
-      Setting Power Supply Identify on /c3/e1/pwrs0 to [on] ... Done.
-  /c3/e1/temp0 set identify=on
-    not writable: status 0, host file kept
-      Setting Temp Sensor Identify on /c3/e1/temp0 to [on] ... Done.
-    lock read-only: status 0, host file kept
-      Setting Temp Sensor Identify on /c3/e1/temp0 to [on] ... Done.
-  /e1/fan0 set identify=on
-    not writable: status 0, host file kept
-      Setting Fan Identify on /c1/e1/fan0 to [on] ... Done.
-    lock read-only: status 0, host file kept
-      Setting Fan Identify on /c1/e1/fan0 to [on] ... Done.
   $ for kind in "not writable" "lock read-only"; do
   >   kv_host "$kind" && kv_shows "$kind" > after.txt 2>&1; echo "$kind: status $?"
   >   cmp before.txt after.txt && echo "same show"

@@ -531,11 +531,12 @@ TEST_F(EnclosureElements, IdentifySupportIsTestedOnSesElementsAndRestored) {
     EXPECT_EQ(supported, 0u);
 }
 
-// The identify indicators a command sets are written only as it ends, and
-// only those it leaves changed, onto the host file's latest version: the
-// show's test of each element (set, read back, set back) writes nothing,
-// whatever another run writes in between, and a user's identify is written
-// once, beside the other run's change.
+// The identify indicators a show's test sets (set, read back, set back)
+// are held and written only as far as the command leaves them changed,
+// onto the host file's latest version: the test writes nothing, whatever
+// another run writes in between. A user's identify is written before the
+// operation answers, once, beside the other run's change, and a setting
+// of the fan after it keeps it.
 TEST_F(EnclosureElements, IndicatorsAreWrittenAsTheCommandLeavesThem) {
     // Fan 4 of e0 is fan 1 of its second sub-enclosure, whose fans the
     // fixture gives as a number.
@@ -561,8 +562,23 @@ TEST_F(EnclosureElements, IndicatorsAreWrittenAsTheCommandLeavesThem) {
         ASSERT_EQ(Api::IsIdentifySupported(fan, &supported), 0);
         EXPECT_EQ(supported, 1u);
     };
+    // Half of a show's test: the request that sets the indicator alone.
+    const auto testHalf = [](uint8_t on) {
+        return Step([on](ObjectId fan) {
+            ASSERT_EQ(EnclosureServices::SetElementIdentify(fan, enclosure::kSesCooling, on), 0);
+        });
+    };
     const auto setIdentify = [](uint8_t on) {
         return Step([on](ObjectId fan) { ASSERT_EQ(Api::SetFanIdentify(fan, on), 0); });
+    };
+    const auto setSpeed = [](uint8_t code) {
+        return Step([code](ObjectId fan) { ASSERT_EQ(Api::SetFanSpeed(fan, code), 0); });
+    };
+    const auto steps = [](std::vector<Step> each) {
+        return Step([each](ObjectId fan) {
+            for (const Step& step : each)
+                step(fan);
+        });
     };
     const Step nothing = [](ObjectId) {};
     using Change = std::function<void(json&)>;
@@ -581,34 +597,39 @@ TEST_F(EnclosureElements, IndicatorsAreWrittenAsTheCommandLeavesThem) {
         Change other;  // another run's change in between, if any
         Step after;
         bool midway;      // the fan's identify in the host file before the command ends
-        uint64_t writes;  // the versions the command writes
+        uint64_t writes;  // the versions the steps after the other run's change write
         bool identify;    // the fan's identify in the host file after
         std::function<bool(const json&)> kept;  // what else the file holds then
     };
     const std::vector<Case> cases = {
         {"a show's test", test, nullptr, nothing, false, 0, false, nullptr},
-        {"a show's test around another run's change", setIdentify(1), rename, setIdentify(0), false,
-         0, false, renamed},
-        {"a user's identify", test, nullptr, setIdentify(1), false, 1, true, nullptr},
-        {"a user's identify around another run's change", setIdentify(1), rename, test, false, 1,
-         true, renamed},
-        {"another run sets the identify the show tests", setIdentify(1),
+        {"a show's test around another run's change", testHalf(1), rename, testHalf(0), false, 0,
+         false, renamed},
+        {"a user's identify", test, nullptr, setIdentify(1), true, 1, true, nullptr},
+        {"a user's identify set back", test, nullptr, steps({setIdentify(1), setIdentify(0)}),
+         false, 2, false, nullptr},
+        {"a user's identify after a show's half test and another run's change", testHalf(1), rename,
+         setIdentify(1), true, 1, true, renamed},
+        {"a user's identify that another run made", nothing,
          [&](json& state) {
              fans(state) = {json::object(), {{"identify", true}}};
          },
-         setIdentify(0), true, 0, true, nullptr},
-        {"another run sets the speed of the fan the show tests", setIdentify(1),
+         setIdentify(1), true, 0, true, nullptr},
+        {"another run sets the identify the show tests", testHalf(1),
+         [&](json& state) {
+             fans(state) = {json::object(), {{"identify", true}}};
+         },
+         testHalf(0), true, 0, true, nullptr},
+        {"another run sets the speed of the fan the show tests", testHalf(1),
          [&](json& state) {
              fans(state) = {json::object(), {{"speed", 6}}};
          },
-         setIdentify(0), false, 0, false, speed(6)},
-        {"a setting of the fan while its identify is on", setIdentify(1), nullptr,
-         [](ObjectId fan) {
-             ASSERT_EQ(Api::SetFanSpeed(fan, 2), 0);
-             ASSERT_EQ(Api::SetFanIdentify(fan, 0), 0);
-         },
-         false, 1, false, speed(2)},
-        {"another run takes the enclosure away", setIdentify(1),
+         testHalf(0), false, 0, false, speed(6)},
+        {"a setting of the fan while a show's test has its identify on", testHalf(1), nullptr,
+         steps({setSpeed(2), setIdentify(0)}), false, 1, false, speed(2)},
+        {"a setting of the fan after a user's identify", nothing, nullptr,
+         steps({setIdentify(1), setSpeed(2)}), true, 2, true, speed(2)},
+        {"another run takes the enclosure away", testHalf(1),
          [](json& state) { state["machine"]["controllers"][0]["enclosures"]["list"].erase(0); },
          nothing, false, 0, false,
          [](const json& state) {

@@ -110,6 +110,7 @@ class ForwardingHost : public platform::HostSystem {
     int getSystemMetrics(int index) override { return inner_->getSystemMetrics(index); }
     bool isUserAnAdmin() override { return inner_->isUserAnAdmin(); }
     void sleep(uint32_t milliseconds) override { inner_->sleep(milliseconds); }
+    void keepChanges() override { inner_->keepChanges(); }
     void endCommand() override { inner_->endCommand(); }
 
   private:

@@ -7,12 +7,17 @@ command line (separated by "--") is a line typed after the next prompt
 goes to standard output. Ends the program's input with "quit" after the
 last line when it is still running.
 
-    type_at_console.py PROGRAM [ARGS...] -- LINE...
+    type_at_console.py [--kill-at TEXT] PROGRAM [ARGS...] -- LINE...
+
+With --kill-at, the program is killed (SIGKILL) the moment the screen
+shows TEXT, as a machine that goes down would end it; the screen up to
+then is written and the exit status is the kill's.
 """
 import os
 import pty
 import re
 import select
+import signal
 import sys
 import time
 
@@ -29,13 +34,18 @@ def screen_text(raw):
 
 
 def main():
-    split = sys.argv.index("--")
-    command, lines = sys.argv[1:split], sys.argv[split + 1:] + ["quit"]
+    kill_at = None
+    first = 1
+    if sys.argv[1] == "--kill-at":
+        kill_at, first = sys.argv[2].encode(), 3
+    split = sys.argv.index("--", first)
+    command, lines = sys.argv[first:split], sys.argv[split + 1:] + ["quit"]
     pid, fd = pty.fork()
     if pid == 0:
         os.execvp(command[0], command)
     raw = b""
     sent = 0
+    killed = False
     started = time.monotonic()
     while time.monotonic() - started < LIMIT:
         ready, _, _ = select.select([fd], [], [], SETTLE)
@@ -47,11 +57,14 @@ def main():
             if not data:
                 break
             raw += data
+            if kill_at is not None and not killed and kill_at in screen_text(raw):
+                os.kill(pid, signal.SIGKILL)
+                killed = True
             continue
         # The next line is typed once its prompt shows and the screen is
         # still: the console reads keys only once the program asks for a
         # line (before that the terminal itself would take them).
-        if lines and screen_text(raw).count(b">") > sent:
+        if lines and not killed and screen_text(raw).count(b">") > sent:
             os.write(fd, lines.pop(0).encode() + b"\r")
             sent += 1
     _, status = os.waitpid(pid, 0)
