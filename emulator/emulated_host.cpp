@@ -362,8 +362,9 @@ json& EmulatedHost::list(DeviceKind kind) {
 std::string EmulatedHost::resolve(const std::string& path) const {
     // The host's paths are relative and hold no ".." (checkHostPaths): the
     // normal form drops only "." steps and doubled separators, and joins
-    // with the system's own separator.
-    return textOf((pathOf(folder_) / pathOf(path)).lexically_normal());
+    // with the system's own separator. The folder is taken as it is: the
+    // normal form would make one of a share's two leading separators.
+    return textOf(pathOf(folder_) / pathOf(path).lexically_normal());
 }
 
 std::string EmulatedHost::instanceIdOf(DeviceKind kind, size_t index) {

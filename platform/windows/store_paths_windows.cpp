@@ -44,6 +44,36 @@ std::wstring FinalPathAt(const std::string& path) {
     return final;
 }
 
+// Whether `text` starts as a share's path does ("\\server\share\...",
+// also spelled with slashes; "\\.\COM1" in the device namespace too).
+bool SharePath(const std::string& text) {
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    return text.size() > 2 && separator(text[0]) && separator(text[1]) && !separator(text[2]);
+}
+
+// A share's path made whole as the system makes it, on its server. The
+// C++ library's own takes the doubled separator for one and puts the path
+// on the current drive ("Z:\server\share\...").
+fs::path FullSharePath(const std::string& path, std::error_code& error) {
+    error.clear();
+    const std::wstring wide = WideOfUtf8(path);
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(needed, L'\0');
+    const DWORD length =
+        needed == 0 ? 0 : GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) {
+        error.assign(static_cast<int>(GetLastError()), std::system_category());
+        return fs::path();
+    }
+    full.resize(length);
+    return fs::path(full);
+}
+
+// `path` made absolute from the current folder (or drive), by its text.
+fs::path WholePath(const std::string& path, std::error_code& error) {
+    return SharePath(path) ? FullSharePath(path, error) : fs::absolute(PathOfText(path), error);
+}
+
 }  // namespace
 
 fs::path PathOfText(const std::string& text) {
@@ -79,12 +109,12 @@ fs::path AbsolutePath(const std::string& spelled, std::error_code& error) {
     const std::string unc = "\\\\?\\UNC\\";
     const std::string local = "\\\\?\\";
     if (StartsWith(spelled, unc))
-        return fs::absolute(PathOfText("\\\\" + spelled.substr(unc.size())), error);
+        return WholePath("\\\\" + spelled.substr(unc.size()), error);
     const std::string device = kDevicePrefix;  // as long as `local`
     if (StartsWith(spelled, local) ||
         (StartsWith(spelled, device) && DrivePathAt(spelled, device.size())))
-        return fs::absolute(PathOfText(spelled.substr(local.size())), error);
-    return fs::absolute(PathOfText(spelled), error);
+        return WholePath(spelled.substr(local.size()), error);
+    return WholePath(spelled, error);
 }
 
 bool NamesDevice(const fs::path& absolute) {
