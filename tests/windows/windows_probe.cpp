@@ -7,10 +7,9 @@
 //   kv_windows_probe log MESSAGE
 //   kv_windows_probe regset SUBKEY NAME VALUE | regdel SUBKEY NAME
 //   kv_windows_probe without in|out|err|... PROGRAM [ARGUMENTS...]
-//   kv_windows_probe hold FILE MILLISECONDS [alone]
+//   kv_windows_probe hold FILE [alone]
 #include <windows.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,19 +160,12 @@ int runWithout(const std::string& streams, int argc, char** argv) {
     return static_cast<int>(status);
 }
 
-// Holds FILE open for reading for a while, as a passing reader does that
-// lets no one replace the file meanwhile (an indexer, a virus scanner),
-// sharing reading, or nothing when `alone`: "held" once it has the file,
-// "released" when it lets go.
-int hold(const char* path, const char* milliseconds, bool alone) {
-    constexpr unsigned long kLongestHold = 60000;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long ms = std::strtoul(milliseconds, &end, 10);
-    if (end == milliseconds || *end != '\0' || errno != 0 || ms > kLongestHold) {
-        std::fprintf(stderr, "hold: milliseconds from 0 to %lu\n", kLongestHold);
-        return 2;
-    }
+// Holds FILE open for reading, as a passing reader does that lets no one
+// replace the file meanwhile (an indexer, a virus scanner), sharing
+// reading, or nothing when `alone`, until its standard input ends: "held"
+// once it has the file, "released" when it lets go. The caller decides
+// when it goes, by an event of its own, never after a span of time.
+int hold(const char* path, bool alone) {
     HANDLE file = CreateFileA(path, GENERIC_READ, alone ? 0 : FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -182,7 +174,8 @@ int hold(const char* path, const char* milliseconds, bool alone) {
     }
     std::printf("held\n");
     std::fflush(stdout);
-    Sleep(static_cast<DWORD>(ms));
+    while (std::getchar() != EOF) {
+    }
     CloseHandle(file);
     std::printf("released\n");
     return 0;
@@ -194,7 +187,7 @@ int usage() {
                  "       kv_windows_probe log MESSAGE\n"
                  "       kv_windows_probe regset SUBKEY NAME VALUE | regdel SUBKEY NAME\n"
                  "       kv_windows_probe without in|out|err|... PROGRAM [ARGUMENTS...]\n"
-                 "       kv_windows_probe hold FILE MILLISECONDS [alone]\n");
+                 "       kv_windows_probe hold FILE [alone]\n");
     return 2;
 }
 
@@ -222,7 +215,7 @@ int main(int argc, char** argv) {
         return regDelete(argv[2], argv[3]);
     if (command == "without" && argc >= 4)
         return runWithout(argv[2], argc - 3, argv + 3);
-    if (command == "hold" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "alone") == 0)))
-        return hold(argv[2], argv[3], argc == 5);
+    if (command == "hold" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "alone") == 0)))
+        return hold(argv[2], argc == 4);
     return usage();
 }
