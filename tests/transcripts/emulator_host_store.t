@@ -129,9 +129,10 @@ A host file marked read-only (no write permission, which the Windows build
 sees as the read-only attribute) is shown but never changed, whoever runs
 the program: a change is refused in one line naming the file, in every
 mode, and the prompt ends there as for any fault of the host file. The
-file keeps its text and its mark.
+file keeps its text and its mark, and no run makes a lock file beside it
+(one made before is taken away here).
 
-  $ cp host.json before.json && chmod 0444 host.json
+  $ cp host.json before.json && chmod 0444 host.json && rm host.json.lock
   $ printf '/c0 set autorebuild=on\n' > change.txt
   $ for mode in one-shot file prompt; do
   >   echo "$mode:"
@@ -184,6 +185,8 @@ slot's identify light among them, is refused as any other change
   Setting Slot Identify on /c0/e0/slot0 to [on] ... Failed.
   $ cmp -s host.json before.json && echo untouched
   untouched
+  $ ls host.json*
+  host.json
 
 Made writable again, the file takes the change.
 
