@@ -57,7 +57,8 @@ HOSTS = [
 ]
 
 FIRMWARE_KINDS = ("firmware", "prane")
-WRITE_LINE = re.compile(r'^(?:\d+ +)?write\(([12]), "((?:\\x[0-9a-f]{2})*)"(?:\.\.\.)?, \d+\) = (-?\d+)')
+WRITE_LINE = re.compile(r'^(?:\d+ +)?write\(([12]), "((?:\\x[0-9a-f]{2})*)", \d+\) += +(-?\d+)')
+STANDARD_WRITE = re.compile(r"^(?:\d+ +)?writev?\([12],")
 FIRST_WORD = re.compile(r"^(u\d+|p\d+|bbu)\s")
 ENCLOSURE = re.compile(r"^(/c\d+/e\d+|e\d+)\s")
 
@@ -98,7 +99,7 @@ class Host:
 def run(program, folder, words, style=None, trace=None):
     command = [program] + words
     if trace:
-        command = ["strace", "-qq", "--seccomp-bpf", "-e", "trace=write", "-e", "signal=none",
+        command = ["strace", "-qq", "--seccomp-bpf", "-e", "trace=write,writev", "-e", "signal=none",
                    "-s", "1048576", "-xx", "-o", trace] + command
     return subprocess.run(command, env=host_env(folder, style), stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600,
@@ -198,6 +199,8 @@ def writes(trace):
     with open(trace) as f:
         for line in f:
             m = WRITE_LINE.match(line)
+            if not m and STANDARD_WRITE.match(line):
+                sys.exit("sweep-half-rows: a write the script cannot read: " + line)
             if m and int(m.group(3)) > 0:
                 data = bytes.fromhex(m.group(2).replace("\\x", ""))
                 yield int(m.group(1)), data[: int(m.group(3))]
