@@ -12,6 +12,7 @@
 #include "base/api_call.h"
 #include "base/help.h"
 #include "base/kv_exception.h"
+#include "base/report_line.h"
 #include "base/shell_services.h"
 #include "base/shell_words.h"
 
@@ -361,12 +362,16 @@ void Port::showRow(bool withHeader) {
         const uint8_t phy = getPhyNumber();
         return phy == kNoPhy ? std::string("-") : std::to_string(phy);
     };
-    std::cout << ShellServices::padText(name, 6) << ShellServices::padText(statusText, 15)
-              << ShellServices::padText(unitText, 5) << ShellServices::padText(capacity, 10)
-              << ShellServices::padText(getDriveInterfaceText(0), 6)
-              << ShellServices::padText(inEnclosure ? std::string("-") : phyText(), 4)
-              << ShellServices::padText(inEnclosure ? getEnclosureSlotText() : std::string("-"), 13)
-              << ShellServices::padText(model.c_str(), 20) << "\n";
+    // The type, phy and slot cells are read as the row is composed; one that
+    // fails ends the command with nothing of the row printed.
+    ReportLine row;
+    row << ShellServices::padText(name, 6) << ShellServices::padText(statusText, 15)
+        << ShellServices::padText(unitText, 5) << ShellServices::padText(capacity, 10)
+        << ShellServices::padText(getDriveInterfaceText(0), 6)
+        << ShellServices::padText(inEnclosure ? std::string("-") : phyText(), 4)
+        << ShellServices::padText(inEnclosure ? getEnclosureSlotText() : std::string("-"), 13)
+        << ShellServices::padText(model.c_str(), 20);
+    row.print();
 }
 
 void Port::showIostatRow(uint16_t pending) {

@@ -344,6 +344,8 @@ class LogicalDisk : public Object {
     void applyNewKeepwell();
     void applyNewQueuePolicy();
     void applyNewWriteCache();
+    // The battery's presence for the warning after the write cache change.
+    bool batteryPresentNow();
     // "/c" + controller number + "/u" + unit number.
     std::string newUnitPath() const;
 

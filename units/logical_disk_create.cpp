@@ -461,6 +461,17 @@ void LogicalDisk::applyNewQueuePolicy() {
     std::cout << "Done." << std::endl;
 }
 
+// The battery backup unit's presence asked afresh for the warning after the
+// write cache changed; a query that fails leaves the answer known before
+// (the change is made, and the warning only tells of it).
+bool LogicalDisk::batteryPresentNow() {
+    try {
+        return controller->isBatteryPresent(false);
+    } catch (const KV_Exception&) {
+        return controller->isBatteryPresent(true);
+    }
+}
+
 // The write cache of the new unit when it differs from the request, unless
 // a BBU that is there and on line is not ready yet (and the Keepwell policy
 // does not allow it).
@@ -488,7 +499,7 @@ void LogicalDisk::applyNewWriteCache() {
               << std::flush;
     writeCache = wantCache;
     const std::string online = controller->getBatteryOnlineState();
-    const bool noBattery = online == "Off" || online == "-" || !controller->isBatteryPresent(false);
+    const bool noBattery = online == "Off" || online == "-" || !batteryPresentNow();
     if (noBattery && wantCache) {
         std::cout << "Warning: You do not have a battery backup unit for " << unitPath
                   << " and the enabled" << std::endl

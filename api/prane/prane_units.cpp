@@ -104,8 +104,12 @@ int32_t SetWriteCache(ObjectId unit, uint8_t on) {
         0) {
         return -1;
     }
+    // The notice is best effort: the change is made.
     const ObjectId controller = unit.controllerId();
-    (void)DeviceIo::NotifyOs(&controller, &unit, on ? kNotifyWriteCacheOn : kNotifyWriteCacheOff);
+    ApiError::Quietly([&] {
+        return DeviceIo::NotifyOs(&controller, &unit,
+                                  on ? kNotifyWriteCacheOn : kNotifyWriteCacheOff);
+    });
     return 0;
 }
 

@@ -126,12 +126,9 @@ int32_t SetReadCache(ObjectId unit, bool off, bool basic) {
     });
 }
 
-// Write cache: parameter 13 bit 2, then the operating system is told (also
-// when the lock could not be released: the change was made).
-int32_t SetWriteCache(ObjectId unit, bool on) {
-    const int32_t changed = UnderLock(unit, [&] { return ChangeUnitBit(unit, 13, 0x04, on); });
-    if (changed < 0)
-        return -1;
+// The operating system's notice of a unit's new write cache, chosen by the
+// unit's type: a JBOD unit's disk keeps the value, any other's drops it.
+int32_t NotifyWriteCache(ObjectId unit, bool on) {
     uint32_t type = 0;
     if (RhoskFamily::GetUnitType(unit, &type) != 0)
         return -1;
@@ -139,7 +136,19 @@ int32_t SetWriteCache(ObjectId unit, bool on) {
     const uint8_t notification = on ? (jbod ? kNotifyJbodWriteCacheOn : kNotifyWriteCacheOn)
                                     : (jbod ? kNotifyJbodWriteCacheOff : kNotifyWriteCacheOff);
     const ObjectId controller = ControllerOf(unit);
-    ApiError::Quietly([&] { return DeviceIo::NotifyOs(&controller, &unit, notification); });
+    return DeviceIo::NotifyOs(&controller, &unit, notification);
+}
+
+// Write cache: parameter 13 bit 2, then the operating system is told (also
+// when the lock could not be released: the change was made). The notice is
+// best effort: once the bit is changed the change is reported as made, and
+// a unit type that cannot be read leaves the notice unsent rather than
+// send the wrong one.
+int32_t SetWriteCache(ObjectId unit, bool on) {
+    const int32_t changed = UnderLock(unit, [&] { return ChangeUnitBit(unit, 13, 0x04, on); });
+    if (changed < 0)
+        return -1;
+    ApiError::Quietly([&] { return NotifyWriteCache(unit, on); });
     return changed;
 }
 

@@ -213,8 +213,12 @@ int32_t RhoskFamily::DeleteUnit(ObjectId unit, uint8_t announce, uint8_t mode) {
             AbandonRemoval(controller, unit);
         return -1;
     }
-    if (withOs && OsNeedsDeleteNotice())
-        return DeviceIo::NotifyOs(&controller, &unit, kNotifyUnitDeleted);
+    // The unit is gone: the notice that follows tells Windows so where its
+    // version needs it, best effort, and the deletion is reported as made.
+    if (withOs && OsNeedsDeleteNotice()) {
+        ApiError::Quietly(
+            [&] { return DeviceIo::NotifyOs(&controller, &unit, kNotifyUnitDeleted); });
+    }
     return 0;
 }
 
