@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Many writers at once on one emulated host file, while the lock file is
-removed and shortened and runs are killed (SIGKILL); counts the changes
-said "Done." and checks that each is in the host file. Not run by CI.
+removed, shortened and replaced by a copy and runs are killed (SIGKILL);
+counts the changes said "Done." and checks that each is in the host file.
+Not run by CI.
 
-    scripts/stress-store.py [--rounds N] [--writers N] [--actions LIST] [--wine] [PROGRAM]
+    scripts/stress-store.py [--rounds N] [--writers N] [--actions LIST] [--min-done N]
+                            [--wine] [PROGRAM]
 
 PROGRAM is the Linux build to run (default build-rel/kv_cli, a Release
 build: cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release
@@ -14,12 +16,25 @@ prefix of its own.
 The host has 4 controllers of 32 single-drive units. In each round every
 writer names its share of the units once, one run of the program per
 change, each name its own ("r<round>w<writer>u<n>"); meanwhile a loop
-removes the lock file, shortens it to 0 bytes, or kills a running writer's
-run, at random moments (--actions: any of remove,shorten,kill). After each
-round the host file must be whole JSON, every change said "Done." must be
-in it (else it was lost), no name may stand on two units (doubled), and no
-unit may hold a name that no run of the round or the round before wrote. The totals are printed at the end;
-the status is 1 when any change was lost or doubled.
+does one of its actions at random moments (--actions, a comma-separated
+list, by default all of them):
+
+    remove   removes the lock file
+    shorten  shortens the lock file to 0 bytes
+    copy     replaces the lock file by a copy of itself, as a backup, a
+             sync or a restore of the folder does (cp host.json.lock x;
+             mv x host.json.lock)
+    kill     kills a running writer's run (SIGKILL); at most one run in 4
+             of those started, so that slow runs (kv_cli.exe under wine on
+             a busy machine) still finish enough changes to tell anything
+
+After each round the host file must be whole JSON, every change said
+"Done." must be in it (else it was lost), no name may stand on two units
+(doubled), and no unit may hold a name that no run of the round or the
+round before wrote. The totals are printed at the end, with the number of
+changes checked; the status is 1 when any change was lost or doubled, or
+when fewer than --min-done changes (default 100) were said "Done.": a run
+that made too few tells nothing.
 """
 
 import argparse
@@ -37,6 +52,8 @@ import time
 
 CONTROLLERS = 4
 UNITS = 32  # per controller
+ACTIONS = ("remove", "shorten", "copy", "kill")
+KILLED_AT_MOST = 4  # one run in so many started
 
 
 def host_text():
@@ -64,8 +81,10 @@ class Round:
         self.running = {}  # pid -> Popen
         self.done = []     # (controller, unit, name) said "Done."
         self.written = set()  # every name a run of the round tried
+        self.started = 0
         self.runs = 0
         self.killed = 0
+        self.kills = 0  # the kills sent
         self.refused = {}  # first line of stderr -> count
 
     def run(self, command, env, unit, name):
@@ -75,6 +94,7 @@ class Round:
                                    stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
         with self.lock:
             self.running[process.pid] = process
+            self.started += 1
         out, err = process.communicate()
         with self.lock:
             del self.running[process.pid]
@@ -92,17 +112,29 @@ class Round:
                 self.refused[reason] = self.refused.get(reason, 0) + 1
 
     def kill_one(self):
+        """Kills a running run, while fewer than one run in KILLED_AT_MOST
+        started was killed; false when none was."""
         with self.lock:
             victims = list(self.running.values())
-        if victims:
-            try:
-                random.choice(victims).send_signal(signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            if not victims or self.kills * KILLED_AT_MOST >= self.started:
+                return False
+            self.kills += 1
+        try:
+            random.choice(victims).send_signal(signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        return True
+
+
+def copy_over(lock):
+    """Replaces the lock file by a copy of itself (cp lock x; mv x lock)."""
+    copy = lock + ".stress-copy"
+    shutil.copy(lock, copy)
+    os.replace(copy, lock)
 
 
 def spoil(folder, round_, stop, counts, actions):
-    """Removes or shortens the lock file, or kills a run, at random moments."""
+    """Does one of the actions at random moments, counting those done."""
     lock = os.path.join(folder, "host.json.lock")
     while not stop.is_set():
         time.sleep(random.uniform(0.002, 0.03))
@@ -112,11 +144,24 @@ def spoil(folder, round_, stop, counts, actions):
                 os.unlink(lock)
             elif action == "shorten":
                 os.truncate(lock, 0)
-            else:
-                round_.kill_one()
+            elif action == "copy":
+                copy_over(lock)
+            elif not round_.kill_one():
+                continue
             counts[action] += 1
         except OSError:
             pass
+
+
+def actions_of(text):
+    """The actions a comma-separated list names; exits with one line on a
+    name that is none."""
+    actions = text.split(",")
+    for action in actions:
+        if action not in ACTIONS:
+            sys.exit("stress-store.py: --actions: \"%s\" is no action (expected %s)"
+                     % (action, ", ".join(ACTIONS)))
+    return actions
 
 
 def names_in(path):
@@ -131,10 +176,17 @@ def main():
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--writers", type=int, default=16)
     parser.add_argument("--wine", action="store_true")
-    parser.add_argument("--actions", default="remove,shorten,kill",
-                        help="what the spoiling loop does, of remove, shorten, kill")
+    parser.add_argument("--actions", default=",".join(ACTIONS),
+                        help="what the spoiling loop does, of " + ", ".join(ACTIONS))
+    parser.add_argument("--min-done", type=int, default=100,
+                        help="the fewest changes said Done. that tell anything")
     parser.add_argument("program", nargs="?")
     args = parser.parse_args()
+    actions = actions_of(args.actions)
+    for option, value, least in (("--rounds", args.rounds, 1), ("--writers", args.writers, 1),
+                                 ("--min-done", args.min_done, 0)):
+        if value < least:
+            sys.exit("stress-store.py: %s: %d is out of range (at least %d)" % (option, value, least))
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     work = tempfile.mkdtemp(prefix="kv-stress.")
     env = {k: v for k, v in os.environ.items() if not k.startswith(("KV_", "XDG_STATE"))}
@@ -161,7 +213,7 @@ def main():
 
     units = [(c, u) for c in range(CONTROLLERS) for u in range(UNITS)]
     shares = [units[w::args.writers] for w in range(args.writers)]
-    counts = {"remove": 0, "shorten": 0, "kill": 0}
+    counts = dict.fromkeys(ACTIONS, 0)
     totals = {"runs": 0, "done": 0, "killed": 0, "lost": 0, "doubled": 0, "foreign": 0}
     refused = {}
     before = set(names_in(env["KV_EMULATED_HOST"]).values())
@@ -170,8 +222,7 @@ def main():
         round_ = Round()
         stop = threading.Event()
         spoiler = threading.Thread(target=spoil, args=(os.path.dirname(env["KV_EMULATED_HOST"]),
-                                                       round_, stop, counts,
-                                                       args.actions.split(",")))
+                                                       round_, stop, counts, actions))
         spoiler.start()
 
         def writer(w):
@@ -210,15 +261,20 @@ def main():
     print("%s, %d writers, %d rounds in %.0f s: %d runs, %d changes said Done., %d runs killed"
           % ("kv_cli.exe under wine" if args.wine else "kv_cli", args.writers, args.rounds,
              time.time() - started, totals["runs"], totals["done"], totals["killed"]))
-    print("lock file removed %d times, shortened %d times" % (counts["remove"], counts["shorten"]))
+    print("lock file removed %d times, shortened %d times, replaced by a copy %d times"
+          % (counts["remove"], counts["shorten"], counts["copy"]))
     for reason, n in sorted(refused.items(), key=lambda item: -item[1]):
         print("  refused or failed %d: %s" % (n, reason))
-    print("lost %d, doubled %d, names no run wrote %d"
-          % (totals["lost"], totals["doubled"], totals["foreign"]))
+    print("checked %d changes said Done.: lost %d, doubled %d, names no run wrote %d"
+          % (totals["done"], totals["lost"], totals["doubled"], totals["foreign"]))
+    too_few = totals["done"] < args.min_done
+    if too_few:
+        print("too few changes said Done. to tell anything: %d, fewer than %d (--min-done)"
+              % (totals["done"], args.min_done))
     if wineserver:
         subprocess.run([wineserver, "-k"], env=env, stderr=subprocess.DEVNULL)
     shutil.rmtree(work, ignore_errors=True)
-    return 1 if totals["lost"] or totals["doubled"] or totals["foreign"] else 0
+    return 1 if totals["lost"] or totals["doubled"] or totals["foreign"] or too_few else 0
 
 
 if __name__ == "__main__":

@@ -137,3 +137,26 @@ parameter of both controllers.
   $ cp host.json before.json && run /c0 show model && cmp -s host.json before.json && echo "nothing written"
   status 0
   nothing written
+
+A live rule's skip counts down across runs the same way, written with
+each matching request, and the rule fires on the request after: here the
+serial-number probe of controller 1, one per show, skipped twice; the
+third show fails it, and the controller gets no number.
+
+  $ jq '.faults = [{"match": {"layer": "firmware", "opcode": "0x12", "table": "0x0402", "parameter": 9,
+  >                           "controller": 1}, "action": {"code": "0x0204"}, "skip": 2}]' \
+  >   "$FIXTURES/integration/newer_pair.json" > host.json
+  $ for show in 1 2 3; do "$KV_CLI" /c1 show model; echo "status $?"; jq -c '.faults[0] | [.count, .skip, .fired]' host.json; done
+  /c1 Model = KV-V820-8p
+  
+  status 0
+  [null,1,null]
+  /c1 Model = KV-V820-8p
+  
+  status 0
+  [null,0,null]
+  Error: (CLI:003) Specified controller does not exist.
+  
+  
+  status 1
+  [0,0,1]
