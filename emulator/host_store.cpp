@@ -349,7 +349,8 @@ void LockFile::lock() {
         const bool same = found == LockFileFound::Own;
         if (same && !file_.countAdrift(named)) {
             locked_ = true;
-            awaitEarlierWriter();
+            if (awaitEarlierWriter())
+                ++writersMet_;
             return;
         }
         // The path names another file now, or none, or the file was
@@ -362,13 +363,15 @@ void LockFile::lock() {
     }
 }
 
-void LockFile::awaitEarlierWriter() const {
-    // A lock file that holds no count yet was made (or shortened) since the
-    // last write: a run that held the one before it (removed meanwhile)
-    // may still be writing, past its last look at its lock, and its version
-    // is to be read, not the one before it.
-    if (!shared_ && (!counting() || writes() == kNoCount))
-        platform::WaitForWriter(temporaryName(hostFile()));
+bool LockFile::awaitEarlierWriter() const {
+    // Under the lock held now no other run writes; a temporary file there
+    // is the file of a run that held a lock file which stood at the name
+    // before (removed, emptied, or replaced by another file, a copy of this
+    // one with any count among them), past its last look at its lock and
+    // renaming its version into place, or one a killed writer left. Its
+    // writer is waited for; whichever it was, the version this run holds
+    // vouches for nothing now, and the latest is read before a change.
+    return !shared_ && platform::WaitForWriter(temporaryName(hostFile()));
 }
 
 void LockFile::unlock() {
@@ -413,6 +416,13 @@ LockFileFound LockFile::lookAtName(const StoreFacts& opened, StoreFacts* named,
     return found == LockFileFound::Own && moved ? LockFileFound::Removed : found;
 }
 
+std::optional<uint64_t> LockFile::countNow() const {
+    const std::optional<uint64_t> open = count();
+    if (open || kStoreSystem.keepsLockFileOpen)
+        return open;
+    return platform::LockHandle::countAt(path_);
+}
+
 void LockFile::countWrite() {
     const std::optional<uint64_t> count = file_.count();
     if (count && !shared_)
@@ -448,7 +458,9 @@ HostFileLock::~HostFileLock() {
 bool HostFileCopy::read(const std::string& path) {
     // Stamped and read through one open, which then holds the version where
     // the system holds versions. A FIFO opens without waiting for a writer,
-    // and is refused.
+    // and is refused. The write count is read first: the version read is
+    // the one it names or a later one, never an earlier.
+    const std::optional<uint64_t> count = lockFile_.countNow();
     platform::StoreFile file;
     StoreFailure failed = platform::StoreFile::openToRead(path, &file);
     if (failed.kind == StoreFailure::Kind::Missing)
@@ -463,7 +475,7 @@ bool HostFileCopy::read(const std::string& path) {
     std::string text;
     if ((failed = readWithin(path, [&] { return file.readAll(facts.stamp.size, &text); })))
         cannotRead(path, failed.why());
-    keep(std::move(file), facts.stamp);
+    keep(std::move(file), facts.stamp, count);
     text_ = std::move(text);
     return true;
 }
@@ -575,19 +587,19 @@ void HostFileCopy::write(const std::string& path, std::string text) {
     platform::StoreFile file = writeNewVersion(path, text, stamp_, lockFile_, &stamp);
     // Under the lock this copy was the latest version, and now is again.
     lockFile_.countWrite();
-    keep(std::move(file), stamp);
+    keep(std::move(file), stamp, lockFile_.count());
     countSeen_ = lockFile_.writes();
     text_ = std::move(text);
 }
 
-void HostFileCopy::keep(platform::StoreFile file, const FileStamp& stamp) {
+void HostFileCopy::keep(platform::StoreFile file, const FileStamp& stamp,
+                        std::optional<uint64_t> count) {
     held_ = kStoreSystem.holdsVersions ? std::move(file) : platform::StoreFile();
     stamp_ = stamp;
     stale_ = false;
-    // A count read under the lock names this version; one of 0 names none.
-    versionCount_.reset();
-    if (lockFile_.locked() && lockFile_.counting() && lockFile_.writes() != kNoCount)
-        versionCount_ = lockFile_.writes();
+    writersKnown_ = lockFile_.writersMet();
+    // A count of 0 names no version.
+    versionCount_ = count != kNoCount ? count : std::nullopt;
 }
 
 platform::FileIdentity HostFileCopy::held() const {
@@ -609,16 +621,27 @@ bool HostFileCopy::countVouches() const {
     return versionCount_ && lockFile_.counting() && lockFile_.writes() == *versionCount_;
 }
 
+bool HostFileCopy::trusted() const {
+    return !stale_ && writersKnown_ == lockFile_.writersMet();
+}
+
+bool HostFileCopy::countAgrees() const {
+    if (!versionCount_)
+        return true;
+    const std::optional<uint64_t> now = lockFile_.countNow();
+    return !now || *now == *versionCount_;
+}
+
 bool HostFileCopy::current(const std::string& path) const {
     // A version held open keeps its identity, which no other file can have
     // meanwhile: its stamp tells it from every other. One that is not held
     // may share its stamp with a later version (of the same size, written
     // within one step of the file system's clock, given its number again):
-    // a write counted since it was read or written under the lock tells
-    // at once.
-    const FileStamp now = platform::IdentifiedStampAt(path);
-    const bool countAgrees = !versionCount_ || !lockFile_.counting() || countVouches();
-    return !stale_ && (kStoreSystem.holdsVersions || countAgrees) && now == stamp_;
+    // a write counted since it was read or written tells, asked only of a
+    // stamp that is unchanged.
+    if (!trusted() || platform::IdentifiedStampAt(path) != stamp_)
+        return false;
+    return kStoreSystem.holdsVersions || countAgrees();
 }
 
 bool HostFileCopy::latest(const std::string& path) const {
@@ -635,7 +658,7 @@ bool HostFileCopy::followed(const std::string& path) {
     // The count vouches while it counts nothing new and the stamp was
     // checked a moment ago; it is read before the stamp, so that a write
     // counted after it is seen by the next call.
-    if (recent && !stale_) {
+    if (recent && trusted()) {
         const std::optional<uint64_t> count = lockFile_.count();
         if (count && *count == countSeen_)
             return true;
@@ -646,7 +669,7 @@ bool HostFileCopy::followed(const std::string& path) {
         FileStamp seen = platform::StampAt(path);
         seen.device = stamp_.device;
         seen.inode = stamp_.inode;
-        return !stale_ && seen == stamp_;
+        return trusted() && seen == stamp_;
     }
     // Whatever happened to the lock file meanwhile, its count is followed
     // again from here; the stamp tells what it did not count.

@@ -109,10 +109,11 @@ class LockFile {
     // the lock file but not write it, or none when there is no lock file
     // this user may read or make (see shared()). A lock file that cannot be
     // opened or locked for another reason throws platform::HostUnusable: a
-    // change never runs unlocked. Once it holds a lock file that holds no
-    // count yet (made anew, or shortened), it waits for a run that may
-    // still write under the lock file that stood there before (the
-    // temporary file's writer's lock).
+    // change never runs unlocked. Once it holds the exclusive lock, it
+    // waits for a run that may still write under a lock file that stood at
+    // the name before (removed, emptied, or replaced by another file, a
+    // copy of it with its count among them): the writer's lock of a
+    // temporary file found there. Such a meeting is counted (writersMet).
     void lock();
     void unlock();
 
@@ -123,6 +124,14 @@ class LockFile {
     [[nodiscard]] bool counting() const { return count().has_value(); }
     [[nodiscard]] uint64_t writes() const { return count().value_or(0); }
     [[nodiscard]] std::optional<uint64_t> count() const { return file_.count(); }
+    // The count now, read at the name when this open cannot read it
+    // (Windows, not locked: a file opened for this alone); none when there
+    // is no lock file to read. Costs no call where the count is mapped.
+    [[nodiscard]] std::optional<uint64_t> countNow() const;
+    // How many times a lock met another run's temporary file: a version
+    // read or written before such a lock vouches for nothing, since the
+    // run that wrote the temporary file may have renamed it into place.
+    [[nodiscard]] uint64_t writersMet() const { return writersMet_; }
     // Counts one write; the caller holds the lock. A file that holds no
     // count yet (new, or shortened) starts at a number drawn at random,
     // which no count of an earlier lock file at its name has come to.
@@ -158,9 +167,10 @@ class LockFile {
     // is read without a lock, false with the reason in *why.
     bool settleUnopened(const platform::LockHandle::Opened& opened, std::string* why);
     void close();
-    // Waits, once the lock is taken, for a run that still writes the host
-    // file under a lock file that was removed before this one was made.
-    void awaitEarlierWriter() const;
+    // Waits, once the exclusive lock is taken, for a run that still writes
+    // the host file under a lock file that stood at the name before this
+    // one; true when a temporary file stood there.
+    [[nodiscard]] bool awaitEarlierWriter() const;
     // Whether the lock file's path names the file open now; what it names
     // in *named.
     bool namedNow(platform::StoreFacts* named) const;
@@ -186,6 +196,7 @@ class LockFile {
     bool locked_ = false;
     bool shared_ = false;
     std::string whyShared_;
+    uint64_t writersMet_ = 0;
 };
 
 // The exclusive lock of a lock file, held for the object's lifetime.
@@ -248,9 +259,11 @@ class HostFileCopy {
     // (a host file marked read-only, or one the process may not write).
     [[nodiscard]] bool writable(const std::string& path) const;
     // True while the file at `path` is the version this copy holds: its
-    // stamp says so, identity among it, and, where the system holds no
-    // versions open, the write count too when the copy knows the count it
-    // was read or written at under the lock.
+    // stamp says so, identity among it, no lock since it was read or
+    // written met another run's temporary file, and, where the system
+    // holds no versions open, the write count too when the copy knows the
+    // count it was read or written at (under the lock or not: a stamp a
+    // later version shares does not pass for it).
     [[nodiscard]] bool current(const std::string& path) const;
     // Under the lock: true when the copy is known to be the latest version,
     // which a change may start from. Where the system holds versions open
@@ -283,20 +296,28 @@ class HostFileCopy {
   private:
     // Keeps a version read or written, with its stamp: held open through
     // `file` where the system holds versions, and known by the write count
-    // it was read or written at when that was under the lock.
-    void keep(platform::StoreFile file, const FileStamp& stamp);
+    // `count` it was read or written at (read before the file was).
+    void keep(platform::StoreFile file, const FileStamp& stamp, std::optional<uint64_t> count);
+    // Whether the copy is to be checked at all: no write of it failed, and
+    // no lock met another writer since it was read or written.
+    [[nodiscard]] bool trusted() const;
     // Whether the write count says that no run wrote since the version
     // held was read or written under the lock.
     [[nodiscard]] bool countVouches() const;
+    // Whether the write count now, wherever it can be read, is the one
+    // the version held was read or written at (or either is not known).
+    [[nodiscard]] bool countAgrees() const;
 
     std::string text_;
     FileStamp stamp_;
     bool stale_ = false;        // a write failed: the file is read again
     platform::StoreFile held_;  // the version, where the system holds it open
     LockFile lockFile_;
-    // The write count the version held was read or written at under the
-    // lock, when the lock file counted.
+    // The write count the version held was read or written at, when the
+    // lock file counted.
     std::optional<uint64_t> versionCount_;
+    // The lock file's writersMet() as the version held was read or written.
+    uint64_t writersKnown_ = 0;
     uint64_t countSeen_ = 0;  // the count as followed() last saw it
     std::chrono::steady_clock::time_point stamped_;
 };

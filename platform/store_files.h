@@ -211,8 +211,10 @@ class StoreFile {
 
 // Waits while a run holds the writer's lock (StoreFile::takeWriterLock) of
 // the file at `path`; at once when nothing stands there, or no regular file
-// (a link at the name is not followed).
-void WaitForWriter(const std::string& path);
+// (a link at the name is not followed). True when a regular file stood
+// there: its writer, if it still had one, is done with it now (renamed it
+// into place, or gave it up).
+bool WaitForWriter(const std::string& path);
 
 // A lock file open: the lock of its first byte (a record lock on POSIX,
 // LockFileEx on Windows: under wine the runs of both builds take turns) and
@@ -259,6 +261,12 @@ class LockHandle {
     }
     // Writes the count; the caller holds the lock.
     void setCount(uint64_t count);
+    // The count of the lock file at `path`, read without its lock and
+    // without keeping it open (a link at the name is not followed): where a
+    // handle reads it only under the lock (Windows), what another run
+    // counted since is read so. 0 while the file holds none; none when
+    // there is no file there, or it cannot be read.
+    [[nodiscard]] static std::optional<uint64_t> countAt(const std::string& path);
     // Whether the count this open reads is no longer the file's, the file
     // now being as `named` says (POSIX: it was shortened under the mapped
     // count): the file is to be opened again.

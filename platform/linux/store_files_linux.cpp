@@ -357,14 +357,16 @@ void StoreFile::releaseWriterLock() {
     (void)LockByteAt(static_cast<int>(handle_), F_UNLCK, kWriterLockAt);
 }
 
-void WaitForWriter(const std::string& path) {
+bool WaitForWriter(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | kOwnFile);
     if (fd < 0)
-        return;
+        return false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !LockByteAt(fd, F_RDLCK, kWriterLockAt))
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && !LockByteAt(fd, F_RDLCK, kWriterLockAt))
         (void)LockByteAt(fd, F_UNLCK, kWriterLockAt);
     (void)::close(fd);
+    return regular;
 }
 
 StoreFailure RenameOver(const std::string& from, const std::string& to) {
@@ -475,6 +477,18 @@ void LockHandle::setCount(uint64_t count) {
     if (open_ != nullptr && open_->count != nullptr && open_->writable &&
         !MappedCounts::lost(open_->slot))
         __atomic_store_n(open_->count, count, __ATOMIC_RELEASE);
+}
+
+std::optional<uint64_t> LockHandle::countAt(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | kOwnFile);
+    if (fd < 0)
+        return std::nullopt;
+    uint64_t count = 0;
+    const ssize_t got = ::pread(fd, &count, sizeof count, 0);
+    (void)::close(fd);
+    if (got < 0)
+        return std::nullopt;
+    return got == ssize_t{sizeof count} ? count : 0;
 }
 
 bool LockHandle::countAdrift(const StoreFacts& named) const {

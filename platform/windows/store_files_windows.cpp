@@ -262,14 +262,16 @@ void StoreFile::releaseWriterLock() {
     UnlockFileEx(HandleOf(handle_), 0, 1, 0, &at);
 }
 
-void WaitForWriter(const std::string& path) {
+bool WaitForWriter(const std::string& path) {
     HANDLE file = OpenExisting(path, GENERIC_READ, Links::NotFollowed);
     if (file == INVALID_HANDLE_VALUE)
-        return;
+        return false;
     OVERLAPPED at = WriterLockAt();
-    if (FactsOfOpen(file).regular && LockFileEx(file, 0, 0, 1, 0, &at))
+    const bool regular = FactsOfOpen(file).regular;
+    if (regular && LockFileEx(file, 0, 0, 1, 0, &at))
         UnlockFileEx(file, 0, 1, 0, &at);
     CloseHandle(file);
+    return regular;
 }
 
 StoreFailure RenameOver(const std::string& from, const std::string& to) {
@@ -451,6 +453,26 @@ void LockHandle::setCount(uint64_t count) {
     OVERLAPPED start = {};
     if (WriteFile(open_->file, &count, sizeof count, &written, &start) && written == sizeof count)
         open_->count = count;
+}
+
+std::optional<uint64_t> LockHandle::countAt(const std::string& path) {
+    // Opened to read, sharing everything: a run that locks, writes or
+    // removes the file meanwhile is not held back.
+    HANDLE file =
+        CreateFileW(WideOfUtf8(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    uint64_t count = 0;
+    DWORD got = 0;
+    OVERLAPPED start = {};
+    const bool read = ReadFile(file, &count, sizeof count, &got, &start) != FALSE;
+    // A file that holds nothing answers its end at once.
+    const bool empty = !read && GetLastError() == ERROR_HANDLE_EOF;
+    CloseHandle(file);
+    if (!read && !empty)
+        return std::nullopt;
+    return got == sizeof count ? count : 0;
 }
 
 bool LockHandle::countAdrift(const StoreFacts&) const {

@@ -12,8 +12,10 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "emulator/emulated_host.h"
 #include "emulator/host_store.h"
@@ -91,6 +93,51 @@ TEST(EmulatorStoreLock, AChangeStartsFromAVersionOnlyTheCountTells) {
     EXPECT_TRUE(registry.contains("SOFTWARE\\Kivra\\BBBB")) << registry.dump();
     EXPECT_TRUE(registry.contains("SOFTWARE\\Kivra\\Mine")) << registry.dump();
     EXPECT_FALSE(registry.contains("SOFTWARE\\Kivra\\AAAA")) << registry.dump();
+}
+
+bool keyOpens(EmulatedHost& host, const char* key) {
+    platform::RegKey handle = 0;
+    if (host.regOpenKey(key, 0, &handle) != platform::kErrorSuccess)
+        return false;
+    (void)host.regCloseKey(handle);
+    return true;
+}
+
+// A host reads the file (a run starting, under the lock; or a show, the
+// version another run wrote, without it); then another run's version
+// follows that neither its number, nor its size, nor its write time tells
+// from the one the host holds, counted. Where versions are not held open
+// (Windows), only the count tells them apart: the host's next read, once
+// it asks the stamp again, answers from the new version.
+TEST(EmulatorStoreLock, AReadFindsAVersionOnlyTheCountTells) {
+    for (const bool readByAShow : {false, true}) {
+        SCOPED_TRACE(readByAShow ? "read by a show" : "read as the run starts");
+        const ScratchFolder folder("store_lock");
+        const fs::path file = folder.path() / "host.json";
+        createKey(*EmulatedHost::fromFile(file.string()), "SOFTWARE\\Kivra\\AAAA");
+        std::unique_ptr<EmulatedHost> host;
+        if (readByAShow) {
+            host = EmulatedHost::fromFile(file.string());
+            createKey(*EmulatedHost::fromFile(file.string()), "SOFTWARE\\Kivra\\Next");
+        }
+        // A whole second, which every system sets exactly.
+        const auto step =
+            std::chrono::time_point_cast<std::chrono::seconds>(fs::last_write_time(file));
+        fs::last_write_time(file, step);
+        if (!host)
+            host = EmulatedHost::fromFile(file.string());
+        ASSERT_TRUE(keyOpens(*host, "SOFTWARE\\Kivra\\AAAA"));
+
+        std::string text = contents(file);
+        text.replace(text.find("AAAA"), 4, "BBBB");
+        std::ofstream(file, std::ios::binary | std::ios::in) << text;
+        fs::last_write_time(file, step);
+        countOneWrite(file.string() + ".lock");
+
+        std::this_thread::sleep_for(emulator::HostFileCopy::kStampInterval * 2);
+        EXPECT_TRUE(keyOpens(*host, "SOFTWARE\\Kivra\\BBBB"));
+        EXPECT_FALSE(keyOpens(*host, "SOFTWARE\\Kivra\\AAAA"));
+    }
 }
 
 // The lock file is emptied (": > host.json.lock") or removed while a host
