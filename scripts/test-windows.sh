@@ -60,15 +60,18 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" WINELOADER=$wine
 # per transcript), so every test talks to the one server.
 export KV_WINE_TMPDIR=${TMPDIR:-/tmp}
 # The server's last processes can still be writing into the prefix just after
-# it is told to stop: wait for it, and never let a leftover scratch folder
-# change the outcome of the tests.
+# it is told to stop: wait for it, remove the folder again until it is gone
+# (a minute at most), and never let a leftover scratch folder change the
+# outcome of the tests.
 cleanup() {
   "$wineserver" -k >/dev/null 2>&1 || true
   "$wineserver" -w >/dev/null 2>&1 || true
-  if ! rm -rf "$scratch" 2>/dev/null; then
-    sleep 2
-    rm -rf "$scratch" 2>/dev/null || echo "Could not remove $scratch" >&2
-  fi
+  local tries=0
+  until rm -rf "$scratch" 2>/dev/null; do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 600 ]; then echo "Could not remove $scratch" >&2; break; fi
+    sleep 0.1
+  done
 }
 trap cleanup EXIT
 # The prefix's services start here, away from any test's output: a wine

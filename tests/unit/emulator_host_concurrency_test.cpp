@@ -2,9 +2,12 @@
 // test forks them).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -69,11 +72,29 @@ TEST(EmulatorHostConcurrency, ChangesOfManyProcessesAtOnceLoseNothing) {
     }
 }
 
+// Whether the system shows a process blocked at a record lock of the file
+// at `path` (a "->" line of /proc/locks naming its device and number).
+bool SomeoneWaitsAt(const fs::path& path) {
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0)
+        return false;
+    char file[64];
+    std::snprintf(file, sizeof file, " %02x:%02x:%llu ", major(facts.st_dev), minor(facts.st_dev),
+                  static_cast<unsigned long long>(facts.st_ino));
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && line.find(file) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // The Windows build under wine locks the lock file's first byte, and the
 // byte far past any end that appenders take, with the system's record
 // locks (LockFileEx): while another process holds such a lock, a change
 // and an append of this build wait for it. A holder checks, before it lets
-// go, that the other run has not gone past it (given time to).
+// go, that the other run has not gone past it: it lets go once the other
+// is seen waiting.
 TEST(EmulatorHostConcurrency, ARecordLockOfTheOtherBuildHoldsAChangeAndALineBack) {
     const ScratchFolder folder("host_concurrency");
     const fs::path file = folder.path() / "host.json";
@@ -89,8 +110,11 @@ TEST(EmulatorHostConcurrency, ARecordLockOfTheOtherBuildHoldsAChangeAndALineBack
         lock.l_len = 1;
         if (fd < 0 || ::fcntl(fd, F_SETLKW, &lock) != 0)
             _exit(3);
-        return [fd, unchanged] {
-            ::usleep(300000);
+        return [fd, path, unchanged] {
+            // The other run is seen blocked at this lock, or has gone past
+            // it; a minute at most, should the system show no waiters.
+            for (int looks = 0; looks < 6000 && unchanged() && !SomeoneWaitsAt(path); ++looks)
+                ::usleep(10000);
             const bool held = unchanged();
             ::close(fd);
             return held;

@@ -11,7 +11,9 @@ last line when it is still running.
 
 With --kill-at, the program is killed (SIGKILL) the moment the screen
 shows TEXT, as a machine that goes down would end it; the screen up to
-then is written and the exit status is the kill's.
+then is written and the exit status is the kill's. A program still
+running after two minutes is killed the same way, so that a fault fails
+its test instead of hanging it.
 """
 import os
 import pty
@@ -19,18 +21,32 @@ import re
 import select
 import signal
 import sys
+import termios
 import time
 
 # The console draws a blank as a move of the cursor to the right.
 FORWARD = re.compile(rb"\x1b\[([0-9]*)C")
 CONTROL = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b[()][A-Za-z0-9]|\x1b[=>]")
-LIMIT = 60.0
-SETTLE = 0.5
+LIMIT = 120.0
+POLL = 0.05
 
 
 def screen_text(raw):
     text = FORWARD.sub(lambda m: b" " * int(m.group(1) or b"1"), raw)
     return CONTROL.sub(b"", text).replace(b"\r", b"")
+
+
+def takes_lines(fd, pid):
+    """Whether the program reads typed keys as its lines now. Wine's console
+    sets the terminal raw (no echo, no line of its own) when the program
+    first asks for a line; keys typed before that would be echoed and held
+    by the terminal itself. Any other program reads the terminal as it is,
+    which holds a typed line until it is read."""
+    try:
+        wine = os.path.basename(os.readlink("/proc/%d/exe" % pid)).startswith("wine")
+    except OSError:
+        wine = False
+    return not wine or not termios.tcgetattr(fd)[3] & termios.ICANON
 
 
 def main():
@@ -48,7 +64,7 @@ def main():
     killed = False
     started = time.monotonic()
     while time.monotonic() - started < LIMIT:
-        ready, _, _ = select.select([fd], [], [], SETTLE)
+        ready, _, _ = select.select([fd], [], [], POLL)
         if ready:
             try:
                 data = os.read(fd, 4096)
@@ -61,12 +77,15 @@ def main():
                 os.kill(pid, signal.SIGKILL)
                 killed = True
             continue
-        # The next line is typed once its prompt shows and the screen is
-        # still: the console reads keys only once the program asks for a
-        # line (before that the terminal itself would take them).
-        if lines and not killed and screen_text(raw).count(b">") > sent:
+        # The next line is typed once its prompt shows and the program
+        # takes typed lines.
+        if lines and not killed and screen_text(raw).count(b">") > sent and takes_lines(fd, pid):
             os.write(fd, lines.pop(0).encode() + b"\r")
             sent += 1
+    else:
+        # A program that neither ends nor asks for its lines within the
+        # limit is ended, and its screen so far written.
+        os.kill(pid, signal.SIGKILL)
     _, status = os.waitpid(pid, 0)
     sys.stdout.buffer.write(screen_text(raw))
     sys.stdout.flush()
