@@ -37,7 +37,8 @@ and "-" for a drive behind an enclosure.
 A directly attached drive that the controller reports through no phy
 (phy 255) and that sits in no enclosure slot has no phy to show: its cell
 shows "-" and the table goes on with the later ports. A phy that cannot
-be read still ends the table with the library's error.
+be read still ends the table with the library's error, on a line of its
+own: the row is printed once its cells are read.
 
   $ jq '.machine.controllers[0].drives[0].phy = 255' host.json > changed.json && cp changed.json host.json
   $ "$KV_CLI" /c0 show > shown
@@ -60,7 +61,7 @@ be read still ends the table with the library's error.
   $ fault 512 32 && "$KV_CLI" /c0 show 2>&1 | sed -n '/^VPort/,$p'
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------
-  p0    OK             u0   465.76 GB SATA  (0x03:0x0204): Drive timeout
+  (0x03:0x0204): Drive timeout
   
   
   $ cp "$FIXTURES/phy/phys.json" host.json
