@@ -28,7 +28,7 @@ emulator/README.md). The run goes under strace, which gives the order of
 the writes to standard output and standard error: a half row is standard
 output that does not end with a line end when the command ends, or when
 an error message is written. A rule that did not fire ("fired" 0 in the
-host file afterwards) is counted as missed. Needs strace and jq-free
+host file afterwards) is counted as missed. Needs strace and
 Python 3; status 1 when a half row was found or a rule missed.
 """
 
