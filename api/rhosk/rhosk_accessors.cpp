@@ -102,11 +102,15 @@ int32_t ControllerText(ObjectId id, uint16_t parameter, int32_t size, char* text
     return ReadText(id, kControllerInfoTable, parameter, size, text, textSize, true);
 }
 
-// A read-modify-write of one bit of a one-byte unit parameter.
-int32_t ChangeUnitBit(ObjectId unit, uint16_t parameter, uint8_t bit, bool set) {
+// A read-modify-write of one bit of a one-byte unit parameter; the byte as
+// it was read goes to *before when asked.
+int32_t ChangeUnitBit(ObjectId unit, uint16_t parameter, uint8_t bit, bool set,
+                      uint8_t* before = nullptr) {
     uint8_t value = 0;
     if (ReadInto(unit, UnitTableOf(unit), parameter, 1, &value) != 0)
         return -1;
+    if (before != nullptr)
+        *before = value;
     value = set ? static_cast<uint8_t>(value | bit) : static_cast<uint8_t>(value & ~bit);
     return WriteValue(unit, UnitTableOf(unit), parameter, 1, value);
 }
@@ -118,11 +122,18 @@ int32_t UnderLock(ObjectId id, Change change) {
 }
 
 // Read cache: parameter 13 bit 0 (set: off), parameter 29 bit 5 (set: basic).
+// When the second half fails, the first is written back as it was (its
+// failure reported, not the write back's): a setting that failed leaves the
+// read cache as it was.
 int32_t SetReadCache(ObjectId unit, bool off, bool basic) {
     return UnderLock(unit, [&] {
-        if (ChangeUnitBit(unit, 13, 0x01, off) != 0)
+        uint8_t before = 0;
+        if (ChangeUnitBit(unit, 13, 0x01, off, &before) != 0)
             return -1;
-        return ChangeUnitBit(unit, 29, 0x20, basic);
+        if (ChangeUnitBit(unit, 29, 0x20, basic) == 0)
+            return 0;
+        ApiError::Quietly([&] { return WriteValue(unit, UnitTableOf(unit), 13, 1, before); });
+        return -1;
     });
 }
 

@@ -427,3 +427,29 @@ audit log records).
   $ log
   CLI [Enable Auto Verify(controller=0, unit=0): Failed]
   CLI [Disable Write Cache(controller=0, unit=0): Failed]
+
+A read cache setting whose second half fails (parameter 29 read, or
+written) writes the first half (parameter 13) back as it was: the read
+cache stays as it was before the failed setting.
+
+  $ "$KV_CLI" /c0/u0 set rdcache=basic > /dev/null
+  $ for skip in 0 1; do
+  >   fault 768 29 1 "$skip"; "$KV_CLI" /c0/u0 set rdcache=off; echo "[$?]"
+  >   "$KV_CLI" /c0/u0 show rdcache
+  > done
+  Setting Read Cache Policy on /c0/u0 to [off] ...(0x03:0x0204): Drive timeout
+  
+  
+  [1]
+  /c0/u0 Read Cache = Basic
+  
+  Setting Read Cache Policy on /c0/u0 to [off] ...(0x03:0x0204): Drive timeout
+  
+  
+  [1]
+  /c0/u0 Read Cache = Basic
+  
+  $ log
+  CLI [Enable Basic Read Cache(controller=0, unit=0): Success]
+  CLI [Disable Read Cache(controller=0, unit=0): Failed]
+  CLI [Disable Read Cache(controller=0, unit=0): Failed]
