@@ -62,7 +62,9 @@ fs::path FullSharePath(const std::string& path, std::error_code& error) {
     const DWORD length =
         needed == 0 ? 0 : GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr);
     if (length == 0 || length >= needed) {
-        error.assign(static_cast<int>(GetLastError()), std::system_category());
+        // A path that grew between the calls has no error of its own.
+        const DWORD code = length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+        error.assign(static_cast<int>(code), std::system_category());
         return fs::path();
     }
     full.resize(length);
