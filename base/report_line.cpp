@@ -3,5 +3,5 @@
 #include <iostream>
 
 void ReportLine::print() const {
-    std::cout << text_.str() << "\n";
+    std::cout << text_ << "\n";
 }

@@ -7,18 +7,34 @@
 #pragma once
 
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 class ReportLine {
   public:
-    // Adds a text, a number or a padded cell.
+    // Adds a text, a number or a padded cell. A text is appended as it is;
+    // anything else is written as an output stream writes it (a one-byte
+    // number as a character, as std::cout would).
     template <typename Part>
     ReportLine& operator<<(const Part& part) {
-        text_ << part;
+        if constexpr (std::is_same_v<std::decay_t<Part>, char>) {
+            text_ += part;
+        } else if constexpr (std::is_convertible_v<const Part&, const char*>) {
+            if (const char* text = part)
+                text_ += text;
+        } else if constexpr (std::is_convertible_v<const Part&, std::string_view>) {
+            text_ += std::string_view(part);
+        } else {
+            std::ostringstream written;
+            written << part;
+            text_ += written.str();
+        }
         return *this;
     }
     // Prints the line composed so far and its line end.
     void print() const;
 
   private:
-    std::ostringstream text_;
+    std::string text_;
 };

@@ -16,12 +16,14 @@ namespace emulator {
 using nlohmann::json;
 
 int64_t numberValue(const json& value, int64_t fallback) {
-    if (value.is_number_integer())
-        return value.get<int64_t>();
-    if (value.is_number_unsigned())
-        return static_cast<int64_t>(value.get<uint64_t>());
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
+    // Read where the value is stored: the library's converting get() costs
+    // a call of its own for every number of every host file read.
+    if (const auto* number = value.get_ptr<const json::number_integer_t*>())
+        return *number;
+    if (const auto* number = value.get_ptr<const json::number_unsigned_t*>())
+        return static_cast<int64_t>(*number);
+    if (const auto* string = value.get_ptr<const json::string_t*>()) {
+        const std::string& text = *string;
         char* end = nullptr;
         long long number = std::strtoll(text.c_str(), &end, 0);
         if (!text.empty() && end != nullptr && *end == '\0')
