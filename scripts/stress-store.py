@@ -106,8 +106,8 @@ class Round:
                 self.done.append(unit + (name,))
             else:
                 lines = err.decode(errors="replace").strip().splitlines()
-                reason = lines[-1] if lines else "status %d, output %r" % (process.returncode,
-                                                                          text[-120:])
+                reason = lines[-1] if lines else "status %d, output %r, errors %r" % (
+                    process.returncode, text[-120:], err.decode(errors="replace")[-120:])
                 reason = re.sub(r"^.*[/\\](host\.json[^:]*):", r"\1:", reason)
                 self.refused[reason] = self.refused.get(reason, 0) + 1
 
