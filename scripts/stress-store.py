@@ -192,6 +192,12 @@ def main():
     env = {k: v for k, v in os.environ.items() if not k.startswith(("KV_", "XDG_STATE"))}
     env.update({"KV_EMULATED_HOST": os.path.join(work, "host", "host.json"), "KV_CLI_LOG": "off"})
     wineserver = None
+
+    def clean_up():
+        if wineserver:
+            subprocess.run([wineserver, "-k"], env=env, stderr=subprocess.DEVNULL)
+        shutil.rmtree(work, ignore_errors=True)
+
     if args.wine:
         loader = "/usr/lib/wine/wine64"
         program = [loader, args.program or os.path.join(root, "build-windows", "kv_cli.exe")]
@@ -208,8 +214,15 @@ def main():
     os.makedirs(os.path.join(work, "host"))
     with open(env["KV_EMULATED_HOST"], "w") as f:
         f.write(host_text())
-    subprocess.run(program + ["help"], env=env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=True)
+    first = subprocess.run(program + ["help"], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    if first.returncode != 0:
+        lines = first.stderr.decode(errors="replace").strip().splitlines()
+        print("stress-store.py: %s help: status %d%s" % (
+            " ".join(program), first.returncode, ": " + lines[-1] if lines else ""),
+            file=sys.stderr)
+        clean_up()
+        return 1
 
     units = [(c, u) for c in range(CONTROLLERS) for u in range(UNITS)]
     shares = [units[w::args.writers] for w in range(args.writers)]
@@ -271,9 +284,7 @@ def main():
     if too_few:
         print("too few changes said Done. to tell anything: %d, fewer than %d (--min-done)"
               % (totals["done"], args.min_done))
-    if wineserver:
-        subprocess.run([wineserver, "-k"], env=env, stderr=subprocess.DEVNULL)
-    shutil.rmtree(work, ignore_errors=True)
+    clean_up()
     return 1 if totals["lost"] or totals["doubled"] or totals["foreign"] or too_few else 0
 
 
