@@ -323,16 +323,6 @@ uint8_t lowestFreeUnit(const json& ctl) {
     return 0xFF;
 }
 
-// `preferred` when it is a unit number no unit has, else the lowest free
-// number (0xFF when every one is taken).
-uint8_t freeUnit(const json& ctl, uint8_t preferred) {
-    // (0, the lowest there is, is what lowestFreeUnit gives when it is free.)
-    if (preferred > 0 && preferred < kMaxUnits &&
-        unitNumbered(const_cast<json&>(ctl), preferred) == nullptr)
-        return preferred;
-    return lowestFreeUnit(ctl);
-}
-
 bool portFree(const json& ctl, uint8_t port) {
     return driveStatus(ctl, port) == 255 && unitOfPort(ctl, port) == kNoUnit;
 }
@@ -422,9 +412,9 @@ FirmwareResult createUnit(json& ctl, Bytes& packet, const Bytes& data) {
             return r;
         }
     }
-    // Packet byte 3 names the number the unit would have; the lowest free
-    // one serves when another unit has it.
-    const uint8_t number = freeUnit(ctl, get8(packet, 3));
+    // The new unit takes the lowest free number, whatever the packet's
+    // byte 3 holds.
+    const uint8_t number = lowestFreeUnit(ctl);
     if (number == 0xFF) {
         r.code = kBadConfiguration;
         return r;

@@ -293,9 +293,9 @@ FirmwareResult createUnitCommand(json& ctl, ByteSpan command, ConstByteSpan data
         result.code = checkMembers(ctl, layout, -1);
     if (result.code != 0)
         return result;
-    // Packet byte 3 names the number the unit would have; the lowest free
-    // one serves when another unit has it.
-    const int64_t number = freeUnitNumber(ctl, get8(command, kPacket + 3));
+    // The new unit takes the lowest free number, whatever the packet's
+    // byte 3 holds.
+    const int64_t number = freeUnitNumber(ctl, -1);
     if (number == kUnitNumbers) {
         result.code = kFwNoUnitNumber;
         return result;

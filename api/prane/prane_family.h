@@ -159,14 +159,16 @@ class PraneFamily {
     [[nodiscard]] static int32_t AddDrive(ObjectId port, ObjectId* drive);
     [[nodiscard]] static int32_t RemoveDrive(ObjectId drive);
     // The first drive of the list replaces the unit's degraded member.
-    // `former`, when given, receives the single or spare unit the drive was
-    // (none for a free drive), which a later failure makes again.
+    // `former`, when given, receives the type of the single or spare unit
+    // the drive was (none for a free drive), which a later failure makes
+    // again.
     [[nodiscard]] static int32_t RebuildUnit(ObjectId unit, const ObjectIdList128* drives,
                                              uint8_t ignoreEcc, SingleDriveUnit* former = nullptr);
-    // Makes `unit` (a single or spare unit that held `drive`, now free)
-    // again on the drive under its number, after a step that took the drive
-    // from it failed; nothing for a drive that was free. Its own failure is
-    // not reported: the failed step's error stays.
+    // Makes a unit of `unit`'s type (the single or spare unit that held
+    // `drive`, now free) on the drive again, after a step that took the
+    // drive from it failed; nothing for a drive that was free. The
+    // controller gives it its number. Its own failure is not reported: the
+    // failed step's error stays.
     static void RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& unit);
     [[nodiscard]] static int32_t PauseRebuild(ObjectId unit);
     [[nodiscard]] static int32_t ResumeRebuild(ObjectId unit);

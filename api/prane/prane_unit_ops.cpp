@@ -179,14 +179,10 @@ NewDescriptor BuildDescriptor(uint32_t type, uint32_t stripe, const std::vector<
     return d;
 }
 
-// The create packet with the descriptor `d`. Byte 3 names the number the
-// new unit would have: the controller gives it when no unit has it, else
-// its lowest free number. A new unit asks for 0 (the lowest there is); a
-// unit made again asks for the number it had. `number` receives the
-// number given.
-int32_t SendCreatePacket(ObjectId id, NewDescriptor& d, uint8_t wanted, uint8_t* number) {
+// The create packet with the descriptor `d`; `number` receives the number
+// the controller gave the new unit (packet byte 3 of its answer).
+int32_t SendCreatePacket(ObjectId id, NewDescriptor& d, uint8_t* number) {
     PraneCommand packet = PraneFamily::MakeCommand(prane_opcode::kCreateUnit, 2);
-    packet.bytes[PraneCommand::kUnit] = wanted;
     bytes::PutU16(packet.bytes, sizeof packet.bytes, PraneCommand::kField6, d.length);
     const auto size = static_cast<int32_t>(d.area.size());
     if (PraneFamily::SendCommand(id, &packet, d.area.data(), size) != 0)
@@ -220,7 +216,7 @@ int32_t DeleteAfterFailure(ObjectId controller, uint8_t number) {
 int32_t CreateAndAnnounce(ObjectId first, NewDescriptor& d, uint32_t type, uint8_t notify,
                           ObjectId* unit) {
     uint8_t number = 0;
-    if (SendCreatePacket(first, d, 0, &number) != 0)
+    if (SendCreatePacket(first, d, &number) != 0)
         return -1;
     ObjectId created;
     uint8_t flags = 0;
@@ -302,12 +298,10 @@ int32_t PraneFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, ui
         Quietly([&] { return DeleteUnit(single, 0, kModeDelete); });
     if (CreateAndAnnounce(first, d, type, notify, unit) == 0)
         return 0;
-    // The single-drive units that gave up their drives are made again,
-    // under their numbers: the failed create leaves the drives as they were.
-    for (size_t i = 0; i < singles.size(); ++i) {
-        RemakeSingleDriveUnit(singleDrives[i],
-                              {static_cast<uint8_t>(kTypeSingle), UnitNumberOf(singles[i])});
-    }
+    // The drives that gave up their single-drive units are single drives
+    // again: the failed create leaves the drives as they were.
+    for (const ObjectId& drive : singleDrives)
+        RemakeSingleDriveUnit(drive, {static_cast<uint8_t>(kTypeSingle)});
     return -1;
 }
 
@@ -320,7 +314,7 @@ void PraneFamily::RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& u
             return -1;
         NewDescriptor d = BuildDescriptor(unit.type, 0, {PortOf(drive)}, {capacity});
         uint8_t number = 0;
-        return SendCreatePacket(drive, d, unit.number, &number);
+        return SendCreatePacket(drive, d, &number);
     });
 }
 
@@ -532,12 +526,11 @@ int32_t PraneFamily::RemoveDrive(ObjectId drive) {
             return -1;
         if (detach() == 0)
             return 0;
-        // The drive stayed on its port: its single or spare unit is made
-        // again under its number, so that the failed removal leaves the
-        // drive as it was; the removal's error stays. A subunit cannot be
-        // made on its own.
+        // The drive stayed on its port: a single or spare unit is made on
+        // it again, so that the failed removal leaves the drive as it was;
+        // the removal's error stays. A subunit cannot be made on its own.
         if (type != kTypeSubunit)
-            RemakeSingleDriveUnit(drive, {static_cast<uint8_t>(type), UnitNumberOf(holder)});
+            RemakeSingleDriveUnit(drive, {static_cast<uint8_t>(type)});
         return -1;
     }
     if (type != kTypeSingle && type != kTypeSubunit)
@@ -623,7 +616,7 @@ int32_t FindRaid10Member(ObjectId unit, const uint8_t* config, RebuildSlot* slot
 }
 
 // The replacement drive is free, or the one drive of a single or spare,
-// which `former` receives.
+// whose type `former` receives.
 int32_t CheckReplacementHolder(ObjectId replacement, ObjectId* holder, SingleDriveUnit* former) {
     if (PraneFamily::GetDriveUnitId(replacement, holder) != 0)
         return -1;
@@ -634,7 +627,7 @@ int32_t CheckReplacementHolder(ObjectId replacement, ObjectId* holder, SingleDri
         !IsSingleOrSpare(holderType)) {
         return ApiError::Fail(kApiReplacementInvalid);
     }
-    *former = SingleDriveUnit{static_cast<uint8_t>(holderType), UnitNumberOf(*holder)};
+    *former = SingleDriveUnit{static_cast<uint8_t>(holderType)};
     return 0;
 }
 
@@ -669,9 +662,10 @@ int32_t CheckReplacementSize(ObjectId replacement, ObjectId target) {
 }
 
 // The rebuild did not start once the replacement was attached: the drive
-// is taken off its port and found again as it was, a free drive or the
-// single or spare unit it was (under its number), so that the unit keeps
-// the members it had. The start's error stays.
+// is taken off its port and found again as it was, a free drive or a
+// single or spare unit of the type it was (a new unit, numbered by the
+// controller), so that the unit keeps the members it had. The start's
+// error stays.
 int32_t DetachAfterFailure(ObjectId drive, const SingleDriveUnit& former) {
     Quietly([&] { return DetachDrive(drive); });
     ObjectId again;

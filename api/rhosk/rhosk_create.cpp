@@ -233,26 +233,20 @@ int32_t SendUnitCommand(ObjectId controller, Prepare prepare, void* data, uint32
     return 0;
 }
 
-// The CBOD units a create deleted on its drives, each with its drive. A
-// create that fails makes them again under their numbers, so that it
-// leaves the drives as they were.
+// The drives whose CBOD units a create deleted. A create that fails makes
+// a CBOD unit on each again, so that it leaves the drives as they were.
 class ReleasedCbods {
   public:
-    void add(ObjectId drive, uint8_t number) {
-        drives_.push_back(drive);
-        numbers_.push_back(number);
-    }
+    void add(ObjectId drive) { drives_.push_back(drive); }
     int32_t giveBack() const {
-        for (std::size_t i = 0; i < drives_.size(); ++i) {
-            RhoskFamily::RemakeSingleDriveUnit(
-                drives_[i], SingleDriveUnit{static_cast<uint8_t>(kUnitCbod), numbers_[i]});
-        }
+        for (const ObjectId& drive : drives_)
+            RhoskFamily::RemakeSingleDriveUnit(drive,
+                                               SingleDriveUnit{static_cast<uint8_t>(kUnitCbod)});
         return -1;
     }
 
   private:
     std::vector<ObjectId> drives_;
-    std::vector<uint8_t> numbers_;
 };
 
 // Checks every drive of the list: same controller, no duplicate port, a
@@ -293,7 +287,7 @@ int32_t CheckDrives(const ObjectIdList128& drives, uint8_t inPlace, const Object
                 return deleted;
             });
             if (deleted == 0)
-                released->add(drive, owner[ObjectId::kUnit]);
+                released->add(drive);
             continue;
         }
         if (inPlace == 0 || owner[ObjectId::kUnit] != unit[ObjectId::kUnit])
@@ -349,38 +343,20 @@ int32_t BuildUnit(CreateData& out, const ObjectIdList128& drives, uint32_t type,
     return fits ? 0 : ApiError::Fail(kApiInvalidConfiguration);
 }
 
-// The create command. Packet byte 3 names the number the new unit would
-// have: the controller gives it when no unit has it, else its lowest free
-// number. A new unit asks for 0 (the lowest there is); a unit made again
-// asks for the number it had.
-int32_t SendCreate(ObjectId controller, uint8_t* data, uint32_t length, uint8_t wanted,
-                   uint8_t* unitNumber) {
+}  // namespace
+
+int32_t RhoskFamily::SendCreateUnit(ObjectId controller, uint8_t* data, uint32_t length,
+                                    uint8_t* unitNumber) {
     return SendUnitCommand(
         controller,
         [&](uint8_t* packet) {
             packet[FirmwareCommandBuffer::kOpcode] = kCreateUnitOpcode;
             packet[FirmwareCommandBuffer::kCommandSize] = 3;
-            packet[FirmwareCommandBuffer::kUnit] = wanted;
             bytes::PutU16(packet, FirmwareCommandBuffer::packetSize(),
                           FirmwareCommandBuffer::kField6, static_cast<uint16_t>(length));
             packet[8] = 1;
         },
         data, length, unitNumber);
-}
-
-// The one entry of a single-drive unit of `type` on `drive`.
-int32_t SendSingleDrive(ObjectId drive, uint8_t type, uint8_t wanted, uint8_t* unitNumber) {
-    CreateData data;
-    PutEntry(data.add(), 0, type, 0, PortOf(drive));
-    return SendCreate(drive.controllerId(), data.data(), data.length(data.entries()), wanted,
-                      unitNumber);
-}
-
-}  // namespace
-
-int32_t RhoskFamily::SendCreateUnit(ObjectId controller, uint8_t* data, uint32_t length,
-                                    uint8_t* unitNumber) {
-    return SendCreate(controller, data, length, 0, unitNumber);
 }
 
 int32_t RhoskFamily::SendUnitDelete(ObjectId controller, uint8_t unitNumber) {
@@ -396,14 +372,17 @@ int32_t RhoskFamily::SendUnitDelete(ObjectId controller, uint8_t unitNumber) {
 }
 
 int32_t RhoskFamily::SendSingleDriveUnit(ObjectId drive, uint8_t type, uint8_t* unitNumber) {
-    return SendSingleDrive(drive, type, 0, unitNumber);
+    CreateData data;
+    PutEntry(data.add(), 0, type, 0, PortOf(drive));
+    return SendCreateUnit(drive.controllerId(), data.data(), data.length(data.entries()),
+                          unitNumber);
 }
 
 void RhoskFamily::RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& unit) {
     if (!unit.held())
         return;
     uint8_t number = 0;
-    ApiError::Quietly([&] { return SendSingleDrive(drive, unit.type, unit.number, &number); });
+    ApiError::Quietly([&] { return SendSingleDriveUnit(drive, unit.type, &number); });
 }
 
 int32_t RhoskFamily::SendUnitUpdate(ObjectId controller, uint8_t unitNumber, uint8_t* data,

@@ -74,14 +74,13 @@ int32_t ReleaseUnit(ObjectId unit) {
 }
 
 // The drive stayed on its port after its CBOD or spare unit was released
-// for the removal: the unit is made again on it under its number, so that
-// the failed removal leaves the drive as it was; the removal's error
-// stays. A subunit cannot be created on its own and stays released.
-void RemakeReleasedUnit(ObjectId drive, ObjectId unit, uint32_t type) {
+// for the removal: a unit of its type is made on it again, so that the
+// failed removal leaves the drive as it was; the removal's error stays. A
+// subunit cannot be created on its own and stays released.
+void RemakeReleasedUnit(ObjectId drive, uint32_t type) {
     if (type != kUnitCbod && type != kUnitSpare)
         return;
-    RhoskFamily::RemakeSingleDriveUnit(
-        drive, SingleDriveUnit{static_cast<uint8_t>(type), unit[ObjectId::kUnit]});
+    RhoskFamily::RemakeSingleDriveUnit(drive, SingleDriveUnit{static_cast<uint8_t>(type)});
 }
 
 // A unit status that lets a member go: the unit is neither OK, nor
@@ -172,7 +171,7 @@ int32_t RhoskFamily::RemoveDrive(ObjectId drive) {
             return -1;
         if (RemovePortDrive(drive) == 0)
             return 0;
-        RemakeReleasedUnit(drive, unit, type);
+        RemakeReleasedUnit(drive, type);
         return -1;
     }
     if (CheckMemberRemoval(unit) != 0)

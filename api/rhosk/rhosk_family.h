@@ -226,10 +226,11 @@ class RhoskFamily {
     // `drive`, without the checks of CreateUnit.
     [[nodiscard]] static int32_t SendSingleDriveUnit(ObjectId drive, uint8_t type,
                                                      uint8_t* unitNumber);
-    // Makes `unit` (a CBOD or spare unit that held `drive`, now free) again
-    // on the drive under its number, after a step that took the drive from
-    // it failed; nothing for a drive that was free. Its own failure is not
-    // reported: the failed step's error stays.
+    // Makes a unit of `unit`'s type (the CBOD or spare unit that held
+    // `drive`, now free) on the drive again, after a step that took the
+    // drive from it failed; nothing for a drive that was free. The
+    // controller gives it its number. Its own failure is not reported: the
+    // failed step's error stays.
     static void RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& unit);
 
     // --- Battery backup unit (api/rhosk/rhosk_bbu.cpp) ---
@@ -369,8 +370,9 @@ class RhoskFamily {
     // Starts (stop 0) or stops (1) a verify.
     [[nodiscard]] static int32_t VerifyUnit(ObjectId unit, uint32_t stop);
     // Rebuilds a degraded unit onto one replacement drive. `former`, when
-    // given, receives the CBOD or spare unit the drive was (none for a free
-    // drive), which a later failure makes again (RemakeSingleDriveUnit).
+    // given, receives the type of the CBOD or spare unit the drive was
+    // (none for a free drive), which a later failure makes again
+    // (RemakeSingleDriveUnit).
     [[nodiscard]] static int32_t RebuildUnit(ObjectId unit, ObjectId* drive,
                                              SingleDriveUnit* former = nullptr);
     [[nodiscard]] static int32_t FlushWriteCache(ObjectId unit);

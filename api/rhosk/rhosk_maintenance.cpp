@@ -145,8 +145,9 @@ int32_t CreateCbodUnit(ObjectId drive, ObjectId* unit) {
 
 // A step of a rebuild failed after the replacement drive was attached: the
 // drive is taken out of the unit again and comes back as it was, a free
-// drive or the CBOD or spare unit it was (under its number), so that the
-// unit keeps the members it had. The failed step's error stays.
+// drive or a CBOD or spare unit of the type it was (a new unit, numbered
+// by the controller), so that the unit keeps the members it had. The
+// failed step's error stays.
 int32_t DetachAfterFailure(ObjectId drive, const SingleDriveUnit& former) {
     ApiError::Quietly([&] { return RhoskFamily::RemovePortDrive(drive); });
     ObjectId again = ObjectId::Blank();
@@ -159,7 +160,7 @@ int32_t DetachAfterFailure(ObjectId drive, const SingleDriveUnit& former) {
 // unit (a CBOD made for a free drive), attached, then the rebuild start.
 // A failure leaves the drive and the unit as they were: a CBOD made for
 // the rebuild is deleted again, an attached drive detached. `former`
-// receives the CBOD or spare unit the drive was before.
+// receives the type of the CBOD or spare unit the drive was before.
 int32_t AttachAndStart(ObjectId unit, ObjectId drive, SingleDriveUnit* former) {
     ObjectId owner = ObjectId::Blank();
     if (RhoskFamily::GetDriveUnitId(drive, &owner) != 0)
@@ -172,7 +173,7 @@ int32_t AttachAndStart(ObjectId unit, ObjectId drive, SingleDriveUnit* former) {
             return -1;
         if (owner[ObjectId::kDepth] != kDepthTop || (type != kUnitCbod && type != kUnitSpare))
             return ApiError::Fail(kApiReplacementInvalid);
-        *former = SingleDriveUnit{static_cast<uint8_t>(type), UnitNumber(owner)};
+        *former = SingleDriveUnit{static_cast<uint8_t>(type)};
     } else if (CreateCbodUnit(drive, &replacement) != 0) {
         return -1;
     }

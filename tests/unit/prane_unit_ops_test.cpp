@@ -140,17 +140,23 @@ TEST_F(PraneUnitOps, CreateTakesTheDriveOfASingleDriveUnit) {
 }
 
 // A create that fails once it deleted the single-drive unit on one of its
-// drives makes that unit again, under its number.
+// drives makes a single-drive unit on that drive again. The unit made
+// again is a new unit: its create packet leaves byte 3 at 0, and it takes
+// the number the controller gives it (1, the lowest free, for the 7 the
+// unit had).
 TEST_F(PraneUnitOps, AFailedCreateMakesTheSingleDriveUnitItTookAgain) {
+    json controller = CreateHost();
+    controller["units"][1]["number"] = 7;
     emulator::EmulatedHost& host =
-        Start(json::array({CreateHost()}),
+        Start(json::array({controller}),
               json::array({integration::Fault({{"layer", "firmware"}, {"opcode", "0x14"}},
                                               {{"code", "0x00DB"}})}));
     ObjectIdList128 drives = DriveList({3, 4, 5, 6});
     ObjectId unit = ObjectId::Blank();
     EXPECT_EQ(PraneFamily::CreateUnit(&drives, 6, 8, 0, &unit), -1);
     EXPECT_EQ(CommandOpcodes(), std::vector<int>({0x15, 0x54, 0x54}));
-    EXPECT_EQ(Commands()[2][3], 1);  // the number it had
+    EXPECT_EQ(Commands()[1][3], 0);
+    EXPECT_EQ(Commands()[2][3], 0);
     ASSERT_EQ(Units(host).size(), 2u);
     EXPECT_EQ(Units(host)[1]["number"], 1);
     EXPECT_EQ(Units(host)[1]["type"], "single");

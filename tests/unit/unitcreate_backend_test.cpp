@@ -286,9 +286,11 @@ TEST_F(UnitCreateBackendTest, ACbodUnitOnADriveIsDeletedFirst) {
     EXPECT_EQ(deletes[0][kPacket + 7], 0x80);
 }
 
-// A create that fails once it deleted the CBOD units on its drives makes
-// them again under their numbers: at a later drive's check (drive 13 has
-// failed) and at the create command the controller refuses.
+// A create that fails once it deleted the CBOD units on its drives makes a
+// CBOD unit on each again: at a later drive's check (drive 13 has failed)
+// and at the create command the controller refuses. The unit made again
+// is a new unit: every create packet leaves byte 3 at 0, and the CBOD unit
+// that was u6 comes back as u1, the lowest free number.
 TEST_F(UnitCreateBackendTest, AFailedCreateMakesItsDrivesCbodUnitsAgain) {
     struct Case {
         const char* what;
@@ -302,14 +304,17 @@ TEST_F(UnitCreateBackendTest, AFailedCreateMakesItsDrivesCbodUnitsAgain) {
                                          {{"code", "0x0204"}})})},
     };
     for (const Case& c : cases) {
-        emulator::EmulatedHost& host = Start(json::array({Controller()}), c.faults);
+        json controller = Controller();
+        controller["units"][1]["number"] = 6;
+        emulator::EmulatedHost& host = Start(json::array({controller}), c.faults);
         ObjectIdList128 list = Drives(c.ports);
         ObjectId unit = ObjectId::Blank();
         EXPECT_EQ(Api::CreateUnit(&list, 0, 9, 0, &unit), -1) << c.what;
         ASSERT_EQ(Commands(0x15).size(), 1u) << c.what;
         const auto creates = Commands(0x14);
         ASSERT_FALSE(creates.empty()) << c.what;
-        EXPECT_EQ(creates.back()[kPacket + 3], 1) << c.what;  // the number it had
+        for (const auto& create : creates)
+            EXPECT_EQ(create[kPacket + 3], 0) << c.what;
         EXPECT_EQ(Entry(creates.back(), 0)[1], 12) << c.what;
         EXPECT_EQ(Entry(creates.back(), 0)[3], 10) << c.what;
         EXPECT_EQ(Unit(host, 1), json({{"number", 1}, {"type", "cbod"}, {"members", {10}}}))

@@ -356,10 +356,11 @@ TEST_F(UnitMaintBackend, RemovingADriveLooksAtItsUnitFirst) {
 }
 
 // A drive removal that the controller refuses after the drive's CBOD or
-// spare unit was released makes that unit again on the drive, under its
-// number (the create names it, though a lower one is free): the drive
-// stays as it was, the released unit's description does not stay behind,
-// and the removal's error is reported.
+// spare unit was released makes a unit of its type on the drive again: the
+// drive stays the CBOD or spare it was, the released unit's description
+// does not stay behind, and the removal's error is reported. The unit made
+// again is a new unit: its create leaves packet byte 3 at 0, and the unit
+// that was u9 comes back as u0, the lowest free number.
 TEST_F(UnitMaintBackend, AFailedRemovalMakesTheReleasedUnitAgain) {
     for (const char* type : {"spare", "cbod"}) {
         emulator::EmulatedHost& host = StartUnits(
@@ -369,8 +370,9 @@ TEST_F(UnitMaintBackend, AFailedRemovalMakesTheReleasedUnitAgain) {
         EXPECT_EQ(Api::RemoveDrive(DriveId(4)), -1) << type;
         EXPECT_NE(LastMessage().find("0x0204"), std::string::npos) << LastMessage();
         EXPECT_EQ(Opcodes(), std::vector<int>({kOpDelete, kOpRemoveDrive, kOpCreate})) << type;
-        EXPECT_EQ(Commands()[2].at(3), 9) << type;
-        const json* again = UnitOf(host, 9);
+        EXPECT_EQ(Commands()[2].at(3), 0) << type;
+        EXPECT_EQ(UnitOf(host, 9), nullptr) << type;
+        const json* again = UnitOf(host, 0);
         ASSERT_NE(again, nullptr) << type;
         EXPECT_EQ(again->value("type", ""), type);
         EXPECT_EQ((*again)["members"], json({4})) << type;
