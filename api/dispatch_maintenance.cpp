@@ -28,7 +28,7 @@ int32_t OlderOnly(ObjectId id, OlderOp older) {
 // One drive of a rebuild. The older family takes the replacement as the
 // first entry of a drive list and the ignore-ECC flag with it; the newer
 // family sets the ECC policy, then starts the rebuild. `former` receives
-// the single-drive unit (a spare, say) the drive was.
+// the type of the single-drive unit (a spare, say) the drive was.
 int32_t RebuildOnto(ObjectId unit, ObjectId drive, uint8_t ignoreEcc, SingleDriveUnit* former) {
     return Follow(
         Paths::Both, unit,
@@ -45,8 +45,8 @@ int32_t RebuildOnto(ObjectId unit, ObjectId drive, uint8_t ignoreEcc, SingleDriv
         });
 }
 
-// The drives a rebuild has started so far, each with the single-drive unit
-// it was before.
+// The drives a rebuild has started so far, each with the type of the
+// single-drive unit it was before.
 struct StartedDrives {
     ObjectIdList128 drives;
     SingleDriveUnit formers[ObjectIdList128::kCapacity];
@@ -58,7 +58,8 @@ struct StartedDrives {
     }
 };
 
-// Makes the single-drive unit a given-back drive was again, by its family.
+// Makes a single-drive unit of the type a given-back drive was (a new
+// unit, numbered by the controller) on it again, by its family.
 void RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& former) {
     (void)Follow(
         Paths::Both, drive,
@@ -100,10 +101,10 @@ bool FailedAsRebuilding() {
 }
 
 // After a failed start: the drives already started go back as they were
-// (removed, found again, and made again the spare or other single-drive
-// unit each was) and the unit gets back the ECC policy it had; the
-// failure's own error is the one reported. (The drive whose start failed
-// was left as it was by the family's rebuild.)
+// (removed, found again, and made a spare or other single-drive unit
+// again, of the type each was) and the unit gets back the ECC policy it
+// had; the failure's own error is the one reported. (The drive whose
+// start failed was left as it was by the family's rebuild.)
 void GiveBack(ObjectId unit, const StartedDrives& started, const EccPolicy& before,
               uint8_t ignoreEcc) {
     const ApiError::RecordKeeper keeper;
