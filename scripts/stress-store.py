@@ -464,6 +464,10 @@ def main():
     except Interrupted as signal_name:
         print("stress-store.py: stopped by %s" % signal_name, file=sys.stderr)
         return 130
+    except OSError as error:  # its own folder's files: a full disk, say
+        print("stress-store.py: %s%s" % (error.filename + ": " if error.filename else "",
+                                         error.strerror), file=sys.stderr)
+        return 1
     finally:
         for number in STOPPING_SIGNALS:
             signal.signal(number, signal.SIG_IGN)
@@ -471,4 +475,9 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except BrokenPipeError:
+        # The reader of the totals went away (the folder is removed by then).
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        sys.exit(1)
