@@ -11,7 +11,12 @@ PROGRAM is the Linux build to run (default build-rel/kv_cli, a Release
 build: cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release
 -DKV_BUILD_TESTS=OFF && cmake --build build-rel --target kv_cli); with
 --wine, the Windows build build-windows/kv_cli.exe under wine, in a wine
-prefix of its own.
+prefix of its own whose server and services are started before the first
+run. Each run's standard streams go to files, never to pipes: a process
+that inherits a pipe (a wine service) would hold it open after the run.
+A program that is not there is refused in one line before anything is
+made; a signal that stops the script (SIGINT, SIGTERM, SIGHUP) kills its
+runs. The script's folder (in TMPDIR) is removed whatever the outcome.
 
 The host has 4 controllers of 32 single-drive units. In each round every
 writer names its share of the units once, one run of the program per
@@ -76,9 +81,11 @@ def host_text():
 class Round:
     """The runs of one round, and what became of them."""
 
-    def __init__(self):
+    def __init__(self, outputs, stopping):
         self.lock = threading.Lock()
-        self.running = {}  # pid -> Popen
+        self.outputs = outputs  # the folder of the runs' standard streams
+        self.stopping = stopping  # set: no more runs are started
+        self.running = {}  # pid -> Popen, of runs not yet reaped
         self.done = []     # (controller, unit, name) said "Done."
         self.written = set()  # every name a run of the round tried
         self.started = 0
@@ -87,43 +94,70 @@ class Round:
         self.kills = 0  # the kills sent
         self.refused = {}  # first line of stderr -> count
 
-    def run(self, command, env, unit, name):
+    def run(self, command, env, unit, name, stream):
+        """One run of the program, its standard streams in files of its
+        writer (stream names them): a pipe would wait for every process that
+        inherits it (under wine, a service the run starts) to let it go."""
+        if self.stopping.is_set():
+            return
         with self.lock:
             self.written.add(name)
-        process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        try:
+            status, text, errors = self.finished(command, env, stream)
+        except OSError as error:
+            status, text, errors = None, "", "cannot start the program: %s" % error.strerror
         with self.lock:
-            self.running[process.pid] = process
-            self.started += 1
-        out, err = process.communicate()
-        with self.lock:
-            del self.running[process.pid]
             self.runs += 1
-            text = out.decode(errors="replace")
-            if process.returncode == -signal.SIGKILL or process.returncode == 137:
+            if status == -signal.SIGKILL or status == 137:
                 self.killed += 1
-            elif "Done." in text and process.returncode == 0:
+            elif status == 0 and "Done." in text:
                 self.done.append(unit + (name,))
             else:
-                lines = err.decode(errors="replace").strip().splitlines()
-                reason = lines[-1] if lines else "status %d, output %r, errors %r" % (
-                    process.returncode, text[-120:], err.decode(errors="replace")[-120:])
+                lines = errors.strip().splitlines()
+                reason = lines[-1] if lines else "status %s, output %r, errors %r" % (
+                    status, text[-120:], errors[-120:])
                 reason = re.sub(r"^.*[/\\](host\.json[^:]*):", r"\1:", reason)
                 self.refused[reason] = self.refused.get(reason, 0) + 1
+
+    def finished(self, command, env, stream):
+        """Starts the run and waits for its end: its exit status, its output
+        and its errors."""
+        base = os.path.join(self.outputs, stream)
+        with open(base + ".out", "w+b") as out, open(base + ".err", "w+b") as err:
+            process = subprocess.Popen(command, env=env, stdout=out, stderr=err,
+                                       stdin=subprocess.DEVNULL)
+            with self.lock:
+                self.running[process.pid] = process
+                self.started += 1
+                if self.stopping.is_set():
+                    os.kill(process.pid, signal.SIGKILL)
+            # The run has ended, and stays unreaped (its pid its own) until it
+            # leaves the list of running runs, the only ones kill_one signals.
+            os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOWAIT)
+            with self.lock:
+                del self.running[process.pid]
+            status = process.wait()
+            out.seek(0)
+            err.seek(0)
+            return (status, out.read().decode(errors="replace"),
+                    err.read().decode(errors="replace"))
 
     def kill_one(self):
         """Kills a running run, while fewer than one run in KILLED_AT_MOST
         started was killed; false when none was."""
         with self.lock:
-            victims = list(self.running.values())
+            victims = list(self.running)
             if not victims or self.kills * KILLED_AT_MOST >= self.started:
                 return False
             self.kills += 1
-        try:
-            random.choice(victims).send_signal(signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+            os.kill(random.choice(victims), signal.SIGKILL)
         return True
+
+    def kill_all(self):
+        """Kills every run still running, once no more are started."""
+        with self.lock:
+            for pid in self.running:
+                os.kill(pid, signal.SIGKILL)
 
 
 def copy_over(lock):
@@ -164,11 +198,222 @@ def actions_of(text):
     return actions
 
 
+class Refusal(Exception):
+    """What stops the script before it can tell anything: its one line."""
+
+
 def names_in(path):
-    host = json.load(open(path))
-    return {(c, u["number"]): u.get("name")
-            for c, controller in enumerate(host["machine"]["controllers"])
-            for u in controller.get("units", [])}
+    """The units' names in the host file, by (controller, unit), and None;
+    or None and why the file is no whole host file."""
+    try:
+        with open(path) as f:
+            host = json.load(f)
+        return {(c, u["number"]): u.get("name")
+                for c, controller in enumerate(host["machine"]["controllers"])
+                for u in controller.get("units", [])}, None
+    except OSError as error:
+        return None, error.strerror
+    except ValueError as error:
+        return None, "not whole JSON (%s)" % error
+    except (KeyError, TypeError, AttributeError):
+        return None, "no controllers with their units"
+
+
+def wine_tools():
+    """The wine loader and its server: the wine64 package keeps them in
+    wine's library folder, else they are on the path."""
+    loaders = ["/usr/lib/wine/wine64", shutil.which("wine64"), shutil.which("wine")]
+    loader = next((c for c in loaders if c and os.access(c, os.X_OK)), None)
+    if loader:
+        folder = os.path.dirname(loader)
+        servers = [os.path.join(folder, "wineserver64"), os.path.join(folder, "wineserver"),
+                   shutil.which("wineserver")]
+        server = next((c for c in servers if c and os.access(c, os.X_OK)), None)
+        if server:
+            return loader, server
+    raise Refusal("--wine: wine is not installed (scripts/install-deps.sh --windows)")
+
+
+def program_of(args, root):
+    """The command line that runs the program, and the wine server (None
+    for the Linux build); refused before anything is made when the program
+    is not there."""
+    if args.wine:
+        path = args.program or os.path.join(root, "build-windows", "kv_cli.exe")
+        if not os.path.isfile(path):
+            raise Refusal("%s: no such program (README.md, \"The Windows build\")" % path)
+        loader, server = wine_tools()
+        return [loader, path], server
+    path = args.program or os.path.join(root, "build-rel", "kv_cli")
+    if shutil.which(path) is None:
+        what = "not a program that can be run" if os.path.exists(path) else "no such program"
+        hint = "" if args.program else (" (build it: cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release"
+                                         " && cmake --build build-rel --target kv_cli)")
+        raise Refusal("%s: %s%s" % (path, what, hint))
+    return [path], None
+
+
+QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+
+
+def start_wine(env, loader, server):
+    """Starts one wine server for every run and makes the prefix, away from
+    the runs: the prefix's services (started with it) keep the standard
+    streams they were handed, here the null device."""
+    os.makedirs(env["WINEPREFIX"])
+    os.makedirs(env["TMPDIR"])
+    if subprocess.run([server, "-p"], env=env, **QUIET).returncode != 0:
+        raise Refusal("--wine: the wine server did not start")
+    try:
+        made = subprocess.run([loader, "wineboot", "--init"], env=env, timeout=300, **QUIET)
+    except subprocess.TimeoutExpired:
+        raise Refusal("--wine: the wine prefix was not made within 5 minutes")
+    if made.returncode != 0:
+        raise Refusal("--wine: the wine prefix could not be made (wineboot: status %d)"
+                      % made.returncode)
+
+
+def clean_up(work, env, server):
+    """Ends the wine server and its processes, and removes the work folder
+    (again until it is gone: the server's last processes can still be
+    writing into the prefix just after it ended)."""
+    if server:
+        subprocess.run([server, "-k"], env=env, **QUIET)
+        subprocess.run([server, "-w"], env=env, **QUIET)
+    for _ in range(600):
+        shutil.rmtree(work, ignore_errors=True)
+        if not os.path.lexists(work):
+            return
+        time.sleep(0.1)
+    print("stress-store.py: could not remove %s" % work, file=sys.stderr)
+
+
+def first_run(program, env, outputs):
+    """The program's help, which makes the host file's lock file; refused
+    in one line when it fails."""
+    out, err = os.path.join(outputs, "help.out"), os.path.join(outputs, "help.err")
+    try:
+        with open(out, "wb") as stdout, open(err, "wb") as stderr:
+            status = subprocess.run(program + ["help"], env=env, stdout=stdout, stderr=stderr,
+                                    stdin=subprocess.DEVNULL).returncode
+    except OSError as error:
+        raise Refusal("%s: cannot be run: %s" % (program[-1], error.strerror))
+    if status != 0:
+        with open(err, "rb") as f:
+            lines = f.read().decode(errors="replace").strip().splitlines()
+        raise Refusal("%s help: status %d%s" % (" ".join(program), status,
+                                                 ": " + lines[-1] if lines else ""))
+
+
+class Interrupted(Exception):
+    """A signal told the script to stop."""
+
+
+STOPPING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+
+
+def interrupted(number, frame):
+    """Stops the script at the first of the signals; the clean-up that
+    follows is not interrupted by another."""
+    for other in STOPPING_SIGNALS:
+        signal.signal(other, signal.SIG_IGN)
+    raise Interrupted(signal.Signals(number).name)
+
+
+def checked(r, round_, host, before, totals):
+    """Checks the host file after round r: every change said "Done." in it,
+    no name doubled, none that no run wrote. The names it holds, and None;
+    or None and why it is no whole host file."""
+    names, broken = names_in(host)
+    if broken:
+        print("round %d: the host file is no whole host file: %s" % (r, broken))
+        return None, broken
+    lost = [d for d in round_.done if names.get(d[:2]) != d[2]]
+    held = [n for n in names.values() if n is not None]
+    doubled = len(held) - len(set(held))
+    foreign = [n for n in held if n not in round_.written and n not in before]
+    for (c, u, name) in lost:
+        print("round %d: lost /c%d/u%d name=%s (the file holds %s)"
+              % (r, c, u, name, names.get((c, u))))
+    if doubled or foreign:
+        print("round %d: %d names doubled, names no run wrote: %s" % (r, doubled, foreign))
+    totals["done"] += len(round_.done)
+    totals["lost"] += len(lost)
+    totals["doubled"] += doubled
+    totals["foreign"] += len(foreign)
+    return set(held), None
+
+
+def stress(args, actions, program, env, work, stopping):
+    """The rounds; the exit status."""
+    host = env["KV_EMULATED_HOST"]
+    outputs = os.path.join(work, "outputs")
+    os.makedirs(os.path.dirname(host))
+    os.makedirs(outputs)
+    with open(host, "w") as f:
+        f.write(host_text())
+    first_run(program, env, outputs)
+
+    units = [(c, u) for c in range(CONTROLLERS) for u in range(UNITS)]
+    shares = [units[w::args.writers] for w in range(args.writers)]
+    counts = dict.fromkeys(ACTIONS, 0)
+    totals = {"rounds": 0, "runs": 0, "done": 0, "killed": 0, "lost": 0, "doubled": 0, "foreign": 0}
+    refused = {}
+    broken = None
+    before = set(names_in(host)[0].values())
+    started = time.time()
+    for r in range(args.rounds):
+        round_ = Round(outputs, stopping)
+        stop = threading.Event()
+        spoiler = threading.Thread(target=spoil,
+                                   args=(os.path.dirname(host), round_, stop, counts, actions))
+
+        def writer(w):
+            for n, (c, u) in enumerate(shares[w]):
+                name = "r%dw%du%d" % (r, w, n)
+                round_.run(program + ["/c%d/u%d" % (c, u), "set", "name=" + name], env,
+                           (c, u), name, "w%d" % w)
+
+        threads = [threading.Thread(target=writer, args=(w,)) for w in range(args.writers)]
+        try:
+            spoiler.start()
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+        except Interrupted:
+            stopping.set()
+            round_.kill_all()
+            raise
+        finally:
+            stop.set()
+            for t in threads + [spoiler]:
+                if t.ident is not None:
+                    t.join()
+
+        totals["rounds"] += 1
+        totals["runs"] += round_.runs
+        totals["killed"] += round_.killed
+        for reason, n in round_.refused.items():
+            refused[reason] = refused.get(reason, 0) + n
+        before, broken = checked(r, round_, host, before, totals)
+        if broken:
+            break
+    print("%s, %d writers, %d rounds in %.0f s: %d runs, %d changes said Done., %d runs killed"
+          % ("kv_cli.exe under wine" if args.wine else "kv_cli", args.writers, totals["rounds"],
+             time.time() - started, totals["runs"], totals["done"], totals["killed"]))
+    print("lock file removed %d times, shortened %d times, replaced by a copy %d times"
+          % (counts["remove"], counts["shorten"], counts["copy"]))
+    for reason, n in sorted(refused.items(), key=lambda item: -item[1]):
+        print("  refused or failed %d: %s" % (n, reason))
+    print("checked %d changes said Done.: lost %d, doubled %d, names no run wrote %d"
+          % (totals["done"], totals["lost"], totals["doubled"], totals["foreign"]))
+    too_few = totals["done"] < args.min_done
+    if too_few:
+        print("too few changes said Done. to tell anything: %d, fewer than %d (--min-done)"
+              % (totals["done"], args.min_done))
+    failed = totals["lost"] or totals["doubled"] or totals["foreign"] or too_few or broken
+    return 1 if failed else 0
 
 
 def main():
@@ -188,105 +433,51 @@ def main():
         if value < least:
             sys.exit("stress-store.py: %s: %d is out of range (at least %d)" % (option, value, least))
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    work = tempfile.mkdtemp(prefix="kv-stress.")
+    try:
+        program, server = program_of(args, root)
+    except Refusal as refusal:
+        sys.exit("stress-store.py: %s" % refusal)
+    try:
+        work = tempfile.mkdtemp(prefix="kv-stress.")
+    except OSError as error:
+        sys.exit("stress-store.py: cannot make its folder in %s: %s"
+                 % (tempfile.gettempdir(), error.strerror))
     env = {k: v for k, v in os.environ.items() if not k.startswith(("KV_", "XDG_STATE"))}
     env.update({"KV_EMULATED_HOST": os.path.join(work, "host", "host.json"), "KV_CLI_LOG": "off"})
-    wineserver = None
-
-    def clean_up():
-        if wineserver:
-            subprocess.run([wineserver, "-k"], env=env, stderr=subprocess.DEVNULL)
-        shutil.rmtree(work, ignore_errors=True)
-
-    if args.wine:
-        loader = "/usr/lib/wine/wine64"
-        program = [loader, args.program or os.path.join(root, "build-windows", "kv_cli.exe")]
-        env.update({"WINEPREFIX": os.path.join(work, "prefix"), "WINEDEBUG": "-all",
-                    "WINEDLLOVERRIDES": "mscoree,mshtml="})
-        # One server for every run, started apart: a server that a run
-        # started would hold that run's output open.
-        wineserver = os.path.join(os.path.dirname(loader), "wineserver64")
-        os.makedirs(env["WINEPREFIX"])
-        subprocess.run([wineserver, "-p"], env=env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    else:
-        program = [args.program or os.path.join(root, "build-rel", "kv_cli")]
-    os.makedirs(os.path.join(work, "host"))
-    with open(env["KV_EMULATED_HOST"], "w") as f:
-        f.write(host_text())
-    first = subprocess.run(program + ["help"], env=env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
-    if first.returncode != 0:
-        lines = first.stderr.decode(errors="replace").strip().splitlines()
-        print("stress-store.py: %s help: status %d%s" % (
-            " ".join(program), first.returncode, ": " + lines[-1] if lines else ""),
-            file=sys.stderr)
-        clean_up()
+    if server:
+        # The prefix, and the server's socket (in a folder of TMPDIR), are
+        # the script's own, inside its folder.
+        env.update({"WINEPREFIX": os.path.join(work, "prefix"), "TMPDIR": os.path.join(work, "tmp"),
+                    "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=",
+                    "WINELOADER": program[0]})
+    stopping = threading.Event()
+    for number in STOPPING_SIGNALS:
+        if signal.getsignal(number) != signal.SIG_IGN:  # a caller's ignore stays
+            signal.signal(number, interrupted)
+    try:
+        if server:
+            start_wine(env, program[0], server)
+        return stress(args, actions, program, env, work, stopping)
+    except Refusal as refusal:
+        print("stress-store.py: %s" % refusal, file=sys.stderr)
         return 1
-
-    units = [(c, u) for c in range(CONTROLLERS) for u in range(UNITS)]
-    shares = [units[w::args.writers] for w in range(args.writers)]
-    counts = dict.fromkeys(ACTIONS, 0)
-    totals = {"runs": 0, "done": 0, "killed": 0, "lost": 0, "doubled": 0, "foreign": 0}
-    refused = {}
-    before = set(names_in(env["KV_EMULATED_HOST"]).values())
-    started = time.time()
-    for r in range(args.rounds):
-        round_ = Round()
-        stop = threading.Event()
-        spoiler = threading.Thread(target=spoil, args=(os.path.dirname(env["KV_EMULATED_HOST"]),
-                                                       round_, stop, counts, actions))
-        spoiler.start()
-
-        def writer(w):
-            for n, (c, u) in enumerate(shares[w]):
-                name = "r%dw%du%d" % (r, w, n)
-                round_.run(program + ["/c%d/u%d" % (c, u), "set", "name=" + name], env,
-                           (c, u), name)
-
-        threads = [threading.Thread(target=writer, args=(w,)) for w in range(args.writers)]
-        for t in threads:
-            t.start()
-        for t in threads:
-            t.join()
-        stop.set()
-        spoiler.join()
-
-        names = names_in(env["KV_EMULATED_HOST"])
-        lost = [d for d in round_.done if names.get(d[:2]) != d[2]]
-        held = [n for n in names.values() if n is not None]
-        doubled = len(held) - len(set(held))
-        foreign = [n for n in held if n not in round_.written and n not in before]
-        for (c, u, name) in lost:
-            print("round %d: lost /c%d/u%d name=%s (the file holds %s)"
-                  % (r, c, u, name, names.get((c, u))))
-        if doubled or foreign:
-            print("round %d: %d names doubled, names no run wrote: %s" % (r, doubled, foreign))
-        totals["runs"] += round_.runs
-        totals["done"] += len(round_.done)
-        totals["killed"] += round_.killed
-        totals["lost"] += len(lost)
-        totals["doubled"] += doubled
-        totals["foreign"] += len(foreign)
-        for reason, n in round_.refused.items():
-            refused[reason] = refused.get(reason, 0) + n
-        before = set(held)
-    print("%s, %d writers, %d rounds in %.0f s: %d runs, %d changes said Done., %d runs killed"
-          % ("kv_cli.exe under wine" if args.wine else "kv_cli", args.writers, args.rounds,
-             time.time() - started, totals["runs"], totals["done"], totals["killed"]))
-    print("lock file removed %d times, shortened %d times, replaced by a copy %d times"
-          % (counts["remove"], counts["shorten"], counts["copy"]))
-    for reason, n in sorted(refused.items(), key=lambda item: -item[1]):
-        print("  refused or failed %d: %s" % (n, reason))
-    print("checked %d changes said Done.: lost %d, doubled %d, names no run wrote %d"
-          % (totals["done"], totals["lost"], totals["doubled"], totals["foreign"]))
-    too_few = totals["done"] < args.min_done
-    if too_few:
-        print("too few changes said Done. to tell anything: %d, fewer than %d (--min-done)"
-              % (totals["done"], args.min_done))
-    clean_up()
-    return 1 if totals["lost"] or totals["doubled"] or totals["foreign"] or too_few else 0
+    except Interrupted as signal_name:
+        print("stress-store.py: stopped by %s" % signal_name, file=sys.stderr)
+        return 130
+    except OSError as error:  # its own folder's files: a full disk, say
+        print("stress-store.py: %s%s" % (error.filename + ": " if error.filename else "",
+                                         error.strerror), file=sys.stderr)
+        return 1
+    finally:
+        for number in STOPPING_SIGNALS:
+            signal.signal(number, signal.SIG_IGN)
+        clean_up(work, env, server)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except BrokenPipeError:
+        # The reader of the totals went away (the folder is removed by then).
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        sys.exit(1)

@@ -16,26 +16,43 @@ written at once.
 
 A run killed (kill -9, as a crash or the machine going down ends it) the
 moment its output shows "Done." has written the change: as one command,
-as a line of a command file and typed at the prompt on a terminal (which
-the run never leaves by itself).
+as a line of a command file and typed at the prompt on a terminal. The
+kill meets a live run: the command file is a FIFO that the shell holds
+open, so that the run waits for its next line, and the prompt waits for
+the next typed line; a run of one command, which ends by itself just
+after its "Done.", is run again (from the default host) until the kill
+meets it before its end (its status is the kill's), a hundred runs at
+most. No shell's line about the kill or the wait reaches the transcript.
 
-  $ kv_kill_at_done() {
-  >   local pid line
+  $ kv_kill_at_done() (  # runs "$@", killed at its "Done."; the run's status
   >   rm -f out.fifo && mkfifo out.fifo
   >   "$@" > out.fifo 2>&1 & pid=$!
   >   while IFS= read -r line; do
   >     case $line in *Done.*) kill -KILL "$pid"; break;; esac
   >   done < out.fifo
-  >   { wait "$pid"; } 2> /dev/null
-  >   return 0
+  >   wait "$pid"
+  > ) 2> /dev/null
+  $ kv_one_command() {  # until the kill meets the live run
+  >   for try in $(seq 100); do
+  >     cp default.json host.json
+  >     kv_kill_at_done "$KV_CLI" /c0/e0/$1 set identify=on
+  >     [ $? -ne 0 ] && return  # killed, or failed by itself
+  >   done
+  >   echo "$1, one command: each run ended before its kill"
+  > }
+  $ kv_command_file() {  # a FIFO whose end never comes
+  >   rm -f commands.fifo && mkfifo commands.fifo && exec 3<> commands.fifo
+  >   printf '/c0/e0/%s set identify=on\n' "$1" >&3
+  >   kv_kill_at_done "$KV_CLI" -f commands.fifo 3<&-
+  >   [ $? -eq 137 ] || echo "$1, command file: the run was not killed"
+  >   exec 3<&-
   > }
   $ for element in fan0 pwrs0 temp0; do
   >   for mode in "one command" "command file" prompt; do
   >     cp default.json host.json
-  >     printf '/c0/e0/%s set identify=on\n/c0/e0 show\n' "$element" > commands.txt
   >     case $mode in
-  >       "one command") kv_kill_at_done "$KV_CLI" /c0/e0/$element set identify=on;;
-  >       "command file") kv_kill_at_done "$KV_CLI" -f commands.txt;;
+  >       "one command") kv_one_command "$element";;
+  >       "command file") kv_command_file "$element";;
   >       prompt) python3 "$TESTDIR/../windows/type_at_console.py" --kill-at Done. \
   >                 "$KV_CLI" -- "/c0/e0/$element set identify=on" > /dev/null;;
   >     esac

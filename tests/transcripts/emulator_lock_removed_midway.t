@@ -44,10 +44,12 @@ leaves the name to the run that holds the lock now.
 The lock file is removed twice between a run's open of it and its look at
 what it opened (the run stopped after each open of that name that gives
 it a file): each time the run opens the name again, and its change is
-made.
+made. The trace shows the stops and no other signal (the shell's
+SIGCHLD would cut an open's line in two, its result on a line of its
+own); an open's result is read from either.
 
   $ rm -f run.trace run.status
-  $ strace -I1 -f -o run.trace -P "$PWD/host.json.lock" -e trace=open,openat \
+  $ strace -I1 -f -o run.trace -P "$PWD/host.json.lock" -e trace=open,openat -e signal=SIGSTOP \
   >   -e inject=open,openat:signal=SIGSTOP \
   >   sh -c '"$KV_CLI" /c0/u0 set name=kept > run.txt 2>&1; echo $? > run.status' &
   $ removed=0 handled=0
@@ -56,7 +58,7 @@ made.
   >   stops=$(grep -c 'stopped by SIGSTOP' run.trace 2> /dev/null || true)
   >   if [ "${stops:-0}" -gt "$handled" ]; then
   >     handled=$stops
-  >     opened=$(grep 'host\.json\.lock' run.trace | tail -1)
+  >     opened=$(grep -e 'host\.json\.lock' -e 'open resumed>' -e 'openat resumed>' run.trace | tail -1)
   >     case "$opened" in *" = "[0-9]*)
   >       [ $removed -lt 2 ] && rm host.json.lock && removed=$((removed + 1));;
   >     esac

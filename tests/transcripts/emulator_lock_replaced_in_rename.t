@@ -24,9 +24,10 @@ server renames the file and takes the locks, out of strace's and
   >   done; echo "no rename"
   > }
   $ waiting() {  # the second run waits at the lock file's lock or at the temporary file's
-  >   local files; files=$(stat -c ':%i ' host.json.tmp host.json.lock 2> /dev/null | paste -sd'|')
+  >   local files  # looked at again each time: the second run may make the lock file anew
   >   for i in $(seq 1200); do
-  >     grep -- '->' /proc/locks | grep -Eq "$files" && return; sleep 0.05
+  >     files=$(stat -c ':%i ' host.json.tmp host.json.lock 2> /dev/null | paste -sd'|')
+  >     grep -- '->' /proc/locks | grep -Eq "${files:-none}" && return; sleep 0.05
   >   done; echo "not waiting"
   > }
   $ ended() {  # the first run, let go by strace, has ended

@@ -92,6 +92,7 @@ has a second name. Each audit line that cannot be written is reported.
   $ change() {  # the prompt's change $1, answered
   >   echo "/c0 set autorebuild=$2" >&3
   >   for i in $(seq 1200); do [ "$(grep -c Done prompt.txt)" -ge "$1" ] && return; sleep 0.1; done
+  >   echo "change $1 not answered"; return 1
   > }
   $ change 1 off && rm kept/requests.jsonl "$audit"
   $ ln outside/requests kept/requests.jsonl && ln outside/audit "$audit"

@@ -12,6 +12,7 @@ is seen by the prompt's next show and kept by its next change.
   $ exec 3> commands
   $ answered() {  # waits for the prompt's answer to the command it was just given
   >   for i in $(seq 1200); do grep -q "$1" prompt.txt && return; sleep 0.1; done
+  >   echo "not answered: $1"
   > }
   $ echo "/c0/u0 set name=first" >&3; answered "first] ... Done"
   $ cp -p host.json version-before.json

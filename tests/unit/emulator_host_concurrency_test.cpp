@@ -152,8 +152,11 @@ TEST(EmulatorHostConcurrency, ARecordLockOfTheOtherBuildHoldsAChangeAndALineBack
             (void)!::write(ready[1], "h", 1);
             _exit(letGo() ? 0 : 1);
         }
+        // Only the holder writes: a holder that ends without its lock ends
+        // the read too, instead of leaving it waiting.
+        ::close(ready[1]);
         char held = 0;
-        ASSERT_EQ(::read(ready[0], &held, 1), 1);
+        ASSERT_EQ(::read(ready[0], &held, 1), 1) << c.name << ": the holder took no lock";
         const pid_t other = fork();
         ASSERT_GE(other, 0);
         if (other == 0) {
@@ -168,7 +171,6 @@ TEST(EmulatorHostConcurrency, ARecordLockOfTheOtherBuildHoldsAChangeAndALineBack
         }
         EXPECT_FALSE(c.unchanged()) << c.name << ": never done";
         ::close(ready[0]);
-        ::close(ready[1]);
     }
 }
 
