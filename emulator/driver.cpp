@@ -33,6 +33,10 @@ constexpr uint8_t kProbeOpcode = 0x00;
 constexpr uint8_t kGetParamOpcode = 0x12;
 constexpr size_t kPassThroughCdb = 8;
 
+// The older family's probe: a read of the controller's serial number.
+constexpr uint16_t kControllerInfoTable = 0x0402;
+constexpr uint8_t kSerialParameter = 9;
+
 bool signatureIs(ConstByteSpan buffer, const char (&signature)[8]) {
     return std::memcmp(buffer.data() + kSrbSignature, signature, sizeof signature) == 0;
 }
@@ -51,6 +55,16 @@ void setReturnCode(ByteSpan buffer, DriverOutcome& out, uint32_t code) {
                  (code & 0xFFFF0000u) == kDrvFirmwareError ? "firmware_error" : "driver_error");
         out.note("error", code);
     }
+}
+
+// Whether the request came back without an error of the driver's or the
+// controller's: a newer-family ReturnCode of 0, an older-family packet's
+// status byte 0.
+bool answeredWithoutError(ConstByteSpan buffer) {
+    if (signatureIs(buffer, kPraneSignature))
+        return buffer.size() > kPranePacketOffset + kPacketStatus &&
+               get8(buffer, kPranePacketOffset + kPacketStatus) == 0;
+    return get32(buffer, kSrbReturnCode) == 0;
 }
 
 // The host's fault rules as one request meets them.
@@ -425,8 +439,26 @@ DriverOutcome handleMiniport(json& state, json& ctl, const ControllerModel& mode
             out.returned = shortReply;
             out.note("returned", shortReply);
         }
+        if (answeredWithoutError(buffer) && isControllerProbe(buffer.data(), buffer.size()))
+            out.unitsMayChange = true;
     }
     return out;
+}
+
+bool isControllerProbe(const uint8_t* request, size_t size) {
+    if (request == nullptr || size < kSrbHeaderLength)
+        return false;
+    const ConstByteSpan buffer(request, size);
+    if (signatureIs(buffer, kPraneSignature)) {
+        return size >= kPraneDataOffset + 3 &&
+               (request[kPranePacketOffset] & 0x1F) == kGetParamOpcode &&
+               (get16(buffer, kPraneDataOffset) & 0x7FFF) == kControllerInfoTable &&
+               request[kPraneDataOffset + 2] == kSerialParameter;
+    }
+    return signatureIs(buffer, kRhoskSignature) &&
+           isFirmwareCommand(get32(buffer, kSrbControlCode)) &&
+           size >= kSrbHeaderLength + kCommandShort &&
+           (request[kSrbHeaderLength + kCmdHeaderSize] & 0x1F) == kProbeOpcode;
 }
 
 bool requestMayChange(const uint8_t* request, size_t size) {

@@ -44,7 +44,9 @@ struct DriverOutcome {
     // Where the identify indicators it sets go (MiniportCall::indicators).
     IndicatorChanges* indicators = nullptr;
     bool faultsMoved = false;  // a fault rule's skip or count moved
-    // The change may reach the units, which Windows sees as disks.
+    // The change may reach the units, which Windows sees as disks, or
+    // the request probed the controller (isControllerProbe), after which
+    // Windows finds the disks of its units again.
     bool unitsMayChange = false;
     // The request log's fields for this request; null when there is no
     // log to keep them.
@@ -82,6 +84,13 @@ DriverOutcome handleMiniport(nlohmann::json& state, nlohmann::json& ctl,
 // parameter get or reading pass-through, an older-family parameter get),
 // whatever the fault rules make of them.
 [[nodiscard]] bool requestMayChange(const uint8_t* request, size_t size);
+
+// Whether the request (as requestMayChange takes it) probes its
+// controller, which makes Windows scan the controller's bus again (a unit
+// whose disk it let go gets the disk back): a newer-family firmware
+// command of opcode 0, or an older-family read of the controller's serial
+// number (table 0x0402, parameter 9), the older driver's only way in.
+[[nodiscard]] bool isControllerProbe(const uint8_t* request, size_t size);
 
 // How far the request may change the machine of the controller `ctl`
 // (`model` its model): none for a request requestMayChange passes, and for

@@ -189,6 +189,9 @@ class EmulatedHost : public platform::HostSystem {
     // Whether a request to controller `index` that may change it would
     // change more than identify indicators (see requestReach).
     bool changesBeyondIndicators(size_t index, const uint8_t* request, size_t size);
+    // Whether the request probes its controller (isControllerProbe) while
+    // Windows lacks a disk of a unit it sees, which the probe brings back.
+    [[nodiscard]] bool probeFindsDisks(const uint8_t* request, size_t size) const;
     // Holds the indicators a request to `controller` set.
     void hold(size_t controller, const std::vector<IndicatorChange>& changes);
     // Sets each held indicator in the state to its value `which`.

@@ -166,8 +166,9 @@ bool EmulatedHost::deviceIoControl(platform::Handle h, uint32_t code, void* in, 
         const auto* request = static_cast<const uint8_t*>(in);
         const size_t size = in != nullptr ? inSize : 0;
         return faultsLive() || (it != handles_.end() && it->second.kind == DeviceKind::Controller &&
-                                requestMayChange(request, size) &&
-                                changesBeyondIndicators(it->second.index, request, size));
+                                ((requestMayChange(request, size) &&
+                                  changesBeyondIndicators(it->second.index, request, size)) ||
+                                 probeFindsDisks(request, size)));
     };
     return transact<bool>(mayChange, [&]() {
         uint32_t count = 0;
@@ -214,6 +215,10 @@ bool EmulatedHost::changesBeyondIndicators(size_t index, const uint8_t* request,
            MachineChange::EnclosureIndicators;
 }
 
+bool EmulatedHost::probeFindsDisks(const uint8_t* request, size_t size) const {
+    return isControllerProbe(request, size) && !unitDisksFollowUnits(state_);
+}
+
 bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, uint8_t* in,
                                        uint32_t inSize, uint8_t* out, uint32_t outSize,
                                        uint32_t* returned) {
@@ -234,10 +239,11 @@ bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, u
     DriverOutcome outcome =
         handleMiniport(state_, ctl, model, handle.index, buffer, outSize,
                        MiniportCall{record.is_object(), faultsLive(), &setIndicators_});
-    if (outcome.unitsMayChange) {
-        // A unit that came or went changes the disks Windows sees.
-        (void)attachUnitDisks(state_);
-    }
+    // A unit that came or went changes the disks Windows sees; so does a
+    // probe of the controller after Windows let a disk of a unit go that
+    // is still there (its removal undone).
+    if (outcome.unitsMayChange && attachUnitDisks(state_) && outcome.changed == MachineChange::None)
+        outcome.changed = MachineChange::State;
     if (outcome.changed != MachineChange::None) {
         markChanged(outcome.changed);
         hold(handle.index, setIndicators_);

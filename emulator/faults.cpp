@@ -9,6 +9,7 @@
 
 #include "emulator/controller_codes.h"
 #include "emulator/driver.h"
+#include "emulator/event_model.h"
 #include "emulator/fields.h"
 
 namespace emulator {
@@ -139,14 +140,26 @@ enum class Family { Any, Newer, Older };
 // alone (the driver's and the firmware's requests).
 enum class Reach { Machine, Device, Disk, Controller };
 
-// The longest reply of a kind a short reply may cut: a newer-family driver
-// request but a firmware command is one size; a firmware command and an
-// older-family packet carry a data area of any whole number of sectors
-// (an older-family firmware download the whole image), up to what a
-// DeviceIoControl buffer holds.
+// The longest reply of each kind, all that a short reply may cut: the
+// envelope and what the driver answers after it in one of its own
+// requests (the driver-information block, an event; a lock, unlock or
+// commit answers in the envelope's ReturnCode alone), whatever the
+// buffer it came in; a firmware command or an older-family packet with
+// the longest data area of whole sectors (an older-family firmware
+// download carries the whole image) that a DeviceIoControl buffer, of a
+// 32-bit size, holds.
 constexpr int64_t kNoReply = 0;
-constexpr int64_t kOwnRequestReply = kDriverRequestSize;
-constexpr int64_t kAnyReply = UINT32_MAX;
+constexpr int64_t kEnvelopeReply = kSrbHeaderLength;
+constexpr int64_t kDriverInfoReply = kSrbHeaderLength + kDriverInfoSize;
+constexpr int64_t kEventReply = kSrbHeaderLength + kEventReplySize;
+
+constexpr int64_t longestWithSectors(size_t fixed) {
+    return static_cast<int64_t>(fixed + (UINT32_MAX - fixed) / kSectorSize * kSectorSize);
+}
+constexpr int64_t kFirmwareCommandReply = longestWithSectors(kSrbHeaderLength + kCommandLong);
+constexpr int64_t kPacketReply = longestWithSectors(kPraneDataOffset);
+static_assert(kFirmwareCommandReply == 4294967208 && kPacketReply == 4294966816,
+              "the longest replies emulator/README.md names");
 
 // Each kind of call or request a layer meets, with the numbers it carries
 // (emulator/README.md, "Fault rules").
@@ -166,16 +179,16 @@ constexpr KindRow kKinds[] = {
     {"os", "class_devs", 0, Family::Any, Reach::Machine, kNoReply},
     {"os", "remove", kController, Family::Any, Reach::Disk, kNoReply},
     {"os", "registry", 0, Family::Any, Reach::Machine, kNoReply},
-    {"driver", "driver_info", kController, Family::Any, Reach::Controller, kOwnRequestReply},
-    {"driver", "event_first", kController, Family::Newer, Reach::Controller, kOwnRequestReply},
-    {"driver", "event_last", kController, Family::Newer, Reach::Controller, kOwnRequestReply},
-    {"driver", "event_next", kController, Family::Newer, Reach::Controller, kOwnRequestReply},
-    {"driver", "event_previous", kController, Family::Newer, Reach::Controller, kOwnRequestReply},
-    {"driver", "lock", kController, Family::Newer, Reach::Controller, kOwnRequestReply},
-    {"driver", "unlock", kController, Family::Newer, Reach::Controller, kOwnRequestReply},
-    {"driver", "commit", kController, Family::Newer, Reach::Controller, kOwnRequestReply},
-    {"driver", "firmware", kCommandFields, Family::Newer, Reach::Controller, kAnyReply},
-    {"driver", "prane", kCommandFields, Family::Older, Reach::Controller, kAnyReply},
+    {"driver", "driver_info", kController, Family::Any, Reach::Controller, kDriverInfoReply},
+    {"driver", "event_first", kController, Family::Newer, Reach::Controller, kEventReply},
+    {"driver", "event_last", kController, Family::Newer, Reach::Controller, kEventReply},
+    {"driver", "event_next", kController, Family::Newer, Reach::Controller, kEventReply},
+    {"driver", "event_previous", kController, Family::Newer, Reach::Controller, kEventReply},
+    {"driver", "lock", kController, Family::Newer, Reach::Controller, kEnvelopeReply},
+    {"driver", "unlock", kController, Family::Newer, Reach::Controller, kEnvelopeReply},
+    {"driver", "commit", kController, Family::Newer, Reach::Controller, kEnvelopeReply},
+    {"driver", "firmware", kCommandFields, Family::Newer, Reach::Controller, kFirmwareCommandReply},
+    {"driver", "prane", kCommandFields, Family::Older, Reach::Controller, kPacketReply},
     {"firmware", "firmware", kCommandFields, Family::Newer, Reach::Controller, kNoReply},
     {"firmware", "prane", kCommandFields, Family::Older, Reach::Controller, kNoReply},
 };

@@ -601,16 +601,12 @@ json unitDisk(size_t controller, int64_t target, int64_t number) {
 
 }  // namespace
 
-bool attachUnitDisks(json& state) {
-    auto machine = state.find("machine");
-    if (machine == state.end() || !machine->is_object())
-        return false;
-    auto controllers = machine->find("controllers");
-    if (controllers == machine->end() || !controllers->is_array())
-        return false;
-    json& disks = (*machine)["disks"];
-    if (!disks.is_array())
-        disks = json::array();
+namespace {
+
+// Gives every unit of `controllers` that Windows sees its disks in
+// `disks` (an array), and each unit disk the presence of its unit;
+// answers whether `disks` changed.
+bool followUnits(const json& controllers, json& disks) {
     bool changed = false;
     int64_t nextNumber = 0;
     for (const json& disk : disks)
@@ -624,8 +620,8 @@ bool attachUnitDisks(json& state) {
     for (const json& disk : disks)
         ++disksOf[{numberField(disk, "controller", -1), numberField(disk, "target", 0)}];
     std::set<std::pair<int64_t, int64_t>> seenUnits;
-    for (size_t c = 0; c < controllers->size(); ++c) {
-        const json& ctl = (*controllers)[c];
+    for (size_t c = 0; c < controllers.size(); ++c) {
+        const json& ctl = controllers[c];
         auto units = ctl.find("units");
         if (units == ctl.end() || !units->is_array())
             continue;
@@ -655,6 +651,28 @@ bool attachUnitDisks(json& state) {
         }
     }
     return changed;
+}
+
+}  // namespace
+
+bool attachUnitDisks(json& state) {
+    const json* controllers = controllersOf(state);
+    if (controllers == nullptr)
+        return false;
+    json& disks = state["machine"]["disks"];
+    if (!disks.is_array())
+        disks = json::array();
+    return followUnits(*controllers, disks);
+}
+
+bool unitDisksFollowUnits(const json& state) {
+    const json* controllers = controllersOf(state);
+    if (controllers == nullptr)
+        return true;
+    const json& machine = state.at("machine");
+    auto given = machine.find("disks");
+    json disks = given != machine.end() && given->is_array() ? *given : json::array();
+    return !followUnits(*controllers, disks);
 }
 
 }  // namespace emulator

@@ -92,4 +92,7 @@ constexpr int64_t kUnitNumbers = 32;
 // Answers whether the disks list changed.
 bool attachUnitDisks(nlohmann::json& state);
 
+// Whether attachUnitDisks would leave the disks list as it is.
+[[nodiscard]] bool unitDisksFollowUnits(const nlohmann::json& state);
+
 }  // namespace emulator

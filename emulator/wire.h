@@ -126,9 +126,11 @@ inline std::string hexText(ConstByteSpan b, size_t offset, size_t count) {
     return hex;
 }
 
+constexpr size_t kSectorSize = 512;
+
 // Rounds a data length up to whole 512-byte sectors.
 constexpr size_t roundToSectors(size_t length) {
-    return (length + 511) / 512 * 512;
+    return (length + kSectorSize - 1) / kSectorSize * kSectorSize;
 }
 
 }  // namespace emulator

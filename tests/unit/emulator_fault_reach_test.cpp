@@ -452,5 +452,41 @@ TEST_F(FaultReach, AShortReplyMatchesOnlyRepliesLongerThanItself) {
     }
 }
 
+// A short reply a byte shorter than its kind's longest reply (the envelope
+// and what the driver answers after it) fires on each request of the
+// kind, whatever its buffer: the driver-information request of 512 bytes
+// and the 156-byte slot query alike. (A firmware command's or a packet's
+// longest reply is more than a test sends: the short replies above cut
+// them.)
+TEST_F(FaultReach, AShortReplyCutsEachKindsLongestReply) {
+    const struct {
+        const char* kind;
+        Bytes request;
+        int64_t longest;
+    } rows[] = {
+        {"driver_info", driverRequest(1), 156},
+        {"driver_info", rhoskRequest(1, 156), 156},
+        {"event_first", driverRequest(0xE0000001u), 140},
+        {"event_last", driverRequest(0xE0000002u), 140},
+        {"event_next", driverRequest(0xE0000003u), 140},
+        {"event_previous", driverRequest(0xE0000004u), 140},
+        {"lock", driverRequest(0xD0000000u), 28},
+        {"unlock", driverRequest(0xD0000001u), 28},
+        {"commit", driverRequest(0xFFFF0002u), 28},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.kind) + " of " + std::to_string(row.request.size()) +
+                     " bytes");
+        json state = testHost();
+        state["faults"] = json::array({{{"match", {{"layer", "driver"}, {"kind", row.kind}}},
+                                        {"action", {{"short_reply", row.longest - 1}}}}});
+        open(state);
+        const std::string answer = request(0, row.request);
+        EXPECT_EQ(answer.substr(0, answer.find(" rc ")),
+                  "ok returned " + std::to_string(row.longest - 1));
+        EXPECT_EQ(host_->state()["faults"][0].value("fired", 0), 1);
+    }
+}
+
 }  // namespace
 }  // namespace emulator_fault_reach_test

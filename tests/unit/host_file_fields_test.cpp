@@ -295,10 +295,6 @@ TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
          "action.os_error: not read by a firmware rule"},
         {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"os_error": 234, "short_reply": 100}})",
          R"(action.short_reply: not beside "os_error", "return_code" or "code", which fail the request)"},
-        {R"({"match": {"layer": "driver", "kind": "lock"}, "action": {"short_reply": 512}})",
-         R"(action.short_reply: 512 cuts no reply of a driver rule of kind "lock" (512 bytes at most))"},
-        {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"short_reply": "0xFFFFFFFF"}})",
-         R"(action.short_reply: 0xFFFFFFFF cuts no reply of a driver rule of kind "firmware" (4294967295 bytes at most))"},
         {R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"return_code": "0x80060204"}})",
          R"(action.return_code: 0x80060204 is the firmware's error (0x8006 in the upper half), which "code" answers)"},
         {R"({"match": {"layer": "driver", "kind": "lock"}, "action": {"return_code": 2, "code": "0x0204"}})",
@@ -346,13 +342,52 @@ TEST_F(HostFileFields, AFaultRuleThatCannotDoWhatItNamesIsRefused) {
          R"({"match": {"layer": "firmware"}, "action": {"code": "0x0100"}})",
          R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"code": "0x0204"}})",
          R"({"match": {"layer": "driver", "kind": "commit"}, "action": {"status": 1}})",
-         R"({"match": {"layer": "driver", "kind": "lock"}, "action": {"short_reply": 511}})",
          R"({"match": {"layer": "driver", "kind": "firmware"}, "action": {"short_reply": 100000}})",
          R"({"match": {"layer": "driver"}, "action": {"return_code": "0x80050204"}})",
          R"({"match": {"layer": "os", "kind": "remove", "controller": 2}})",
          R"({"match": {"layer": "os", "controller": 1}, "count": "0x2"})"}) {
         SCOPED_TRACE(rule);
         write(host(rule, R"([{}, {"present": false}], "disks": [{"controller": 2}])"));
+        EXPECT_NO_THROW((void)emulator::EmulatedHost::fromFile(file_));
+    }
+}
+
+// A short reply is bound by its kind's longest reply: the envelope and what
+// the driver answers after it in a request of its own (whatever the
+// buffer), the longest buffer of whole sectors for a firmware command or
+// an older-family packet, the longest of them all for a rule of no kind.
+// One at that length is refused; one a byte shorter loads (and fires:
+// FaultReach.AShortReplyCutsEachKindsLongestReply).
+TEST_F(HostFileFields, AShortReplyIsBoundByItsKindsLongestReply) {
+    const struct {
+        const char* kind;  // empty: none
+        int64_t longest;
+    } rows[] = {
+        {"driver_info", 156},     {"event_first", 140},  {"event_last", 140}, {"event_next", 140},
+        {"event_previous", 140},  {"lock", 28},          {"unlock", 28},      {"commit", 28},
+        {"firmware", 4294967208}, {"prane", 4294966816}, {"", 4294967208},
+    };
+    const auto host = [](const json& match, int64_t shortReply) {
+        const json state = {
+            {"format", 1},
+            {"machine", {{"controllers", json::array({json::object(), {{"device_type", 1}}})}}},
+            {"faults",
+             json::array({{{"match", match}, {"action", {{"short_reply", shortReply}}}}})}};
+        return state.dump();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        json match = {{"layer", "driver"}};
+        std::string rule = "a driver rule";
+        if (*row.kind != '\0') {
+            match["kind"] = row.kind;
+            rule += std::string(" of kind \"") + row.kind + "\"";
+        }
+        const std::string longest = std::to_string(row.longest);
+        expectRefused(host(match, row.longest), "faults[0].action.short_reply: " + longest +
+                                                    " cuts no reply of " + rule + " (" + longest +
+                                                    " bytes at most)");
+        write(host(match, row.longest - 1));
         EXPECT_NO_THROW((void)emulator::EmulatedHost::fromFile(file_));
     }
 }
