@@ -26,6 +26,9 @@ namespace {
 // What stands in place of the system's reason for a path that names no
 // regular file: a folder, a FIFO, a device.
 const char kNotRegularFile[] = "not a regular file";
+// ...and for a share's path that reaches no file on a share: a server or
+// a share alone, a server's or a share's name left out.
+const char kNoFileOnShare[] = "not a file on a share (\\\\server\\share\\file)";
 // ...and for what stands at the lock file's name and is no file of its
 // own: the count would be written into another file.
 const char kSymbolicLink[] = "a symbolic link";
@@ -172,15 +175,22 @@ bool namesAFolder(const fs::path& path) {
     return name.empty() || name == "." || name == "..";
 }
 
-// The host path as spelled, made absolute; one spelling a folder or a
-// device is no host file, and is refused before anything is made there.
+// The host path as spelled, made absolute; one spelling a folder, a device
+// or no file on a share (a server alone) is no host file, and is refused
+// before anything is made there or anywhere else.
 fs::path absoluteHostPath(const std::string& spelled) {
     std::error_code error;
     const fs::path path = platform::AbsolutePath(spelled, error);
     if (error)  // the current folder is gone, say
         cannotRead(spelled, error.message());
-    if (platform::NamesDevice(path))
-        cannotRead(spelled, kNotRegularFile);
+    switch (platform::KindOfPath(path)) {
+        case platform::PathKind::Device:
+            cannotRead(spelled, kNotRegularFile);
+        case platform::PathKind::NoFileOnShare:
+            cannotRead(spelled, kNoFileOnShare);
+        case platform::PathKind::File:
+            break;
+    }
     refuseFolderName(textOf(path));
     return path;
 }

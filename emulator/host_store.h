@@ -41,8 +41,9 @@ std::string hostFileTarget(const std::string& path);
 // file. The last name is kept as spelled (hostFileTarget follows it). A
 // spelling that names a folder (a trailing separator, "." or "..") or, on
 // Windows, a device (NUL, CON, COM1, "nul.json", "CONOUT$": whatever the
-// system takes into its device namespace, "\\.\") names no host file: it
-// throws platform::HostUnusable before anything is made.
+// system takes into its device namespace, "\\.\") or no file on a share
+// (a server or a share alone, "\\server", "\\server\share") names no host
+// file: it throws platform::HostUnusable before anything is made.
 std::string hostFilePath(const std::string& spelled);
 
 // What a run makes beside the host file whose stamp is `file` is handed

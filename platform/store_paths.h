@@ -36,16 +36,23 @@ namespace platform {
 [[nodiscard]] bool IsPathSeparator(char c);
 
 // `spelled` made absolute from the current folder by its text. On Windows
-// a path may come with the long-path prefix ("\\?\", "\\?\UNC\") or the
-// device prefix before a drive's path ("\\.\C:\"), which std::filesystem
-// does not know: it goes first.
+// a path that starts with two separators is made whole by the system (a
+// share's, "\\server\share\..." or "//server/share/..."), and one with the
+// long-path prefix ("\\?\", "\\?\UNC\") or the device prefix ("\\.\C:\",
+// "\\.\UNC\"), which std::filesystem does not know, loses it first.
 [[nodiscard]] std::filesystem::path AbsolutePath(const std::string& spelled,
                                                  std::error_code& error);
 
-// Whether an absolute path names a device rather than a file: on Windows
-// every name the system puts into its device namespace ("\\.\": NUL, CON,
-// COM1, CONOUT$, and "nul.json" in any folder); none elsewhere.
-[[nodiscard]] bool NamesDevice(const std::filesystem::path& absolute);
+// What an absolute path (from AbsolutePath) names by its text: a file's
+// path; or a device, a name in the system's namespaces ("\\.\", "\\?\":
+// NUL, CON, COM1, CONOUT$, "nul.json" in any folder, a volume); or a
+// share's path that reaches no file on a share: a server alone
+// ("\\server"), a share alone ("\\server\share"), a path without a
+// server's or a share's name ("\\\server\share\file"). Only Windows has
+// the last two; every POSIX path names a file ("//server" is a path at
+// the root).
+enum class PathKind { File, Device, NoFileOnShare };
+[[nodiscard]] PathKind KindOfPath(const std::filesystem::path& absolute);
 
 // The folder `folder` (absolute) as the system resolves it, ending with a
 // separator: its links followed (POSIX: a link before the ".." after it;

@@ -37,8 +37,8 @@ fs::path AbsolutePath(const std::string& spelled, std::error_code& error) {
     return fs::absolute(PathOfText(spelled), error);
 }
 
-bool NamesDevice(const fs::path&) {
-    return false;
+PathKind KindOfPath(const fs::path&) {
+    return PathKind::File;
 }
 
 std::string ResolvedFolder(const fs::path& folder) {

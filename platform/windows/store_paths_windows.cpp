@@ -3,7 +3,9 @@
 // is followed, and resolved by opening what they name.
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cwchar>
 
 #include "platform/store_paths.h"
 #include "platform/windows/append_windows.h"
@@ -16,19 +18,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The prefix of the system's device namespace, where Windows puts a
+// The prefixes of the system's namespaces, as the system spells them once
+// it has made a path whole: the device namespace, where Windows puts a
 // device's name (NUL, CON, COM1, CONOUT$, and "nul.json" or "nul." in any
-// folder) when it makes a path absolute: such a path names no file.
-const char kDevicePrefix[] = "\\\\.\\";
+// folder) when it makes a path absolute, and the long-path prefix. Both
+// lead to a drive's path ("\\?\C:\...") or a share's ("\\?\UNC\..."); any
+// other path in them names a device or a volume, not a file on a drive
+// or a share.
+const wchar_t kDevicePrefix[] = L"\\\\.\\";
+const wchar_t kLongPrefix[] = L"\\\\?\\";
+const wchar_t kShareInNamespace[] = L"UNC\\";
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
 }
 
-// Whether `text`, after `at` characters, is a drive's path ("C:\...").
-bool DrivePathAt(const std::string& text, size_t at) {
-    return text.size() > at + 2 && std::isalpha(static_cast<unsigned char>(text[at])) != 0 &&
-           text[at + 1] == ':' && (text[at + 2] == '\\' || text[at + 2] == '/');
+// Whether `text` starts with `prefix`, its letters in any case.
+bool StartsWithName(const std::wstring& text, const wchar_t* prefix) {
+    const std::wstring start = text.substr(0, std::wcslen(prefix));
+    return start.size() == std::wcslen(prefix) && SameWideName(start, prefix);
+}
+
+// Whether `text` is a drive's path ("C:\...").
+bool DrivePath(const std::wstring& text) {
+    return text.size() > 2 && text[0] < 0x80 && std::isalpha(static_cast<int>(text[0])) != 0 &&
+           text[1] == L':' && IsSeparator(text[2]);
+}
+
+// The name in `text` from `at` to the next separator, and where it ends.
+std::wstring NameAt(const std::wstring& text, size_t at, size_t* end) {
+    *end = std::min(text.find_first_of(L"\\/", at), text.size());
+    return text.substr(at, *end - at);
+}
+
+bool IsServerOrShareName(const std::wstring& name) {
+    return !name.empty() && name != L"." && name != L"..";
 }
 
 // The path the system gives what `path` names, links and junctions
@@ -44,17 +68,18 @@ std::wstring FinalPathAt(const std::string& path) {
     return final;
 }
 
-// Whether `text` starts as a share's path does ("\\server\share\...",
-// also spelled with slashes; "\\.\COM1" in the device namespace too).
-bool SharePath(const std::string& text) {
-    const auto separator = [](char c) { return c == '\\' || c == '/'; };
-    return text.size() > 2 && separator(text[0]) && separator(text[1]) && !separator(text[2]);
+// Whether `text` starts with two separators, as a share's path does
+// ("\\server\share\...", also spelled with slashes) and the system's
+// namespaces' ("\\.\COM1", "\\?\C:\...").
+bool StartsAsShare(const std::string& text) {
+    return text.size() > 1 && IsPathSeparator(text[0]) && IsPathSeparator(text[1]);
 }
 
-// A share's path made whole as the system makes it, on its server. The
-// C++ library's own takes the doubled separator for one and puts the path
-// on the current drive ("Z:\server\share\...").
-fs::path FullSharePath(const std::string& path, std::error_code& error) {
+// A path that starts as a share's made whole as the system makes it: its
+// separators backslashes, "." and ".." steps taken. The C++ library's own
+// takes the doubled separator for one and puts the path on the current
+// drive ("Z:\server\share\...", "Z:\" for "\\server" alone).
+std::wstring FullPath(const std::string& path, std::error_code& error) {
     error.clear();
     const std::wstring wide = WideOfUtf8(path);
     const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -65,15 +90,35 @@ fs::path FullSharePath(const std::string& path, std::error_code& error) {
         // A path that grew between the calls has no error of its own.
         const DWORD code = length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER;
         error.assign(static_cast<int>(code), std::system_category());
-        return fs::path();
+        return std::wstring();
     }
     full.resize(length);
-    return fs::path(full);
+    return full;
 }
 
-// `path` made absolute from the current folder (or drive), by its text.
-fs::path WholePath(const std::string& path, std::error_code& error) {
-    return SharePath(path) ? FullSharePath(path, error) : fs::absolute(PathOfText(path), error);
+// A whole path in the system's namespaces ("\\?\", "\\.\") as a drive's or
+// a share's path, without its prefix; one that names a device or a volume
+// stays as it is (KindOfPath).
+std::wstring OutOfNamespace(const std::wstring& full) {
+    if (!StartsWithName(full, kDevicePrefix) && !StartsWithName(full, kLongPrefix))
+        return full;
+    const std::wstring rest = full.substr(std::wcslen(kLongPrefix));
+    if (StartsWithName(rest, kShareInNamespace))
+        return L"\\\\" + rest.substr(std::wcslen(kShareInNamespace));
+    return DrivePath(rest) ? rest : full;
+}
+
+// Whether a whole path that starts with two separators is a file's path on
+// a share: "\\server\share\" and a name below it, neither the server's
+// name nor the share's empty, "." or "..".
+bool FileOnShare(const std::wstring& path) {
+    size_t serverEnd = 0;
+    const std::wstring server = NameAt(path, 2, &serverEnd);
+    if (!IsServerOrShareName(server) || serverEnd == path.size())
+        return false;
+    size_t shareEnd = 0;
+    const std::wstring share = NameAt(path, serverEnd + 1, &shareEnd);
+    return IsServerOrShareName(share) && shareEnd + 1 < path.size();
 }
 
 }  // namespace
@@ -108,19 +153,26 @@ bool IsPathSeparator(char c) {
 }
 
 fs::path AbsolutePath(const std::string& spelled, std::error_code& error) {
-    const std::string unc = "\\\\?\\UNC\\";
-    const std::string local = "\\\\?\\";
-    if (StartsWith(spelled, unc))
-        return WholePath("\\\\" + spelled.substr(unc.size()), error);
-    const std::string device = kDevicePrefix;  // as long as `local`
-    if (StartsWith(spelled, local) ||
-        (StartsWith(spelled, device) && DrivePathAt(spelled, device.size())))
-        return WholePath(spelled.substr(local.size()), error);
-    return WholePath(spelled, error);
+    if (!StartsAsShare(spelled))
+        return fs::absolute(PathOfText(spelled), error);
+    // The system makes it whole first: it knows every spelling of a share
+    // and of its namespaces (slashes for backslashes, "\\?\unc\" for
+    // "\\?\UNC\"). A drive's or a share's path taken out of a namespace is
+    // made whole then as one spelled without it.
+    const std::wstring full = FullPath(spelled, error);
+    if (error)
+        return fs::path();
+    const std::wstring out = OutOfNamespace(full);
+    return out == full ? fs::path(full) : AbsolutePath(Utf8OfWide(out), error);
 }
 
-bool NamesDevice(const fs::path& absolute) {
-    return StartsWith(TextOfPath(absolute), kDevicePrefix);
+PathKind KindOfPath(const fs::path& absolute) {
+    const std::wstring& text = absolute.native();
+    if (StartsWithName(text, kDevicePrefix) || StartsWithName(text, kLongPrefix))
+        return PathKind::Device;
+    if (text.size() > 1 && IsSeparator(text[0]) && IsSeparator(text[1]) && !FileOnShare(text))
+        return PathKind::NoFileOnShare;
+    return PathKind::File;
 }
 
 std::string ResolvedFolder(const fs::path& folder) {

@@ -71,6 +71,10 @@ std::wstring SystemPath(const std::string& path) {
     if (length == 0 || length >= needed)
         return wide;
     full.resize(length);
+    // A path of the device namespace ("\\.\C:\...", made whole) is the
+    // same path in the long-path one, only not made whole again.
+    if (startsWith(full, L"\\\\.\\"))
+        return L"\\\\?\\" + full.substr(4);
     if (startsWith(full, L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     if (full.size() >= 3 && full[1] == L':')

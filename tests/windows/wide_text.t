@@ -188,3 +188,19 @@ system's folder calls give it: it is not kept in such a folder.)
   $ KV_EMULATED_HOST="$deep/host.json" "$KV_CLI" /c0 show autorebuild
   /c0 Auto-Rebuild Policy = off
   
+
+The command file's long path spelled in the system's namespaces, the
+long-path one or the device one, names the same file.
+
+  $ printf '/c0 set autorebuild=on\n' > "$deep/cmds.txt"
+  $ for spelled in '\\?\Z:' '\\.\Z:'; do
+  >   KV_EMULATED_HOST="$deep/host.json" "$KV_CLI" -f "$spelled$(echo "${deep}cmds.txt" | tr / '\\')"
+  > done
+  //kvhost> /c0 set autorebuild=on
+  Setting Auto-Rebuild Policy on /c0 to on ... Done.
+  
+  //kvhost> 
+  //kvhost> /c0 set autorebuild=on
+  Setting Auto-Rebuild Policy on /c0 to on ... Done.
+  
+  //kvhost> 
