@@ -7,9 +7,10 @@ names differ, their lengths do not, so the sizes are equal. Where
 versions are not held open (kv_cli.exe) the file system would give a file
 the same number, size and time on its own (a freed number given again,
 times in whole seconds); there only the write count tells the two
-versions apart. The prompt's next show prints the later name. The prompt
-knew its version by writing it, or by reading it after another run wrote
-it.
+versions apart. (The Linux build holds its version open, and the write
+into it moves its status-change time.) The prompt's next show prints the
+later name. The prompt knew its version by writing it, or by reading it
+after another run wrote it.
 
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
   $ "$KV_CLI" help > /dev/null
