@@ -1,11 +1,11 @@
 An older-family rescan whose request fails once it sent an import scan: each request
 from the first import scan on fails in turn, and the audit log names
 every unit the host file shows imported, after a failed rescan as after
-a successful one (rescan_sweep.sh says what each line shows). The last
+a successful one (fault_sweep.sh says what each line shows). The last
 reads of each sweep are the audit log's own type reads: a unit whose
 type cannot be read is named all the same.
 
-  $ . "$TESTDIR/rescan_sweep.sh"
+  $ . "$TESTDIR/fault_sweep.sh"
   $ export KV_CLI_LOG=on
   $ log=ProgramData/Orvo/kv_mgmt.log
 
