@@ -1,9 +1,6 @@
-An older-family rescan whose request fails once it sent an import scan: each request
-from the first import scan on fails in turn, and the audit log names
-every unit the host file shows imported, after a failed rescan as after
-a successful one (fault_sweep.sh says what each line shows). The last
-reads of each sweep are the audit log's own type reads: a unit whose
-type cannot be read is named all the same.
+The older family's side of events_rescan_failed_reads.t: each request
+of a rescan from its first import scan on fails in turn, and the audit
+log names every unit the host file shows imported.
 
   $ . "$TESTDIR/fault_sweep.sh"
   $ export KV_CLI_LOG=on
