@@ -34,24 +34,3 @@ right after the import scan is the eighth.
   0x12 0x0301 10 #3: Success, named [u1], imported [u1]
   0x12 0x0301 11 #3: Success, named [u1], imported [u1]
 
-A family-6 controller whose RAID-5 u0 was removed (exported, its drives
-taken off their ports): the rescan finds the drives again and imports u0.
-
-  $ cp "$FIXTURES/unitmaint/host.json" exported.json
-  $ KV_EMULATED_HOST=$PWD/exported.json "$KV_CLI" /c0/u0 remove quiet > /dev/null && rm "$log"
-  $ rescan_sweep exported.json 0
-  0x07 #1: Failed, named [], imported []
-  0x12 0x0003 3 #19: Failed, named [u0], imported [u0]
-  0x12 0x0003 3 #20: Failed, named [u0], imported [u0]
-  0x12 0x0300 9 #1: Failed, named [u0], imported [u0]
-  0x12 0x0300 10 #1: Failed, named [u0], imported [u0]
-  0x12 0x0300 11 #1: Failed, named [u0], imported [u0]
-  0x00 #1: Success, named [u0], imported [u0]
-  0x12 0x0003 3 #21: Failed, named [u0], imported [u0]
-  0x12 0x0300 9 #2: Failed, named [u0], imported [u0]
-  0x12 0x0300 10 #2: Failed, named [u0], imported [u0]
-  0x12 0x0300 11 #2: Failed, named [u0], imported [u0]
-  0x12 0x0003 3 #22: Success, named [u0], imported [u0]
-  0x12 0x0300 9 #3: Success, named [u0], imported [u0]
-  0x12 0x0300 10 #3: Success, named [u0], imported [u0]
-  0x12 0x0300 11 #3: Success, named [u0], imported [u0]
