@@ -162,14 +162,23 @@ int32_t PraneFamily::GetDriveStatus(ObjectId id, uint8_t* status) {
     return 0;
 }
 
-int32_t PraneFamily::IsDrivePresent(ObjectId controller, uint8_t port) {
+int32_t PraneFamily::ReadDrivePresence(ObjectId controller, uint8_t port, bool* present) {
+    *present = false;
     ObjectId drive;
     if (Api::MakeDriveId(controller.controller(), port, &drive) != 0)
         return 0;
     uint8_t status = kDriveNone;
     if (GetDriveStatus(drive, &status) != 0)
+        return -1;
+    *present = status != kDriveNone && status != kDriveOfflineJbod;
+    return 0;
+}
+
+int32_t PraneFamily::IsDrivePresent(ObjectId controller, uint8_t port) {
+    bool present = false;
+    if (ReadDrivePresence(controller, port, &present) != 0)
         return 1;  // a drive that cannot be asked is taken as there
-    return status != kDriveNone && status != kDriveOfflineJbod ? 1 : 0;
+    return present ? 1 : 0;
 }
 
 int32_t PraneFamily::GetDriveIdList(ObjectId id, ObjectIdList128* list) {

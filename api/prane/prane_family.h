@@ -99,6 +99,10 @@ class PraneFamily {
     // 1 when the port holds a drive (a status read that fails counts as
     // present), else 0.
     static int32_t IsDrivePresent(ObjectId controller, uint8_t port);
+    // Whether the port holds a drive, as IsDrivePresent tells it; -1 with
+    // the read's own error when the status cannot be read.
+    [[nodiscard]] static int32_t ReadDrivePresence(ObjectId controller, uint8_t port,
+                                                   bool* present);
     [[nodiscard]] static int32_t GetDriveIdList(ObjectId id, ObjectIdList128* list);
     [[nodiscard]] static int32_t GetPortIdList(ObjectId id, ObjectIdList128* list);
     // One rate (1-5, 0xFFFFFFFF for a code no rate has) for rebuild and
@@ -131,6 +135,10 @@ class PraneFamily {
     // The part of the unit descriptor the id selects, into 512 bytes.
     [[nodiscard]] static int32_t GetUnitConfig(ObjectId unit, uint8_t* config);
     static int32_t IsUnitPresent(ObjectId controller, uint8_t unit);
+    // 0 when the unit is present as IsUnitPresent tells it; API error
+    // `missing` when it is not, and -1 with the read's own error when its
+    // status cannot be read.
+    [[nodiscard]] static int32_t RequireUnit(ObjectId controller, uint8_t unit, uint32_t missing);
     [[nodiscard]] static int32_t GetUnitRawStatus(ObjectId unit, uint8_t* raw);
     [[nodiscard]] static int32_t GetUnitFlags(ObjectId unit, uint8_t* flags);
     [[nodiscard]] static int32_t GetUnitStatus(ObjectId unit, uint8_t* status);

@@ -274,11 +274,13 @@ int32_t PraneFamily::CreateUnit(const ObjectIdList128* drives, uint32_t type, ui
             return -1;
         if (IsNoUnit(holder))
             continue;
-        uint32_t holderType = 0;
-        if (DepthOf(holder) != 1 || GetUnitType(holder, &holderType) != 0 ||
-            holderType != kTypeSingle) {
+        if (DepthOf(holder) != 1)
             return ApiError::Fail(kApiDriveInOtherUnit);
-        }
+        uint32_t holderType = 0;
+        if (GetUnitType(holder, &holderType) != 0)
+            return -1;
+        if (holderType != kTypeSingle)
+            return ApiError::Fail(kApiDriveInOtherUnit);
         singles.push_back(holder);
         singleDrives.push_back(drive);
     }
@@ -319,8 +321,8 @@ void PraneFamily::RemakeSingleDriveUnit(ObjectId drive, const SingleDriveUnit& u
 }
 
 int32_t PraneFamily::DeleteUnit(ObjectId unit, uint8_t notify, uint8_t mode) {
-    if (!IsUnitPresent(unit, UnitNumberOf(unit)))
-        return ApiError::Fail(kApiNoSuchUnitToDelete);
+    if (RequireUnit(unit, UnitNumberOf(unit), kApiNoSuchUnitToDelete) != 0)
+        return -1;
     ObjectId top;
     if (MakeUnit(unit.controller(), UnitNumberOf(unit), ObjectId::kNone, ObjectId::kNone, &top) !=
         0) {
@@ -344,6 +346,62 @@ int32_t PraneFamily::DeleteUnit(ObjectId unit, uint8_t notify, uint8_t mode) {
         Quietly([&] { return Notify(top, kNotifyUnitDeleted); });
     return 0;
 }
+
+namespace {
+
+// The units of `listed` whose numbers `before` does not hold, in order, go
+// to `units`.
+void AddNewUnits(const ObjectIdList128& listed, const ObjectIdList128& before,
+                 ObjectIdList128* units) {
+    for (size_t i = 0; i < listed.size(); ++i) {
+        bool known = false;
+        for (size_t j = 0; j < before.size(); ++j)
+            known = known || UnitNumberOf(before.ids[j]) == UnitNumberOf(listed.ids[i]);
+        if (!known)
+            (void)units->add(listed.ids[i]);
+    }
+}
+
+// The units that hold `drives` now, each once, in the order of their
+// numbers; a drive whose unit cannot be read names none.
+ObjectIdList128 UnitsHolding(const ObjectIdList128& drives) {
+    std::vector<bool> held(ObjectId::kNone, false);
+    for (size_t i = 0; i < drives.size(); ++i) {
+        ObjectId holder;
+        if (PraneFamily::GetDriveUnitId(drives.ids[i], &holder) == 0 && !IsNoUnit(holder) &&
+            UnitNumberOf(holder) < held.size()) {
+            held[UnitNumberOf(holder)] = true;
+        }
+    }
+    ObjectIdList128 units;
+    units.clear();
+    for (uint8_t number = 0; number < held.size(); ++number) {
+        ObjectId unit;
+        if (held[number] && MakeUnit(drives.ids[0].controller(), number, ObjectId::kNone,
+                                     ObjectId::kNone, &unit) == 0) {
+            (void)units.add(unit);
+        }
+    }
+    return units;
+}
+
+// The units the import scans of `drives` brought in go to `units`: the
+// unit list's units that `before` does not name. When the list cannot be
+// read, the units that hold the drives now are named, and the list's
+// error is the result.
+int32_t ListImportedUnits(const ObjectIdList128& drives, const ObjectIdList128& before,
+                          ObjectIdList128* units) {
+    ObjectIdList128 after;
+    if (PraneFamily::GetUnitIdList(drives.ids[0].controllerId(), &after) == 0) {
+        AddNewUnits(after, before, units);
+        return 0;
+    }
+    const ApiError::RecordKeeper keeper;
+    AddNewUnits(UnitsHolding(drives), before, units);
+    return -1;
+}
+
+}  // namespace
 
 int32_t PraneFamily::ImportUnit(const ObjectIdList128* drives, uint8_t notify,
                                 ObjectIdList128* units) {
@@ -382,21 +440,12 @@ int32_t PraneFamily::ImportUnit(const ObjectIdList128* drives, uint8_t notify,
         if (SendCommand(drive, &packet, nullptr, 0) != 0)
             return -1;
     }
-    ObjectIdList128 after;
-    if (GetUnitIdList(first.controllerId(), &after) != 0)
-        return -1;
-    for (size_t i = 0; i < after.size(); ++i) {
-        bool known = false;
-        for (size_t j = 0; j < before.size(); ++j)
-            known = known || UnitNumberOf(before.ids[j]) == UnitNumberOf(after.ids[i]);
-        if (!known)
-            units->ids[units->count++] = after.ids[i];
-    }
+    const int32_t listed = ListImportedUnits(*drives, before, units);
     if (notify != 0) {
         const ObjectId controller = first.controllerId();
         Quietly([&] { return DeviceIo::NotifyOs(&controller, &controller, kNotifyUnitAdded); });
     }
-    return 0;
+    return listed;
 }
 
 namespace {
@@ -421,10 +470,10 @@ std::vector<ObjectId> AddDrivesOfEmptyPorts(const ObjectIdList128& ports) {
 }
 
 // Rescan step 4: each new drive is imported alone; the units that come in
-// are appended to `units`. A drive that the unit of an earlier drive took
-// along is in use by then, and its import is refused before anything is
-// sent: it needs none. A failed read or packet of an import ends the
-// rescan.
+// are appended to `units`, those of an import that fails too. A drive that
+// the unit of an earlier drive took along is in use by then, and its
+// import is refused before anything is sent: it needs none. A failed read
+// or packet of an import ends the rescan.
 int32_t ImportEachDrive(const std::vector<ObjectId>& found, uint8_t notify,
                         ObjectIdList128* units) {
     for (const ObjectId& drive : found) {
@@ -432,14 +481,13 @@ int32_t ImportEachDrive(const std::vector<ObjectId>& found, uint8_t notify,
         one.clear();
         (void)one.add(drive);
         ObjectIdList128 imported;
-        if (PraneFamily::ImportUnit(&one, notify, &imported) != 0) {
-            if (ApiError::GetApiCode() != kApiImportDriveInUse)
-                return -1;
-            ApiError::Clear();
-            continue;
-        }
+        const int32_t result = PraneFamily::ImportUnit(&one, notify, &imported);
         for (size_t i = 0; i < imported.size(); ++i)
             (void)units->add(imported.ids[i]);
+        if (result != 0 && ApiError::GetApiCode() != kApiImportDriveInUse)
+            return -1;
+        if (result != 0)
+            ApiError::Clear();
     }
     return 0;
 }
@@ -493,7 +541,10 @@ int32_t PraneFamily::RescanController(ObjectId id, uint8_t notify, ObjectIdList1
 }
 
 int32_t PraneFamily::AddDrive(ObjectId port, ObjectId* drive) {
-    if (IsDrivePresent(port, PortOf(port)))
+    bool present = false;
+    if (ReadDrivePresence(port, PortOf(port), &present) != 0)
+        return -1;
+    if (present)
         return ApiError::Fail(kApiPortInUse);
     uint32_t count = 0;
     if (GetNumPorts(port, &count) != 0)
@@ -622,11 +673,13 @@ int32_t CheckReplacementHolder(ObjectId replacement, ObjectId* holder, SingleDri
         return -1;
     if (IsNoUnit(*holder))
         return 0;
-    uint32_t holderType = 0;
-    if (DepthOf(*holder) != 1 || PraneFamily::GetUnitType(*holder, &holderType) != 0 ||
-        !IsSingleOrSpare(holderType)) {
+    if (DepthOf(*holder) != 1)
         return ApiError::Fail(kApiReplacementInvalid);
-    }
+    uint32_t holderType = 0;
+    if (PraneFamily::GetUnitType(*holder, &holderType) != 0)
+        return -1;
+    if (!IsSingleOrSpare(holderType))
+        return ApiError::Fail(kApiReplacementInvalid);
     *former = SingleDriveUnit{static_cast<uint8_t>(holderType)};
     return 0;
 }

@@ -21,8 +21,8 @@ uint16_t UnitTable(uint8_t unit) {
 // The depth-1 descriptor of the unit, into a zeroed 512-byte buffer.
 int32_t ReadDescriptor(ObjectId unit, uint8_t* config) {
     std::memset(config, 0, uc::kSize);
-    if (!PraneFamily::IsUnitPresent(unit, UnitNumberOf(unit)))
-        return ApiError::Fail(kApiInvalidUnit);
+    if (PraneFamily::RequireUnit(unit, UnitNumberOf(unit), kApiInvalidUnit) != 0)
+        return -1;
     uint16_t length = 0;
     if (Read(unit, UnitTable(UnitNumberOf(unit)), 5, 2, &length) != 0)
         return -1;
@@ -122,14 +122,19 @@ int32_t PraneFamily::GetUnitConfig(ObjectId unit, uint8_t* config) {
     return ReadPart(unit, config, whole);
 }
 
-int32_t PraneFamily::IsUnitPresent(ObjectId controller, uint8_t unit) {
+int32_t PraneFamily::RequireUnit(ObjectId controller, uint8_t unit, uint32_t missing) {
     ObjectId id = ObjectId::Blank();
     if (MakeUnit(controller.controller(), unit, ObjectId::kNone, ObjectId::kNone, &id) != 0)
-        return 0;
+        return ApiError::Fail(missing);
     uint8_t status = 0;
     if (GetUnitStatus(id, &status) != 0)
-        return 0;
-    return status != kUnitStatusInoperable ? 1 : 0;
+        return -1;
+    return status != kUnitStatusInoperable ? 0 : ApiError::Fail(missing);
+}
+
+int32_t PraneFamily::IsUnitPresent(ObjectId controller, uint8_t unit) {
+    const ApiError::RecordKeeper keeper;
+    return RequireUnit(controller, unit, kApiInvalidUnit) == 0 ? 1 : 0;
 }
 
 int32_t PraneFamily::GetUnitRawStatus(ObjectId unit, uint8_t* raw) {
@@ -381,8 +386,8 @@ int32_t PraneFamily::GetDriveUnitId(ObjectId drive, ObjectId* unit) {
 int32_t PraneFamily::GetUnitDriveList(ObjectId unit, ObjectIdList128* list) {
     std::memset(list->ids, 0xFF, sizeof list->ids);
     list->count = 0;
-    if (!IsUnitPresent(unit, UnitNumberOf(unit)))
-        return ApiError::Fail(kApiDriveListNoUnit);
+    if (RequireUnit(unit, UnitNumberOf(unit), kApiDriveListNoUnit) != 0)
+        return -1;
     uint8_t part[uc::kSize];
     if (GetUnitConfig(unit, part) != 0)
         return -1;

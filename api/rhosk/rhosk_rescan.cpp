@@ -118,8 +118,69 @@ bool Listed(const ObjectIdList128& list, uint8_t unitNumber) {
     return false;
 }
 
+// The units of `listed` from `from` on that `before` does not name, CBOD
+// left out, go to `newUnits`. A unit whose type cannot be read came in all
+// the same: it is named, the rest after it too, and that read's error is
+// the result.
+int32_t AddNewUnits(const ObjectIdList128& listed, size_t from, const ObjectIdList128& before,
+                    ObjectIdList128* newUnits) {
+    for (size_t i = from; i < listed.size(); ++i) {
+        if (Listed(before, listed.ids[i][ObjectId::kUnit]))
+            continue;
+        uint32_t type = 0;
+        if (RhoskFamily::GetUnitType(listed.ids[i], &type) == 0) {
+            if (type != kUnitCbod)
+                (void)newUnits->add(listed.ids[i]);
+            continue;
+        }
+        (void)newUnits->add(listed.ids[i]);
+        const ApiError::RecordKeeper keeper;
+        (void)AddNewUnits(listed, i + 1, before, newUnits);
+        return -1;
+    }
+    return 0;
+}
+
+// The units that hold `drives` now, each once, in the order of their
+// numbers; a drive whose unit cannot be read names none.
+ObjectIdList128 UnitsHolding(ObjectId controller, const std::vector<ObjectId>& drives) {
+    std::vector<bool> held(ObjectId::kNone, false);
+    for (const ObjectId& drive : drives) {
+        ObjectId unit;
+        if (RhoskFamily::GetDriveUnitId(drive, &unit) == 0 &&
+            unit[ObjectId::kUnit] != ObjectId::kNone) {
+            held[unit[ObjectId::kUnit]] = true;
+        }
+    }
+    ObjectIdList128 units;
+    units.clear();
+    for (uint8_t number = 0; number < held.size(); ++number) {
+        ObjectId unit;
+        if (held[number] && Api::MakeUnitId(controller.controller(), ObjectId::kNone, number,
+                                            ObjectId::kNone, ObjectId::kNone, &unit) == 0) {
+            (void)units.add(unit);
+        }
+    }
+    return units;
+}
+
+// The units the import scan of `drives` brought in go to `newUnits`: the
+// unit list's units that `before` does not name. When the list cannot be
+// read, the units that hold the drives now are named, and the list's
+// error is the result.
+int32_t ListImportedUnits(ObjectId controller, const std::vector<ObjectId>& drives,
+                          const ObjectIdList128& before, ObjectIdList128* newUnits) {
+    ObjectIdList128 after;
+    if (UnitNumbers(controller, &after) == 0)
+        return AddNewUnits(after, 0, before, newUnits);
+    const ApiError::RecordKeeper keeper;
+    (void)AddNewUnits(UnitsHolding(controller, drives), 0, before, newUnits);
+    return -1;
+}
+
 // Imports the units whose configuration the drives carry; the units that
-// appeared (CBOD left out) go to `newUnits`.
+// appeared (CBOD left out) go to `newUnits`, after a failure too once the
+// import scan was sent.
 int32_t ImportDrives(const std::vector<ObjectId>& drives, uint8_t announce,
                      ObjectIdList128* newUnits) {
     newUnits->clear();
@@ -153,19 +214,11 @@ int32_t ImportDrives(const std::vector<ObjectId>& drives, uint8_t announce,
     }
     if (SendPortCommand(controller, kImportScanOpcode, mask) != 0)
         return -1;
-    ObjectIdList128 after;
-    if (UnitNumbers(controller, &after) != 0)
-        return -1;
-    for (size_t i = 0; i < after.size(); ++i) {
-        uint32_t type = 0;
-        if (Listed(before, after.ids[i][ObjectId::kUnit]))
-            continue;
-        if (RhoskFamily::GetUnitType(after.ids[i], &type) == 0 && type != kUnitCbod)
-            (void)newUnits->add(after.ids[i]);
-    }
+    const int32_t listed = ListImportedUnits(controller, drives, before, newUnits);
     if (announce != 0)
-        (void)DeviceIo::NotifyOs(&controller, &controller, kNotifyUnitAdded);
-    return 0;
+        ApiError::Quietly(
+            [&] { return DeviceIo::NotifyOs(&controller, &controller, kNotifyUnitAdded); });
+    return listed;
 }
 
 // The lists below read an unreachable controller as empty: a controller
@@ -232,14 +285,13 @@ std::vector<ObjectId> ImportCandidates(ObjectId controller, const ObjectIdList12
     return candidates;
 }
 
-// The imported units go to `newUnits`; the candidates none of them took
-// go to `newDrives`. A unit whose drive list cannot be read ends the
-// rescan, which could otherwise name one of its drives as a free drive.
-int32_t SortImported(const std::vector<ObjectId>& candidates, const ObjectIdList128& imported,
-                     ObjectIdList128* newUnits, ObjectIdList128* newDrives) {
+// The candidates that none of the imported units took go to `newDrives`.
+// A unit whose drive list cannot be read ends the rescan, which could
+// otherwise name one of its drives as a free drive.
+int32_t ListFreeDrives(const std::vector<ObjectId>& candidates, const ObjectIdList128& imported,
+                       ObjectIdList128* newDrives) {
     std::vector<bool> taken(candidates.size(), false);
     for (size_t u = 0; u < imported.size(); ++u) {
-        (void)newUnits->add(imported.ids[u]);
         ObjectIdList128 members;
         if (RhoskFamily::GetUnitDriveList(imported.ids[u], &members) != 0)
             return -1;
@@ -277,8 +329,11 @@ int32_t RhoskFamily::RescanController(ObjectId controller, uint8_t announce,
     const std::vector<ObjectId> candidates = ImportCandidates(ctl, ports);
     if (candidates.empty())
         return 0;
+    // The units imported are named after a failure too: they stay.
     ObjectIdList128 imported;
-    if (ImportDrives(candidates, announce, &imported) != 0)
+    const int32_t result = ImportDrives(candidates, announce, &imported);
+    *newUnits = imported;
+    if (result != 0)
         return -1;
-    return SortImported(candidates, imported, newUnits, newDrives);
+    return ListFreeDrives(candidates, imported, newDrives);
 }
