@@ -29,13 +29,11 @@ static_assert(kCommandShort == kCmdHeaderSize + 24, "short command: header and p
 
 // The firmware opcodes that only read, and where a pass-through's CDB lies
 // in its packet.
-constexpr uint8_t kProbeOpcode = 0x00;
 constexpr uint8_t kGetParamOpcode = 0x12;
 constexpr size_t kPassThroughCdb = 8;
 
-// The older family's probe: a read of the controller's serial number.
+// The older family's probe reads this table (its parameter kSerialParameter).
 constexpr uint16_t kControllerInfoTable = 0x0402;
-constexpr uint8_t kSerialParameter = 9;
 
 bool signatureIs(ConstByteSpan buffer, const char (&signature)[8]) {
     return std::memcmp(buffer.data() + kSrbSignature, signature, sizeof signature) == 0;
@@ -439,26 +437,25 @@ DriverOutcome handleMiniport(json& state, json& ctl, const ControllerModel& mode
             out.returned = shortReply;
             out.note("returned", shortReply);
         }
-        if (answeredWithoutError(buffer) && isControllerProbe(buffer.data(), buffer.size()))
+        if (isControllerProbe(buffer.data(), buffer.size()) && answeredWithoutError(buffer) &&
+            someUnitDiskLetGo(state))
             out.unitsMayChange = true;
     }
     return out;
 }
 
-bool isControllerProbe(const uint8_t* request, size_t size) {
+bool isWholeControllerProbe(const uint8_t* request, size_t size) {
     if (request == nullptr || size < kSrbHeaderLength)
         return false;
     const ConstByteSpan buffer(request, size);
-    if (signatureIs(buffer, kPraneSignature)) {
-        return size >= kPraneDataOffset + 3 &&
-               (request[kPranePacketOffset] & 0x1F) == kGetParamOpcode &&
-               (get16(buffer, kPraneDataOffset) & 0x7FFF) == kControllerInfoTable &&
-               request[kPraneDataOffset + 2] == kSerialParameter;
-    }
-    return signatureIs(buffer, kRhoskSignature) &&
-           isFirmwareCommand(get32(buffer, kSrbControlCode)) &&
-           size >= kSrbHeaderLength + kCommandShort &&
-           (request[kSrbHeaderLength + kCmdHeaderSize] & 0x1F) == kProbeOpcode;
+    if (size >= kSrbHeaderLength + kCommandShort &&
+        (request[kSrbHeaderLength + kCmdHeaderSize] & 0x1F) == kProbeOpcode &&
+        signatureIs(buffer, kRhoskSignature) && isFirmwareCommand(get32(buffer, kSrbControlCode)))
+        return true;
+    return size >= kPraneDataOffset + 3 && request[kPraneDataOffset + 2] == kSerialParameter &&
+           (get16(buffer, kPraneDataOffset) & 0x7FFF) == kControllerInfoTable &&
+           (request[kPranePacketOffset] & 0x1F) == kGetParamOpcode &&
+           signatureIs(buffer, kPraneSignature);
 }
 
 bool requestMayChange(const uint8_t* request, size_t size) {

@@ -90,7 +90,21 @@ DriverOutcome handleMiniport(nlohmann::json& state, nlohmann::json& ctl,
 // whose disk it let go gets the disk back): a newer-family firmware
 // command of opcode 0, or an older-family read of the controller's serial
 // number (table 0x0402, parameter 9), the older driver's only way in.
-[[nodiscard]] bool isControllerProbe(const uint8_t* request, size_t size);
+// Asked of every request, it looks first at the one byte where most
+// requests differ from a probe (the opcode; the parameter), then at the
+// whole request (isWholeControllerProbe).
+constexpr uint8_t kProbeOpcode = 0x00;
+constexpr uint8_t kSerialParameter = 9;
+[[nodiscard]] bool isWholeControllerProbe(const uint8_t* request, size_t size);
+[[nodiscard]] inline bool isControllerProbe(const uint8_t* request, size_t size) {
+    if (request == nullptr)
+        return false;
+    const bool newer = size >= kSrbHeaderLength + kCommandShort &&
+                       (request[kSrbHeaderLength + kCmdHeaderSize] & 0x1F) == kProbeOpcode;
+    const bool older =
+        size >= kPraneDataOffset + 3 && request[kPraneDataOffset + 2] == kSerialParameter;
+    return (newer || older) && isWholeControllerProbe(request, size);
+}
 
 // How far the request may change the machine of the controller `ctl`
 // (`model` its model): none for a request requestMayChange passes, and for

@@ -216,7 +216,8 @@ bool EmulatedHost::changesBeyondIndicators(size_t index, const uint8_t* request,
 }
 
 bool EmulatedHost::probeFindsDisks(const uint8_t* request, size_t size) const {
-    return isControllerProbe(request, size) && !unitDisksFollowUnits(state_);
+    return isControllerProbe(request, size) && someUnitDiskLetGo(state_) &&
+           !unitDisksFollowUnits(state_);
 }
 
 bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, uint8_t* in,
