@@ -29,11 +29,13 @@ static_assert(kCommandShort == kCmdHeaderSize + 24, "short command: header and p
 
 // The firmware opcodes that only read, and where a pass-through's CDB lies
 // in its packet.
+constexpr uint8_t kProbeOpcode = 0x00;
 constexpr uint8_t kGetParamOpcode = 0x12;
 constexpr size_t kPassThroughCdb = 8;
 
-// The older family's probe reads this table (its parameter kSerialParameter).
+// The older family's probe reads this table's parameter kSerialParameter.
 constexpr uint16_t kControllerInfoTable = 0x0402;
+constexpr uint8_t kSerialParameter = 9;
 
 bool signatureIs(ConstByteSpan buffer, const char (&signature)[8]) {
     return std::memcmp(buffer.data() + kSrbSignature, signature, sizeof signature) == 0;
@@ -437,14 +439,11 @@ DriverOutcome handleMiniport(json& state, json& ctl, const ControllerModel& mode
             out.returned = shortReply;
             out.note("returned", shortReply);
         }
-        if (isControllerProbe(buffer.data(), buffer.size()) && answeredWithoutError(buffer) &&
-            someUnitDiskLetGo(state))
-            out.unitsMayChange = true;
     }
     return out;
 }
 
-bool isWholeControllerProbe(const uint8_t* request, size_t size) {
+bool isControllerProbe(const uint8_t* request, size_t size) {
     if (request == nullptr || size < kSrbHeaderLength)
         return false;
     const ConstByteSpan buffer(request, size);
@@ -456,6 +455,10 @@ bool isWholeControllerProbe(const uint8_t* request, size_t size) {
            (get16(buffer, kPraneDataOffset) & 0x7FFF) == kControllerInfoTable &&
            (request[kPranePacketOffset] & 0x1F) == kGetParamOpcode &&
            signatureIs(buffer, kPraneSignature);
+}
+
+bool probedWithoutError(ConstByteSpan buffer) {
+    return isControllerProbe(buffer.data(), buffer.size()) && answeredWithoutError(buffer);
 }
 
 bool requestMayChange(const uint8_t* request, size_t size) {

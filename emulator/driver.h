@@ -44,9 +44,7 @@ struct DriverOutcome {
     // Where the identify indicators it sets go (MiniportCall::indicators).
     IndicatorChanges* indicators = nullptr;
     bool faultsMoved = false;  // a fault rule's skip or count moved
-    // The change may reach the units, which Windows sees as disks, or
-    // the request probed the controller (isControllerProbe), after which
-    // Windows finds the disks of its units again.
+    // The change may reach the units, which Windows sees as disks.
     bool unitsMayChange = false;
     // The request log's fields for this request; null when there is no
     // log to keep them.
@@ -90,21 +88,14 @@ DriverOutcome handleMiniport(nlohmann::json& state, nlohmann::json& ctl,
 // whose disk it let go gets the disk back): a newer-family firmware
 // command of opcode 0, or an older-family read of the controller's serial
 // number (table 0x0402, parameter 9), the older driver's only way in.
-// Asked of every request, it looks first at the one byte where most
-// requests differ from a probe (the opcode; the parameter), then at the
-// whole request (isWholeControllerProbe).
-constexpr uint8_t kProbeOpcode = 0x00;
-constexpr uint8_t kSerialParameter = 9;
-[[nodiscard]] bool isWholeControllerProbe(const uint8_t* request, size_t size);
-[[nodiscard]] inline bool isControllerProbe(const uint8_t* request, size_t size) {
-    if (request == nullptr)
-        return false;
-    const bool newer = size >= kSrbHeaderLength + kCommandShort &&
-                       (request[kSrbHeaderLength + kCmdHeaderSize] & 0x1F) == kProbeOpcode;
-    const bool older =
-        size >= kPraneDataOffset + 3 && request[kPraneDataOffset + 2] == kSerialParameter;
-    return (newer || older) && isWholeControllerProbe(request, size);
-}
+// Asked only while Windows has let a unit's disk go.
+[[nodiscard]] bool isControllerProbe(const uint8_t* request, size_t size);
+
+// Whether the request answered in `buffer` (by handleMiniport, which
+// succeeded) probed its controller and came back without an error of the
+// driver's or the controller's, after which Windows finds the disks of the
+// controller's units again.
+[[nodiscard]] bool probedWithoutError(ConstByteSpan buffer);
 
 // How far the request may change the machine of the controller `ctl`
 // (`model` its model): none for a request requestMayChange passes, and for

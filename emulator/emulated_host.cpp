@@ -129,7 +129,12 @@ void EmulatedHost::adopt(json state) {
     // as lost, and Windows finds a disk for each unit; both join the host
     // file with its next change.
     (void)loseMembersOfGoneDrives(state_);
-    (void)attachUnitDisks(state_);
+    (void)followUnitsWithDisks();
+}
+
+bool EmulatedHost::followUnitsWithDisks() {
+    unitDiskLetGo_ = false;
+    return attachUnitDisks(state_);
 }
 
 void EmulatedHost::followFile() {

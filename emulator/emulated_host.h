@@ -189,8 +189,13 @@ class EmulatedHost : public platform::HostSystem {
     // Whether a request to controller `index` that may change it would
     // change more than identify indicators (see requestReach).
     bool changesBeyondIndicators(size_t index, const uint8_t* request, size_t size);
+    // Gives Windows a disk for each unit it sees and none for a unit gone
+    // (attachUnitDisks); answers whether the disks changed.
+    bool followUnitsWithDisks();
     // Whether the request probes its controller (isControllerProbe) while
     // Windows lacks a disk of a unit it sees, which the probe brings back.
+    // A request pays only a look at unitDiskLetGo_ unless Windows let a
+    // disk go.
     [[nodiscard]] bool probeFindsDisks(const uint8_t* request, size_t size) const;
     // Holds the indicators a request to `controller` set.
     void hold(size_t controller, const std::vector<IndicatorChange>& changes);
@@ -320,6 +325,10 @@ class EmulatedHost : public platform::HostSystem {
     IndicatorChanges setIndicators_;  // those the request at hand set
     Change changed_ = Change::None;
     bool faultsMoved_ = false;
+    // Windows let go of a unit's disk (a removal it was told of) since the
+    // disks last followed the units: only then may a probe of a controller
+    // find a disk again (probeFindsDisks).
+    bool unitDiskLetGo_ = false;
     // What the emulated host makes is handed over to (see handOver): the
     // host file's permissions and group, and its owner when root runs on
     // another user's host file; none for a host held in memory.

@@ -216,8 +216,7 @@ bool EmulatedHost::changesBeyondIndicators(size_t index, const uint8_t* request,
 }
 
 bool EmulatedHost::probeFindsDisks(const uint8_t* request, size_t size) const {
-    return isControllerProbe(request, size) && someUnitDiskLetGo(state_) &&
-           !unitDisksFollowUnits(state_);
+    return unitDiskLetGo_ && isControllerProbe(request, size) && !unitDisksFollowUnits(state_);
 }
 
 bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, uint8_t* in,
@@ -243,7 +242,9 @@ bool EmulatedHost::controllerIoControl(json& record, const OpenHandle& handle, u
     // A unit that came or went changes the disks Windows sees; so does a
     // probe of the controller after Windows let a disk of a unit go that
     // is still there (its removal undone).
-    if (outcome.unitsMayChange && attachUnitDisks(state_) && outcome.changed == MachineChange::None)
+    const bool disksMayChange =
+        outcome.unitsMayChange || (unitDiskLetGo_ && outcome.ok && probedWithoutError(buffer));
+    if (disksMayChange && followUnitsWithDisks() && outcome.changed == MachineChange::None)
         outcome.changed = MachineChange::State;
     if (outcome.changed != MachineChange::None) {
         markChanged(outcome.changed);

@@ -119,6 +119,8 @@ bool EmulatedHost::callClassInstallerRemove(platform::DevInfoSet set,
         // The device leaves the machine; Windows may need a restart to
         // finish (a device it could not stop at once).
         device["present"] = false;
+        if (m.kind == DeviceKind::Disk && flagField(device, "unit_disk", false))
+            unitDiskLetGo_ = true;
         if (device.value("needs_restart", false))
             m.installFlags |= platform::kDiNeedRestart;
         markChanged();

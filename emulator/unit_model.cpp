@@ -675,16 +675,4 @@ bool unitDisksFollowUnits(const json& state) {
     return !followUnits(*controllers, disks);
 }
 
-bool someUnitDiskLetGo(const json& state) {
-    auto machine = state.find("machine");
-    if (machine == state.end() || !machine->is_object())
-        return false;
-    auto disks = machine->find("disks");
-    if (disks == machine->end() || !disks->is_array())
-        return false;
-    return std::any_of(disks->begin(), disks->end(), [](const json& disk) {
-        return flagField(disk, "unit_disk", false) && !flagField(disk, "present", true);
-    });
-}
-
 }  // namespace emulator

@@ -95,9 +95,4 @@ bool attachUnitDisks(nlohmann::json& state);
 // Whether attachUnitDisks would leave the disks list as it is.
 [[nodiscard]] bool unitDisksFollowUnits(const nlohmann::json& state);
 
-// Whether Windows has let go of a unit disk (one not present): only then
-// may a probe of a controller find a disk again. A quick look at the
-// disks alone, asked before the whole comparison.
-[[nodiscard]] bool someUnitDiskLetGo(const nlohmann::json& state);
-
 }  // namespace emulator
