@@ -446,9 +446,11 @@ def main():
     env.update({"KV_EMULATED_HOST": os.path.join(work, "host", "host.json"), "KV_CLI_LOG": "off"})
     if server:
         # The prefix, and the server's socket (in a folder of TMPDIR), are
-        # the script's own, inside its folder.
+        # the script's own, inside its folder. Wine's memory errors stay
+        # on: a wine process that cannot start says so (the wrappers,
+        # tests/windows/CMakeLists.txt).
         env.update({"WINEPREFIX": os.path.join(work, "prefix"), "TMPDIR": os.path.join(work, "tmp"),
-                    "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=",
+                    "WINEDEBUG": "-all,err+virtual", "WINEDLLOVERRIDES": "mscoree,mshtml=",
                     "WINELOADER": program[0]})
     stopping = threading.Event()
     for number in STOPPING_SIGNALS:

@@ -50,10 +50,12 @@ if [ ! -x "$wine" ] || [ -z "$wineserver" ]; then
   exit 1
 fi
 
-# A fresh prefix for this run, no mono or gecko, no debug chatter, and one
-# persistent server that every test's wine process shares.
+# A fresh prefix for this run, no mono or gecko, no debug chatter but the
+# line of a wine process that could not start (see the wrappers,
+# tests/windows/CMakeLists.txt), and one persistent server that every
+# test's wine process shares.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kv-wine.XXXXXX")
-export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all,err+virtual
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINELOADER=$wine
 # Wine keeps its server's socket in a folder of TMPDIR; the build's wine
 # wrappers go back to this one whatever TMPDIR a test sets (cram sets one
@@ -85,7 +87,10 @@ prefixed=$(date +%s)
 status=0
 # A wine program that hangs fails its test instead of stalling the run. A
 # wine client can lose its server connection on a loaded machine ("wine
-# client error: recvmsg"); such a test is run once more. The Linux run,
+# client error: recvmsg"), and about one wine process in a few thousand
+# finds the address of Windows' shared user data taken and ends before the
+# program starts ("wine: failed to map the shared user data: c0000018",
+# status 1); such a test is run once more. The Linux run,
 # where our own code alone decides, has no second try. Wine programs spend
 # much of their time waiting on the wine server: two tests per core keep
 # the cores busy (a third faster than one per core on two cores).

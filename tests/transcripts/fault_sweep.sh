@@ -37,6 +37,31 @@ fault_fired() {
   jq '.faults[0].fired' host.json | sed 's/^1$//; s/..*/ (fired &)/'
 }
 
+# run_said STATUS
+#   What a run that ended with STATUS said: the first line it wrote to
+#   standard error (in err), else "Done" when it succeeded. A run that
+#   failed without a word is told apart from one that succeeded: "status
+#   N, nothing said".
+run_said() {
+  local said
+  said=$(sed -n '/./{p;q}' err | tr -d '\r')
+  if [ -n "$said" ]; then echo "$said"
+  elif [ "$1" -eq 0 ]; then echo Done
+  else echo "status $1, nothing said"
+  fi
+}
+
+# recorded WORD...
+#   Runs the command WORD... on host.json as it records the request log;
+#   says so when it fails, as the rules made from its log would then not
+#   be the command's.
+recorded() {
+  local status
+  KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" "$@" > /dev/null 2> err < /dev/null
+  status=$?
+  [ "$status" -eq 0 ] || echo "the recorded run of $* failed: $(run_said "$status")"
+}
+
 # rescan_sweep HOST C
 #   Rescans /cC of the host file HOST once with its request log on, then
 #   once for each request from the first import scan (0x07) on. Prints
@@ -46,11 +71,12 @@ fault_fired() {
 rescan_sweep() {
   local rule result named imported
   rm -f requests.jsonl && jq '.request_log = "requests.jsonl"' "$1" > host.json
-  KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" /c$2 rescan > /dev/null && rm -f "$log"
+  recorded /c$2 rescan
+  rm -f "$log"
   fault_rules 'map(.opcode == 7) | index(true)' true
   while read -r rule; do
     fault_host "$1" "$rule"
-    KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" /c$2 rescan > /dev/null 2>&1
+    KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" /c$2 rescan > /dev/null 2>&1 < /dev/null
     result=$(sed -n '1s/.*): \([A-Za-z]*\).*/\1/p' "$log")
     named=$(sed -n 's/.*Rescan found unit \([0-9]*\).*/u\1/p' "$log" | paste -sd, -)
     imported=$(jq -r --slurpfile old "$1" --argjson c "$2" '[.machine.controllers[$c].units[].number]
@@ -64,20 +90,21 @@ rescan_sweep() {
 #   Runs the command WORD... on the host file HOST once with its request
 #   log on, then once for each parameter read (opcode 0x12) it sends after
 #   the requests that "WORD1 help" sends too (finding the controllers).
-#   Prints one line per read: its label and the first line the command
-#   wrote to standard error, or "Done" when it succeeded all the same.
+#   Prints one line per read: its label and what the run said (run_said).
+#   The runs read nothing of the list of rules the loop reads.
 read_sweep() {
-  local host=$1 rule first
+  local host=$1 rule first status
   shift
   rm -f requests.jsonl && jq '.request_log = "requests.jsonl"' "$host" > host.json
-  KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" "$1" help > /dev/null
+  recorded "$1" help
   first=$(jq -s '[.[] | select(.op == "request" and (.kind == "firmware" or .kind == "prane"))] | length' requests.jsonl)
   rm requests.jsonl && jq '.request_log = "requests.jsonl"' "$host" > host.json
-  KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" "$@" > /dev/null
+  recorded "$@"
   fault_rules "$first" '.opcode == 18'
   while read -r rule; do
     fault_host "$host" "$rule"
-    KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" "$@" > /dev/null 2> err
-    echo "$(jq -r .label <<< "$rule"):$(fault_fired) $(sed -n '/./{p;q}' err | tr -d '\r' | grep . || echo Done)"
+    KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" "$@" > /dev/null 2> err < /dev/null
+    status=$?
+    echo "$(jq -r .label <<< "$rule"):$(fault_fired) $(run_said "$status")"
   done < rules.jsonl
 }
