@@ -2,6 +2,25 @@
 # once for each of its controller requests in turn, with one fault rule
 # failing that request alone. Needs jq.
 #
+# A sweep records the command's requests once, writes the host file of
+# every run up front (sweep/N/host.json, the Nth run's folder, where its
+# audit log and standard error go too), runs the command on each, and
+# reads what every run left at the end: the command is the only process
+# a run starts.
+
+# record_requests HOST LOG WORD...
+#   Runs WORD... on a copy of the host file HOST (host.json) with its
+#   request log on, written to LOG.
+record_requests() {
+  local host=$1 requests=$2
+  shift 2
+  rm -f "$requests" && jq --arg log "$requests" '.request_log = $log' "$host" > host.json
+  KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" "$@" > /dev/null
+}
+
+# The firmware requests and older-family packets of a request log.
+sweep_requests='[.[] | select(.op == "request" and (.kind == "firmware" or .kind == "prane"))]'
+
 # fault_rules FROM SELECT
 #   Writes rules.jsonl from requests.jsonl (a request log): one rule for
 #   each of its firmware requests and older-family packets from index FROM
@@ -15,7 +34,7 @@ fault_rules() {
   jq -c -s 'def hex(n): "0x" + ([range(n - 1; -1; -1) as $d | (. / pow(16; $d) | floor) % 16
         | "0123456789ABCDEF"[.:. + 1]] | join(""));
     def key: [.kind, .controller, .opcode, .table, .parameter];
-    [.[] | select(.op == "request" and (.kind == "firmware" or .kind == "prane"))] | . as $all
+    '"$sweep_requests"' | . as $all
     | range('"$1"'; length) as $i | $all[$i] as $r
     | ([$all[:$i][] | select(key == ($r | key))] | length) as $skip | $r | select('"$2"')
     | {match: ({layer: "firmware", kind, opcode, controller, table, parameter} | with_entries(select(.value != null))),
@@ -24,17 +43,50 @@ fault_rules() {
     requests.jsonl > rules.jsonl
 }
 
-# fault_host HOST RULE
-#   Writes host.json: HOST with RULE (a line of rules.jsonl) its one fault
-#   rule.
-fault_host() {
-  jq --argjson r "$2" '.faults = [$r | del(.label)]' "$1" > host.json
+# fault_hosts HOST
+#   Writes sweep/N/host.json for the Nth rule of rules.jsonl: HOST with
+#   that rule (its label dropped) its one fault rule. Sets runs to the
+#   list of those folders, in the order of the rules.
+fault_hosts() {
+  local hosts i
+  jq -c --slurpfile rules rules.jsonl '$rules[] as $r | .faults = [$r | del(.label)]' "$1" > hosts.jsonl
+  mapfile -t hosts < hosts.jsonl
+  runs=()
+  for i in "${!hosts[@]}"; do runs+=("sweep/$((i + 1))"); done
+  rm -rf sweep && mkdir -p "${runs[@]}"
+  for i in "${!hosts[@]}"; do printf '%s\n' "${hosts[i]}" > "${runs[i]}/host.json"; done
 }
 
-# fault_fired
-#   " (fired N)" when the rule of host.json did not fire exactly once.
-fault_fired() {
-  jq '.faults[0].fired' host.json | sed 's/^1$//; s/..*/ (fired &)/'
+# run_each WORD...
+#   Runs WORD... once in each folder of runs, on its host file, standard
+#   error to its file "err".
+run_each() {
+  local run
+  for run in "${runs[@]}"; do
+    KV_EMULATED_HOST=$PWD/$run/host.json "$KV_CLI" "$@" > /dev/null 2> "$run/err"
+  done
+}
+
+# sweep_report FILE JQ [ARG...]
+#   Prints a line for each rule of rules.jsonl, from one jq pass over
+#   every run's host file and its file FILE (a name in the run's folder,
+#   e.g. err): the rule's label, ":", " (fired N)" when the run's rule did
+#   not fire exactly once, and what JQ makes of the run. JQ may call
+#   lines(NAME) (the lines of the run's file NAME, none for a file the run
+#   did not write) and host (the run's host file after the run). ARGs go
+#   to jq before the program.
+sweep_report() {
+  local file=$1 program=$2 run files=()
+  shift 2
+  for run in "${runs[@]}"; do
+    files+=(--slurpfile "$run/host.json" "$run/host.json")
+    if [ -e "$run/$file" ]; then files+=(--rawfile "$run/$file" "$run/$file"); fi
+  done
+  jq -nr --slurpfile rules rules.jsonl "$@" "${files[@]}" '
+    $rules | to_entries[] | "sweep/\(.key + 1)" as $run
+    | def lines($name): $ARGS.named["\($run)/\($name)"] // "" | split("\n");
+      def host: $ARGS.named["\($run)/host.json"][0];
+      "\(.value.label):\(host.faults[0].fired | if . == 1 then "" else " (fired \(.))" end) \('"$program"')"'
 }
 
 # rescan_sweep HOST C
@@ -42,22 +94,20 @@ fault_fired() {
 #   once for each request from the first import scan (0x07) on. Prints
 #   one line per request: its label, the rescan's result in the audit log,
 #   the units the audit log names and the units that came into the host
-#   file. Needs the audit log on (KV_CLI_LOG) and $log naming it.
+#   file. Needs the audit log on (KV_CLI_LOG) and $log naming it (relative
+#   to the host file's folder).
 rescan_sweep() {
-  local rule result named imported
-  rm -f requests.jsonl && jq '.request_log = "requests.jsonl"' "$1" > host.json
-  KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" /c$2 rescan > /dev/null && rm -f "$log"
+  record_requests "$1" requests.jsonl /c$2 rescan
   fault_rules 'map(.opcode == 7) | index(true)' true
-  while read -r rule; do
-    fault_host "$1" "$rule"
-    KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" /c$2 rescan > /dev/null 2>&1
-    result=$(sed -n '1s/.*): \([A-Za-z]*\).*/\1/p' "$log")
-    named=$(sed -n 's/.*Rescan found unit \([0-9]*\).*/u\1/p' "$log" | paste -sd, -)
-    imported=$(jq -r --slurpfile old "$1" --argjson c "$2" '[.machine.controllers[$c].units[].number]
-      - [$old[0].machine.controllers[$c].units[].number] | map("u\(.)") | join(",")' host.json)
-    echo "$(jq -r .label <<< "$rule"):$(fault_fired) $result, named [$named], imported [$imported]"
-    rm -f "$log"
-  done < rules.jsonl
+  fault_hosts "$1"
+  run_each /c$2 rescan
+  sweep_report "$log" '
+      (first(lines($log)[0] // "" | capture(".*\\): (?<word>[A-Za-z]*)").word) // "") as $result
+      | (lines($log) | map(capture("Rescan found unit (?<n>[0-9]*)") | "u\(.n)") | join(",")) as $named
+      | ([host.machine.controllers[$c].units[].number] - [$old[0].machine.controllers[$c].units[].number]
+         | map("u\(.)") | join(",")) as $imported
+      | "\($result), named [\($named)], imported [\($imported)]"' \
+    --arg log "$log" --argjson c "$2" --slurpfile old "$1"
 }
 
 # read_sweep HOST WORD...
@@ -67,17 +117,12 @@ rescan_sweep() {
 #   Prints one line per read: its label and the first line the command
 #   wrote to standard error, or "Done" when it succeeded all the same.
 read_sweep() {
-  local host=$1 rule first
+  local host=$1
   shift
-  rm -f requests.jsonl && jq '.request_log = "requests.jsonl"' "$host" > host.json
-  KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" "$1" help > /dev/null
-  first=$(jq -s '[.[] | select(.op == "request" and (.kind == "firmware" or .kind == "prane"))] | length' requests.jsonl)
-  rm requests.jsonl && jq '.request_log = "requests.jsonl"' "$host" > host.json
-  KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" "$@" > /dev/null
-  fault_rules "$first" '.opcode == 18'
-  while read -r rule; do
-    fault_host "$host" "$rule"
-    KV_EMULATED_HOST=$PWD/host.json "$KV_CLI" "$@" > /dev/null 2> err
-    echo "$(jq -r .label <<< "$rule"):$(fault_fired) $(sed -n '/./{p;q}' err | tr -d '\r' | grep . || echo Done)"
-  done < rules.jsonl
+  record_requests "$host" help.jsonl "$1" help
+  record_requests "$host" requests.jsonl "$@"
+  fault_rules "$(jq -s "$sweep_requests | length" help.jsonl)" '.opcode == 18'
+  fault_hosts "$host"
+  run_each "$@"
+  sweep_report err 'lines("err") | map(gsub("\r"; "")) | first(.[] | select(. != "")) // "Done"'
 }
