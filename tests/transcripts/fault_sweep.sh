@@ -5,8 +5,9 @@
 # A sweep records the command's requests once, writes the host file of
 # every run up front (sweep/N/host.json, the Nth run's folder, where its
 # audit log and standard error go too), runs the command on each, and
-# reads what every run left at the end: the command is the only process
-# a run starts.
+# reads what every run left at the end in one jq pass: the command is the
+# only process a run starts. A table of other runs takes the same steps
+# (write_runs, run_files).
 
 # record_requests HOST LOG WORD...
 #   Runs WORD... on a copy of the host file HOST (host.json) with its
@@ -43,18 +44,25 @@ fault_rules() {
     requests.jsonl > rules.jsonl
 }
 
-# fault_hosts HOST
-#   Writes sweep/N/host.json for the Nth rule of rules.jsonl: HOST with
-#   that rule (its label dropped) its one fault rule. Sets runs to the
-#   list of those folders, in the order of the rules.
-fault_hosts() {
+# write_runs FILE
+#   Writes sweep/N/host.json from the Nth line of FILE (a host file on
+#   each line) and sets runs to the list of those folders, in order.
+write_runs() {
   local hosts i
-  jq -c --slurpfile rules rules.jsonl '$rules[] as $r | .faults = [$r | del(.label)]' "$1" > hosts.jsonl
-  mapfile -t hosts < hosts.jsonl
+  mapfile -t hosts < "$1"
   runs=()
   for i in "${!hosts[@]}"; do runs+=("sweep/$((i + 1))"); done
   rm -rf sweep && mkdir -p "${runs[@]}"
   for i in "${!hosts[@]}"; do printf '%s\n' "${hosts[i]}" > "${runs[i]}/host.json"; done
+}
+
+# fault_hosts HOST
+#   Writes the host file of a run for each rule of rules.jsonl, in order
+#   (write_runs): HOST with that rule (its label dropped) its one fault
+#   rule.
+fault_hosts() {
+  jq -c --slurpfile rules rules.jsonl '$rules[] as $r | .faults = [$r | del(.label)]' "$1" > hosts.jsonl
+  write_runs hosts.jsonl
 }
 
 # run_each WORD...
@@ -67,6 +75,24 @@ run_each() {
   done
 }
 
+# run_files NAME...
+#   Sets files to the options that give jq the files NAME of every run
+#   that wrote them, as $ARGS.named["sweep/N/NAME"]: a JSON file (*.json,
+#   *.jsonl) as the list of its values, any other as its text.
+run_files() {
+  local run name
+  files=()
+  for run in "${runs[@]}"; do
+    for name in "$@"; do
+      if [ ! -e "$run/$name" ]; then continue; fi
+      case $name in
+        *.json | *.jsonl) files+=(--slurpfile "$run/$name" "$run/$name") ;;
+        *) files+=(--rawfile "$run/$name" "$run/$name") ;;
+      esac
+    done
+  done
+}
+
 # sweep_report FILE JQ [ARG...]
 #   Prints a line for each rule of rules.jsonl, from one jq pass over
 #   every run's host file and its file FILE (a name in the run's folder,
@@ -76,12 +102,9 @@ run_each() {
 #   did not write) and host (the run's host file after the run). ARGs go
 #   to jq before the program.
 sweep_report() {
-  local file=$1 program=$2 run files=()
+  local file=$1 program=$2 files
   shift 2
-  for run in "${runs[@]}"; do
-    files+=(--slurpfile "$run/host.json" "$run/host.json")
-    if [ -e "$run/$file" ]; then files+=(--rawfile "$run/$file" "$run/$file"); fi
-  done
+  run_files host.json "$file"
   jq -nr --slurpfile rules rules.jsonl "$@" "${files[@]}" '
     $rules | to_entries[] | "sweep/\(.key + 1)" as $run
     | def lines($name): $ARGS.named["\($run)/\($name)"] // "" | split("\n");
