@@ -26,26 +26,27 @@ drive's start went through; and a drive removal that fails after its
 spare was released. Each row shows the command's status, the first 8
 bytes of every create packet sent with its result, and the units after.
 
-  $ export KV_EMULATED_HOST="$PWD/host.json"
-  $ edit() { jq "$1" host.json > h.json && mv h.json host.json; }
-  $ units() { edit ".machine.controllers[0].units += $1"; }
-  $ older() { cp "$FIXTURES/prane/older_only.json" host.json; }
-  $ maint() { cp "$FIXTURES/unitmaint/host.json" host.json; }
-  $ create() { cp "$FIXTURES/unitcreate/host.json" host.json; }
-  $ create_cbods() { create; units '[{"number": 5, "type": "cbod", "members": [3]}, {"number": 7, "type": "cbod", "members": [4]}]'; }
-  $ older_free() { older; edit 'del(.machine.controllers[0].units[] | select(.type == "spare"))'; }
-  $ older_singles() { older_free; units '[{"number": 5, "type": "single", "members": [5]}, {"number": 7, "type": "single", "members": [6]}]'; }
-  $ maint_raid6() {
-  >   maint; units '[{"number": 9, "type": "spare", "members": [4]}]'
-  >   edit '.machine.controllers[0].units[0] = {"number": 0, "type": "raid6", "members": [0, 1, 2, null, null], "state": "degraded", "member": 3, "extension": {"state": "degraded", "member": 4}}'
-  > }
-  $ older_raid10() {
-  >   older
-  >   edit '.machine.controllers[0].units = [{"number": 0, "type": "raid10", "members": [0, 3, 1, 7]}, {"number": 9, "type": "spare", "members": [5]}, {"number": 3, "type": "spare", "members": [6]}]'
-  > }
-  $ maint_spare9() { maint; units '[{"number": 9, "type": "spare", "members": [4]}]'; }
-  $ older_spare9() { older; edit '(.machine.controllers[0].units[] | select(.number == 3) | .number) = 9'; }
-  $ fails() { echo "{\"match\": {\"layer\": \"firmware\", \"kind\": \"$1\", \"opcode\": \"$2\"}, \"action\": {\"code\": \"$3\"}, \"skip\": ${4:-0}}"; }
+  $ . "$TESTDIR/fault_sweep.sh"
+  $ setups='
+  >   def units($u): .machine.controllers[0].units += $u;
+  >   def older: $older[0];
+  >   def maint: $maint[0];
+  >   def create: $create[0];
+  >   def create_cbods: create | units([{"number": 5, "type": "cbod", "members": [3]}, {"number": 7, "type": "cbod", "members": [4]}]);
+  >   def older_free: older | del(.machine.controllers[0].units[] | select(.type == "spare"));
+  >   def older_singles: older_free | units([{"number": 5, "type": "single", "members": [5]}, {"number": 7, "type": "single", "members": [6]}]);
+  >   def maint_raid6:
+  >     maint | units([{"number": 9, "type": "spare", "members": [4]}])
+  >     | .machine.controllers[0].units[0] = {"number": 0, "type": "raid6", "members": [0, 1, 2, null, null], "state": "degraded", "member": 3, "extension": {"state": "degraded", "member": 4}};
+  >   def older_raid10:
+  >     older
+  >     | .machine.controllers[0].units = [{"number": 0, "type": "raid10", "members": [0, 3, 1, 7]}, {"number": 9, "type": "spare", "members": [5]}, {"number": 3, "type": "spare", "members": [6]}];
+  >   def maint_spare9: maint | units([{"number": 9, "type": "spare", "members": [4]}]);
+  >   def older_spare9: older | (.machine.controllers[0].units[] | select(.number == 3) | .number) = 9;
+  >   def setup($name): {older: older, maint: maint, create: create, create_cbods: create_cbods, older_free: older_free,
+  >     older_singles: older_singles, maint_raid6: maint_raid6, older_raid10: older_raid10, maint_spare9: maint_spare9,
+  >     older_spare9: older_spare9}[$name];
+  >   def fails($kind; $opcode; $code; $skip): {match: {layer: "firmware", kind: $kind, opcode: $opcode}, action: {code: $code}, skip: ($skip // "0" | tonumber)};'
   $ rows=(
   >   'create||/c0 add type=raid1 disk=3:4'
   >   'create||/c0 add type=spare disk=5'
@@ -66,16 +67,27 @@ bytes of every create packet sent with its result, and the units after.
   >   'older_raid10|prane 0x17 0x00DB 1|/c0/u0 start rebuild disk=5:6'
   >   'older_spare9|prane 0x0A 0x00DB|/c0/p6 remove quiet'
   > )
-  $ for row in "${rows[@]}"; do
-  >   IFS='|' read -r setup fault command <<< "$row"
-  >   echo "[$setup: $command]"
-  >   $setup
-  >   edit ".request_log = \"requests.jsonl\" | .request_log_data = 8 | .faults = [$([ -n "$fault" ] && fails $fault)]"
-  >   rm -f requests.jsonl
-  >   "$KV_CLI" $command > /dev/null 2>&1; echo "status $?"
-  >   jq -r 'select(.op == "request" and .opcode == 20) | "create \(.packet | [scan("..")] | join(" ")) \(.result)"' requests.jsonl
-  >   jq -r '.machine.controllers[0].units | map("u\(.number) \(.type)\(.members // [] | map("/\(.)") | join(""))") | join(", ")' host.json
+  $ jq -nc --slurpfile older "$FIXTURES/prane/older_only.json" --slurpfile maint "$FIXTURES/unitmaint/host.json" \
+  >   --slurpfile create "$FIXTURES/unitcreate/host.json" "$setups"'
+  >   $ARGS.positional[] | split("|") as [$setup, $fault]
+  >   | setup($setup) | .request_log = "requests.jsonl" | .request_log_data = 8
+  >   | .faults = [$fault | select(. != "") | split(" ") as [$kind, $opcode, $code, $skip] | fails($kind; $opcode; $code; $skip)]' \
+  >   --args "${rows[@]}" > hosts.jsonl
+  $ write_runs hosts.jsonl
+  $ statuses=()
+  $ for i in "${!rows[@]}"; do
+  >   IFS='|' read -r setup fault command <<< "${rows[i]}"
+  >   KV_EMULATED_HOST=$PWD/${runs[i]}/host.json "$KV_CLI" $command > /dev/null 2>&1
+  >   statuses+=($?)
   > done
+  $ run_files requests.jsonl host.json
+  $ jq -nr "${files[@]}" --arg statuses "${statuses[*]}" '
+  >   range($ARGS.positional | length) as $i | "sweep/\($i + 1)" as $run | ($ARGS.positional[$i] | split("|")) as [$setup, $fault, $command]
+  >   | "[\($setup): \($command)]", "status \($statuses | split(" ")[$i])",
+  >     (($ARGS.named["\($run)/requests.jsonl"] // [])[] | select(.op == "request" and .opcode == 20)
+  >      | "create \(.packet | [scan("..")] | join(" ")) \(.result)"),
+  >     ($ARGS.named["\($run)/host.json"][0].machine.controllers[0].units
+  >      | map("u\(.number) \(.type)\(.members // [] | map("/\(.)") | join(""))") | join(", "))' --args "${rows[@]}"
   [create: /c0 add type=raid1 disk=3:4]
   status 0
   create 74 03 00 00 00 00 3c 00 ok

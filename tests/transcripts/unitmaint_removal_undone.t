@@ -16,13 +16,14 @@ Windows has, by target (the unit's number), present or not.
   $ try() {
   >   jq --argjson rule "$2" '.request_log = "requests.jsonl" | .faults = [$rule]' "$1" > host.json
   >   shift 2
-  >   rm -f requests.jsonl
+  >   : > requests.jsonl
   >   "$KV_CLI" "$@" 2>&1; echo "status $?"
-  >   jq -r 'select(.op == "remove" or (.op == "request" and .device == "controller"))
-  >     | if .op == "remove" then "remove \(.result)"
-  >       else "\(.kind) opcode \(.opcode // "-") \(.result)" end' requests.jsonl |
-  >     sed -n '/^remove/,$p'
-  >   jq -c '{fired: .faults[0].fired, disks: [.machine.disks[] | [.target, .present != false]]}' host.json
+  >   jq -nr --slurpfile requests requests.jsonl --slurpfile host host.json '
+  >     ($requests | map(select(.op == "remove" or (.op == "request" and .device == "controller")))
+  >      | .[(map(.op) | index("remove")) // length:][]
+  >      | if .op == "remove" then "remove \(.result)"
+  >        else "\(.kind) opcode \(.opcode // "-") \(.result)" end),
+  >     ($host[0] | {fired: .faults[0].fired, disks: [.machine.disks[] | [.target, .present != false]]} | tojson)'
   > }
 
 The newer family: the unit-maintenance host (u0 a RAID-5 whose disk
