@@ -85,16 +85,19 @@ timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1
 prefixed=$(date +%s)
 
 status=0
-# A wine program that hangs fails its test instead of stalling the run. A
-# wine client can lose its server connection on a loaded machine ("wine
-# client error: recvmsg"), and about one wine process in a few thousand
-# finds the address of Windows' shared user data taken and ends before the
+# A wine program that hangs fails its test instead of stalling the run,
+# after 20 minutes: on a machine kept busy (a build on every core beside
+# this run and the Linux one) a transcript that takes a minute alone took
+# over five, so the limit lies far above any test's time however busy
+# the machine: only a hang reaches it. A wine client can lose its server
+# connection on a loaded machine ("wine client error: recvmsg"), and about
+# one wine process in a few thousand finds the address of Windows' shared user data taken and ends before the
 # program starts ("wine: failed to map the shared user data: c0000018",
 # status 1); such a test is run once more. The Linux run,
 # where our own code alone decides, has no second try. Wine programs spend
 # much of their time waiting on the wine server: two tests per core keep
 # the cores busy (a third faster than one per core on two cores).
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(( 2 * $(nproc) ))" \
+ctest --test-dir "$build" --output-on-failure --timeout 1200 -j "$(( 2 * $(nproc) ))" \
   --repeat until-pass:2 "$@" 2>&1 | tee "$build/ctest.log" || status=$?
 finished=$(date +%s)
 echo "Slowest Windows tests (s):"

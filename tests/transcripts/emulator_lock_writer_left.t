@@ -17,7 +17,7 @@ version, and the temporary file is gone.
   > }
   $ stamp() { stat -c '%i %s %y' "$1"; }  # number, size, write time
   $ mkfifo commands
-  $ timeout 300 "$KV_CLI" < commands > prompt.txt 2>&1 & prompt=$!
+  $ timeout 1100 "$KV_CLI" < commands > prompt.txt 2>&1 & prompt=$!
   $ exec 3> commands
   $ echo "/c0/u1 set name=first" >&3; answered "first] ... Done"
   $ ln host.json held.json && cp -p host.json before.json && was=$(stamp host.json) && cp host.json.lock lock-before

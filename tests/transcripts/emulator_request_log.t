@@ -87,7 +87,7 @@ has a second name. Each audit line that cannot be written is reported.
   $ mkdir kept outside && cp "$FIXTURES/integration/newer_pair.json" kept/host.json
   $ echo "outside's own" > outside/requests && echo "outside's own" > outside/audit
   $ mkfifo commands && audit=kept/ProgramData/Orvo/kv_mgmt.log
-  $ KV_EMULATED_HOST="$PWD/kept/host.json" KV_CLI_LOG=on timeout 120 "$KV_CLI" < commands > prompt.txt 2>&1 & prompt=$!
+  $ KV_EMULATED_HOST="$PWD/kept/host.json" KV_CLI_LOG=on timeout 1100 "$KV_CLI" < commands > prompt.txt 2>&1 & prompt=$!
   $ exec 3> commands
   $ change() {  # the prompt's change $1, answered
   >   echo "/c0 set autorebuild=$2" >&3

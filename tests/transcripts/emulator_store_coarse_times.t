@@ -35,7 +35,7 @@ after another run wrote it.
   $ for known in written read_; do
   >   "$KV_CLI" /c0/u1 set name=start > /dev/null
   >   rm -f commands prompt.txt && mkfifo commands
-  >   timeout 300 "$KV_CLI" < commands > prompt.txt 2>&1 & prompt=$!
+  >   timeout 1100 "$KV_CLI" < commands > prompt.txt 2>&1 & prompt=$!
   >   exec 3> commands
   >   echo "/c0/u0 show name" >&3; answered "u0 name"
   >   $known

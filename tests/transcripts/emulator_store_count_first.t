@@ -23,14 +23,14 @@ prints the later name.
   $ "$KV_CLI" /c0/u1 set name=start > /dev/null
 
 The prompt runs under strace, which stops it after each read of the host
-file (a prompt this test leaves stopped is killed after ten minutes).
+file (a prompt this test leaves stopped is killed after 1,100 seconds).
 `going` lets it go on from each stop until COMMAND succeeds; at the first
 stop after `midway` was set, it runs that first.
 
   $ mkfifo commands
   $ strace -I1 -f -o prompt.trace -P "$PWD/host.json" -e trace=read -e signal=SIGSTOP \
   >   -e inject=read:signal=SIGSTOP \
-  >   sh -c 'timeout -k 10 600 "$KV_CLI" < commands > prompt.txt 2>&1; echo $? > prompt.status' &
+  >   sh -c 'timeout -k 10 1100 "$KV_CLI" < commands > prompt.txt 2>&1; echo $? > prompt.status' &
   $ tracer=$!
   $ exec 3> commands
   $ midway="" handled=0

@@ -8,7 +8,7 @@ is seen by the prompt's next show and kept by its next change.
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
   $ "$KV_CLI" help > /dev/null
   $ mkfifo commands
-  $ timeout 120 "$KV_CLI" < commands > prompt.txt 2>&1 & prompt=$!
+  $ timeout 1100 "$KV_CLI" < commands > prompt.txt 2>&1 & prompt=$!
   $ exec 3> commands
   $ answered() {  # waits for the prompt's answer to the command it was just given
   >   for i in $(seq 1200); do grep -q "$1" prompt.txt && return; sleep 0.1; done
