@@ -6,12 +6,9 @@ build: wine's server opens, writes and renames the files, out of strace's
 sight.
 
   $ case "$KV_CLI" in *-wine) echo "skipped under wine: its server opens and writes"; exit 80;; esac
-  $ command -v strace > /dev/null || { echo "skipped: no strace"; exit 80; }
+  $ . "$TESTDIR/strace_hold.sh" write:delay_exit=1
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
-  $ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # no leak check under ptrace
   $ "$KV_CLI" help > /dev/null
-  $ strace -o probe.txt -e trace=none -e inject=write:delay_exit=1 true 2> /dev/null ||
-  >   { echo "skipped: strace injects nothing here"; exit 80; }
   $ seen() {  # the run's trace shows $1
   >   for i in $(seq 1200); do grep -q -- "$1" run.trace 2> /dev/null && return; sleep 0.05; done
   >   echo "not seen: $1"

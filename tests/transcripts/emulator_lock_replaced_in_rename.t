@@ -11,12 +11,9 @@ server renames the file and takes the locks, out of strace's and
 /proc/locks' sight.
 
   $ case "$KV_CLI" in *-wine) echo "skipped under wine: its server renames and locks"; exit 80;; esac
-  $ command -v strace > /dev/null || { echo "skipped: no strace"; exit 80; }
+  $ . "$TESTDIR/strace_hold.sh" rename:delay_enter=1
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
-  $ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # no leak check under ptrace
   $ "$KV_CLI" help > /dev/null
-  $ strace -o probe.txt -e trace=none -e inject=rename:delay_enter=1 true 2> /dev/null ||
-  >   { echo "skipped: strace injects nothing here"; exit 80; }
 
   $ in_rename() {  # the first run sits in its rename of the temporary file
   >   for i in $(seq 1200); do

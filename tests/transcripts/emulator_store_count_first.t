@@ -13,12 +13,9 @@ count. (The Linux build holds its version open, and the write into it
 moves its status-change time.) The prompt's next show, at the latest,
 prints the later name.
 
-  $ command -v strace > /dev/null || { echo "skipped: no strace"; exit 80; }
+  $ . "$TESTDIR/strace_hold.sh" write:delay_exit=1
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
-  $ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # no leak check under ptrace
   $ "$KV_CLI" help > /dev/null
-  $ strace -o probe.txt -e trace=none -e inject=write:delay_exit=1 true 2> /dev/null ||
-  >   { echo "skipped: strace injects nothing here"; exit 80; }
   $ stamp() { stat -c '%i %s %y' "$1"; }  # number, size, write time
   $ "$KV_CLI" /c0/u1 set name=start > /dev/null
 
