@@ -7,9 +7,27 @@ in the new-style words and the old-style "sched" command.
   $ . "$FIXTURES/ctlattr/faults.sh"
   $ host family8 "$(cat "$FIXTURES/ctlset/schedule.jq")"
 
+Commands whose outputs are only compared run as lines of one prompt run;
+each output shows under "[LINE]", whole or through the filter after " | ".
+
+  $ . "$TESTDIR/batch.sh"
+  $ shown() {
+  >   local line i=0
+  >   kv_batch "${@%% | *}" || return
+  >   for line in "$@"; do
+  >     i=$((i + 1))
+  >     echo "[$line]"
+  >     case $line in
+  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
+  >       *) cat "batch/$i" ;;
+  >     esac
+  >   done
+  > }
+
 The timetables as they stand; a start of 10065 shows as free.
 
-  $ "$KV_CLI" /c0 show rebuild
+  $ shown "/c0 show rebuild" "/c0 show selftest"
+  [/c0 show rebuild]
   
   Rebuild Schedule for Controller /c0
   ========================================================
@@ -23,7 +41,7 @@ The timetables as they stand; a start of 10065 shows as free.
   6\t-  \t-   \t\t-          \tdisabled (esc)
   7\t-  \t-   \t\t-          \tdisabled (esc)
   
-  $ "$KV_CLI" /c0 show selftest
+  [/c0 show selftest]
   
   Selftest Schedule for Controller /c0
   ========================================================
@@ -41,29 +59,32 @@ The timetables as they stand; a start of 10065 shows as free.
 Adding rebuild sun:2:4 skips the slot at 10065 and takes the first slot
 above it; the timetable shows it and the audit log names the slot index.
 
-  $ "$KV_CLI" /c0 add rebuild=sun:2:4
+  $ shown "/c0 add rebuild=sun:2:4" "/c0 show rebuild | sed -n 6,9p"
+  [/c0 add rebuild=sun:2:4]
   Adding scheduled rebuild to slot 3 for [Sun, 2:00AM, 4hr(s)] ... Done.
   
-  $ slot 2
-  {"rebuild":{"duration":240,"start":120},"selftest_start":65535,"verify":{"duration":1440,"start":10020}}
-  $ "$KV_CLI" /c0 show rebuild | sed -n 6,9p
+  [/c0 show rebuild | sed -n 6,9p]
   1\tSun\t2:00am\t\t 4 hr(s)\tdisabled (esc)
   2\t-  \t-   \t\t-          \tdisabled (esc)
   3\tSun\t2:00am\t\t 4 hr(s)\tdisabled (esc)
   4\t-  \t-   \t\t-          \tdisabled (esc)
+  $ slot 2
+  {"rebuild":{"duration":240,"start":120},"selftest_start":65535,"verify":{"duration":1440,"start":10020}}
   $ log
   CLI [Set Rebuild Task(controller=0, slot=2, start=Sun.02:00, duration=240): Success]
 
 Hours in the progress line: 0 is 12 AM, 12 is 12 PM, 13 is 1 PM; the
 timetable rows show them in lower case.
 
-  $ "$KV_CLI" /c0 add rebuild=mon:0:1 rebuild=tue:12:24 rebuild=sat:13:2 rebuild=wed:1:1
+  $ shown "/c0 add rebuild=mon:0:1 rebuild=tue:12:24 rebuild=sat:13:2 rebuild=wed:1:1" \
+  >   "/c0 show rebuild | tail -n 5"
+  [/c0 add rebuild=mon:0:1 rebuild=tue:12:24 rebuild=sat:13:2 rebuild=wed:1:1]
   Adding scheduled rebuild to slot 4 for [Mon, 12:00AM, 1hr(s)] ... Done.
   Adding scheduled rebuild to slot 5 for [Tue, 12:00PM, 24hr(s)] ... Done.
   Adding scheduled rebuild to slot 6 for [Sat, 1:00PM, 2hr(s)] ... Done.
   Adding scheduled rebuild to slot 7 for [Wed, 1:00AM, 1hr(s)] ... Done.
   
-  $ "$KV_CLI" /c0 show rebuild | tail -n 5
+  [/c0 show rebuild | tail -n 5]
   4\tMon\t12:00am\t\t 1 hr(s)\tdisabled (esc)
   5\tTue\t12:00pm\t\t24 hr(s)\tdisabled (esc)
   6\tSat\t1:00pm\t\t 2 hr(s)\tdisabled (esc)
@@ -105,7 +126,6 @@ Selftest slots take a day and an hour only.
 Slot text errors: empty 48, an hour or duration out of range or not a
 number 49, text left over 17, an unknown day 61 (tested after the times).
 
-  $ . "$TESTDIR/batch.sh"
   $ kv_words "/c0 add" rebuild= rebuild=sun rebuild=sun:24:1 rebuild=sun:x:1 rebuild=sun:1:0 rebuild=sun:1:25 rebuild=sun:1 rebuild=sun:1:1:1 rebuild=fun:1:1 rebuild=fun:1:25 verify=sunday:1:1 selftest=sun:-1
   [rebuild=]
   Error: (CLI:048) Invalid background task slot number.
@@ -135,13 +155,14 @@ number 49, text left over 17, an unknown day 61 (tested after the times).
 Deleting a rebuild and a selftest slot writes the start 65535, in the
 first slot as in the last (7).
 
-  $ "$KV_CLI" /c0 del rebuild=1
+  $ shown "/c0 del rebuild=1" "/c0 del selftest=1" "/c0 del rebuild=7"
+  [/c0 del rebuild=1]
   Removing scheduled rebuild slot [1] ... Done.
   
-  $ "$KV_CLI" /c0 del selftest=1
+  [/c0 del selftest=1]
   Removing scheduled selftest slot [1] ... Done.
   
-  $ "$KV_CLI" /c0 del rebuild=7
+  [/c0 del rebuild=7]
   Removing scheduled rebuild slot [7] ... Done.
   
   $ slot 0; slot 6
@@ -212,34 +233,37 @@ minute past midnight (8641); with pref=day:hour that day and hour. The
 verify timetable then shows only the preferred start; adding and deleting
 a verify slot warn that they concern advanced verify.
 
-  $ "$KV_CLI" /c0 set verify=basic
+  $ shown "/c0 set verify=basic" "/c0 show verify"
+  [/c0 set verify=basic]
   Setting /c0 basic verify preferred time to [Sat, 12:00AM] ... Done.
+  
+  [/c0 show verify]
+  /c0 basic verify weekly preferred start: Saturday, 12:00AM
   
   $ ctl tasks
   {"rebuild_mode":1,"rebuild_rate":5,"verify_mode":1,"verify_rate":2,"verify_schedule_mode":2,"verify_start":8641}
-  $ "$KV_CLI" /c0 show verify
-  /c0 basic verify weekly preferred start: Saturday, 12:00AM
-  
-  $ "$KV_CLI" /c0 set verify=basic pref=wed:13
+  $ shown "/c0 set verify=basic pref=wed:13" "/c0 show verify" "/c0 set verify=basic pref=sun:0" \
+  >   "/c0 show verify" "/c0 add verify=mon:3:2" "/c0 del verify=1"
+  [/c0 set verify=basic pref=wed:13]
   Setting /c0 basic verify preferred time to [Wed, 1:00PM] ... Done.
   
-  $ "$KV_CLI" /c0 show verify
+  [/c0 show verify]
   /c0 basic verify weekly preferred start: Wednesday, 1:00PM
   
-  $ "$KV_CLI" /c0 set verify=basic pref=sun:0
+  [/c0 set verify=basic pref=sun:0]
   Setting /c0 basic verify preferred time to [Sun, 12:00AM] ... Done.
   
-  $ "$KV_CLI" /c0 show verify
+  [/c0 show verify]
   /c0 basic verify weekly preferred start: Sunday, 12:00AM
   
-  $ "$KV_CLI" /c0 add verify=mon:3:2
+  [/c0 add verify=mon:3:2]
   WARNING: A background verify task will be added to the schedule,
   however, this operation is associated with Advanced Verify only,
   and not Basic Verify.
   
   Adding scheduled verify to slot 3 for [Mon, 3:00AM, 2hr(s)] ... Done.
   
-  $ "$KV_CLI" /c0 del verify=1
+  [/c0 del verify=1]
   WARNING: A background verify task may be deleted from the schedule,
   however, this operation is associated with Advanced Verify only,
   and not Basic Verify.
@@ -283,21 +307,23 @@ word 17. Nothing is written.
 Advanced verify and the schedule switches; a word after them is refused
 (63 for rebuild, 64 for verify).
 
-  $ "$KV_CLI" /c0 set verify=advanced
+  $ shown "/c0 set verify=advanced" "/c0 set verify=disable" "/c0 set verify=enable" \
+  >   "/c0 set rebuild=enable" "/c0 show rebuild | sed -n 6p" "/c0 set rebuild=disable"
+  [/c0 set verify=advanced]
   Enabling scheduled verifies on controller /c0 ...  Done.
   
-  $ "$KV_CLI" /c0 set verify=disable
+  [/c0 set verify=disable]
   Disabling scheduled verifies on controller /c0 ...  Done.
   
-  $ "$KV_CLI" /c0 set verify=enable
+  [/c0 set verify=enable]
   Enabling scheduled verifies on controller /c0 ...  Done.
   
-  $ "$KV_CLI" /c0 set rebuild=enable
+  [/c0 set rebuild=enable]
   Enabling scheduled rebuilds on controller /c0 ... Done.
   
-  $ "$KV_CLI" /c0 show rebuild | sed -n 6p
+  [/c0 show rebuild | sed -n 6p]
   1\t-  \t-   \t\t-          \tenabled (esc)
-  $ "$KV_CLI" /c0 set rebuild=disable
+  [/c0 set rebuild=disable]
   Disabling scheduled rebuilds on controller /c0 ... Done.
   
   $ ctl tasks
@@ -341,11 +367,12 @@ word after the task word is ignored, two are 17; other words 65.
   
   $ ctl tasks.selftest_flags
   0
-  $ "$KV_CLI" /c0 set selftest=enable task=smart
+  $ shown "/c0 set selftest=enable task=smart" "/c0 show selftest | sed -n 6p"
+  [/c0 set selftest=enable task=smart]
   Sending commands to enable SMART selftest ... Done. 
   
   
-  $ "$KV_CLI" /c0 show selftest | sed -n 6p
+  [/c0 show selftest | sed -n 6p]
   1\t-  \t-   \t\tdisabled   \tenabled (esc)
   $ log
   CLI [Set Selftest Flags(controller=0, flags=3(DMA|SMART)): Success]
@@ -371,21 +398,23 @@ without the last-task rule.
   Error: (CLI:148) Basic/Advanced Verify not supported.
   Error: (CLI:148) Basic/Advanced Verify not supported.
   Error: (CLI:064) Invalid set verify command.
-  $ "$KV_CLI" /c0 set verify=enable
+  $ shown "/c0 set verify=enable" "/c0 show verify | sed -n 4,7p" "/c0 del verify=1" \
+  >   "/c0 del verify=3" "/c0 del verify=3"
+  [/c0 set verify=enable]
   Enabling scheduled verifies on controller /c0 ...  Done.
   
-  $ "$KV_CLI" /c0 show verify | sed -n 4,7p
+  [/c0 show verify | sed -n 4,7p]
   Slot\tDay\tHour\t\tDuration\tStatus (esc)
   --------------------------------------------------------
   1\tSun\t1:00pm\t\t 1 hr(s)\tenabled (esc)
   2\t-  \t-   \t\t-          \tenabled (esc)
-  $ "$KV_CLI" /c0 del verify=1
+  [/c0 del verify=1]
   Removing scheduled verify slot 1 ... Done.
   
-  $ "$KV_CLI" /c0 del verify=3
+  [/c0 del verify=3]
   Removing scheduled verify slot 3 ... Done.
   
-  $ "$KV_CLI" /c0 del verify=3
+  [/c0 del verify=3]
   Removing scheduled verify slot 3 ... Done.
   
   $ log
@@ -398,7 +427,12 @@ The old-style sched command: the timetable without further words; add
 with d, h and t words; remove, of the first slot as of the last (7);
 enable and disable; selftest kinds s0 (UDMA) and s1 (SMART).
 
-  $ "$KV_CLI" sched rebuild c0 | head -7
+  $ shown "sched rebuild c0 | head -7" "sched rebuild c0 add d1 h22 t3" \
+  >   "sched verify c0 add d0 h0 t24" "sched selftest c0 add d6 h12" "sched rebuild c0 remove 1" \
+  >   "sched rebuild c0 remove 7" "sched verify c0 remove 2" "sched selftest c0 remove 3" \
+  >   "sched rebuild c0 enable" "sched verify c0 disable" "sched selftest c0 enable s1" \
+  >   "sched selftest c0 disable" "sched selftest c0 enable"
+  [sched rebuild c0 | head -7]
   
   Rebuild Schedule for Controller /c0
   ========================================================
@@ -406,42 +440,42 @@ enable and disable; selftest kinds s0 (UDMA) and s1 (SMART).
   --------------------------------------------------------
   1\tSun\t2:00am\t\t 4 hr(s)\tdisabled (esc)
   2\t-  \t-   \t\t-          \tdisabled (esc)
-  $ "$KV_CLI" sched rebuild c0 add d1 h22 t3
+  [sched rebuild c0 add d1 h22 t3]
   Adding scheduled rebuild to slot 3 for [Mon, 10:00PM, 3hr(s)] ... Done.
   
-  $ "$KV_CLI" sched verify c0 add d0 h0 t24
+  [sched verify c0 add d0 h0 t24]
   Adding scheduled verify to slot 1 for [Sun, 12:00AM, 24hr(s)] ... Done.
   
-  $ "$KV_CLI" sched selftest c0 add d6 h12
+  [sched selftest c0 add d6 h12]
   [Sat, 12:00PM] ... Done.
   
-  $ "$KV_CLI" sched rebuild c0 remove 1
+  [sched rebuild c0 remove 1]
   Removing scheduled rebuild slot [1] ... Done.
   
-  $ "$KV_CLI" sched rebuild c0 remove 7
+  [sched rebuild c0 remove 7]
   Removing scheduled rebuild slot [7] ... Done.
   
-  $ "$KV_CLI" sched verify c0 remove 2
+  [sched verify c0 remove 2]
   Removing scheduled verify slot 2 ... Done.
   
-  $ "$KV_CLI" sched selftest c0 remove 3
+  [sched selftest c0 remove 3]
   Removing scheduled selftest slot [3] ... Done.
   
-  $ "$KV_CLI" sched rebuild c0 enable
+  [sched rebuild c0 enable]
   Enabling scheduled rebuilds on controller /c0 ... Done.
   
-  $ "$KV_CLI" sched verify c0 disable
+  [sched verify c0 disable]
   Disabling scheduled verifies on controller /c0 ...  Done.
   
-  $ "$KV_CLI" sched selftest c0 enable s1
+  [sched selftest c0 enable s1]
   Sending commands to enable selftest task 1...Done. 
   
   
-  $ "$KV_CLI" sched selftest c0 disable
+  [sched selftest c0 disable]
   Sending commands to disable all selftest tasks ... Done.  
   
   
-  $ "$KV_CLI" sched selftest c0 enable
+  [sched selftest c0 enable]
   Sending commands to enable all selftest tasks ... Done. 
   
   
