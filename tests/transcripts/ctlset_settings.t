@@ -6,6 +6,23 @@ the set dispatcher's word tests.
   $ . "$FIXTURES/ctlattr/faults.sh"
   $ host family6
 
+Commands whose outputs are only compared run as lines of one prompt run;
+each output shows under "[LINE]", whole or through the filter after " | ".
+
+  $ . "$TESTDIR/batch.sh"
+  $ shown() {
+  >   local line i=0
+  >   kv_batch "${@%% | *}" || return
+  >   for line in "$@"; do
+  >     i=$((i + 1))
+  >     echo "[$line]"
+  >     case $line in
+  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
+  >       *) cat "batch/$i" ;;
+  >     esac
+  >   done
+  > }
+
 The set dispatcher: nothing after "set" is 32, a word no test matches 31,
 help prints the "set" topic.
 
@@ -27,10 +44,11 @@ help prints the "set" topic.
 JBOD export: only the exact words, so a value in capitals (as a command
 file keeps it) is refused; the change shows in the following "show".
 
-  $ "$KV_CLI" /c0 set exportjbod=on
+  $ shown "/c0 set exportjbod=on" "/c0 show exportjbod"
+  [/c0 set exportjbod=on]
   Enabling JBOD Export Policy on /c0... Done.
   
-  $ "$KV_CLI" /c0 show exportjbod
+  [/c0 show exportjbod]
   /c0 JBOD Export Policy = on
   
   $ ctl settings.export_jbod
@@ -40,7 +58,6 @@ file keeps it) is refused; the change shows in the following "show".
   
   $ ctl settings.export_jbod
   0
-  $ . "$TESTDIR/batch.sh"
   $ kv_first_lines "/c0 set" exportjbod exportjbod=yes xexportjbod=on
   Error: (CLI:033) Invalid controller command value.
   Error: (CLI:033) Invalid controller command value.
@@ -88,10 +105,11 @@ eight-port controller 128 passes the command's bound and fails there.
   
   
   [1]
-  $ "$KV_CLI" /c0 set spinup=4x
+  $ shown "/c0 set spinup=4x" "/c0 show spinup"
+  [/c0 set spinup=4x]
   Setting Disk Spinup Policy on /c0 to [4] ... Done.
   
-  $ "$KV_CLI" /c0 show spinup
+  [/c0 show spinup]
   /c0 Disk Spinup Policy = 4
   
   $ ctl settings.spinups
@@ -121,13 +139,14 @@ On a controller with 128 ports the library takes 128 as well.
 
 Stagger time: 0 to 60 below family 8; 0 is allowed.
 
-  $ "$KV_CLI" /c0 set stagger=0
+  $ shown "/c0 set stagger=0" "/c0 set stagger=60" "/c0 show stagger"
+  [/c0 set stagger=0]
   Setting Spinup Stagger Time Policy on /c0 to [0] ... Done.
   
-  $ "$KV_CLI" /c0 set stagger=60
+  [/c0 set stagger=60]
   Setting Spinup Stagger Time Policy on /c0 to [60] ... Done.
   
-  $ "$KV_CLI" /c0 show stagger
+  [/c0 show stagger]
   /c0 Spinup Stagger Time Policy (sec) = 60
   
   $ kv_first_lines "/c0 set" stagger=61 stagger=-1
@@ -164,10 +183,11 @@ spin-ups by the four ports).
   $ kv_first_lines "/c0 set" spinup=17 stagger=7
   Error: (CLI:033) Invalid controller command value.
   Error: (CLI:033) Invalid controller command value.
-  $ "$KV_CLI" /c0 set stagger=6
+  $ shown "/c0 set stagger=6" "/c0 show spinup stagger"
+  [/c0 set stagger=6]
   Setting Spinup Stagger Time Policy on /c0 to [6] ... Done.
   
-  $ "$KV_CLI" /c0 show spinup stagger
+  [/c0 show spinup stagger]
   /c0 Disk Spinup Policy = 2
   /c0 Spinup Stagger Time Policy (sec) = 6
   
@@ -206,31 +226,33 @@ Task rates, through "rebuild=", "verify=", "rebuildrate=" and
 the rate attributes show it.
 
   $ host family6
-  $ "$KV_CLI" /c0 set rebuild=4
+  $ shown "/c0 set rebuild=4" "/c0 set verify=1" "/c0 set rebuildrate=5" "/c0 set verifyrate=3" \
+  >   "/c0 show rebuildrate verifyrate" "set rebuild c0 2" "set verify c0 2" "show | sed -n 4p"
+  [/c0 set rebuild=4]
   Setting Rebuild task rate on /c0 to [4] (Faster Rebuild) ... Done.
   
-  $ "$KV_CLI" /c0 set verify=1
+  [/c0 set verify=1]
   Setting Verify task rate on /c0 to [1] (Fastest I/O) ... Done.
   
-  $ "$KV_CLI" /c0 set rebuildrate=5
+  [/c0 set rebuildrate=5]
   Setting Rebuild task rate on /c0 to [5] (Fastest Rebuild) ... Done.
   
-  $ "$KV_CLI" /c0 set verifyrate=3
+  [/c0 set verifyrate=3]
   Setting Verify task rate on /c0 to [3] (Balanced Verify and I/O) ... Done.
   
-  $ "$KV_CLI" /c0 show rebuildrate verifyrate
+  [/c0 show rebuildrate verifyrate]
   /c0 Rebuild background task rate = 5 (fastest Rebuild; slowest I/O)
   /c0 Verify background task rate = 3 (balanced Verify and I/O)
   
-  $ "$KV_CLI" set rebuild c0 2
+  [set rebuild c0 2]
   Setting Rebuild task rate on /c0 to [2] (Faster I/O) ... Done.
   
   
-  $ "$KV_CLI" set verify c0 2
+  [set verify c0 2]
   Setting Verify task rate on /c0 to [2] (Faster I/O) ... Done.
   
   
-  $ "$KV_CLI" show | sed -n 4p
+  [show | sed -n 4p]
   c0    KV-S620RE-8H 8         7        3       1       2       2      -        
   $ log
   CLI [Set Rebuild Rate(controller=0, rate=4): Success]
@@ -242,7 +264,8 @@ the rate attributes show it.
 
 Every rate text of both tasks.
 
-  $ for r in 1 2 3 4 5; do "$KV_CLI" /c0 set rebuild=$r; "$KV_CLI" /c0 set verify=$r; done | grep -v '^$'
+  $ lines=(); for r in 1 2 3 4 5; do lines+=("/c0 set rebuild=$r" "/c0 set verify=$r"); done
+  $ kv_outputs "${lines[@]}" | grep -v '^$'
   Setting Rebuild task rate on /c0 to [1] (Fastest I/O) ... Done.
   Setting Verify task rate on /c0 to [1] (Fastest I/O) ... Done.
   Setting Rebuild task rate on /c0 to [2] (Faster I/O) ... Done.
@@ -288,26 +311,27 @@ The old-style "set rebuild" and "set verify" read the rate as a signed
 number: a minus sign gives a negative rate, which is 150 like any other
 rate outside [1..5], and so is a number past the 32-bit range.
 
-  $ for r in -4294967295 -4294967294 -1 4294967297 x; do for t in rebuild verify; do echo "[$t $r]"; KV_CLI_STYLE=old "$KV_CLI" set $t c0 $r 2>&1 | grep -v '^$'; done; done
-  [rebuild -4294967295]
+  $ lines=(); for r in -4294967295 -4294967294 -1 4294967297 x; do lines+=("rebuild c0 $r" "verify c0 $r"); done
+  $ KV_CLI_STYLE=old kv_words set "${lines[@]}"
+  [rebuild c0 -4294967295]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
-  [verify -4294967295]
+  [verify c0 -4294967295]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
-  [rebuild -4294967294]
+  [rebuild c0 -4294967294]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
-  [verify -4294967294]
+  [verify c0 -4294967294]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
-  [rebuild -1]
+  [rebuild c0 -1]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
-  [verify -1]
+  [verify c0 -1]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
-  [rebuild 4294967297]
+  [rebuild c0 4294967297]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
-  [verify 4294967297]
+  [verify c0 4294967297]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
-  [rebuild x]
+  [rebuild c0 x]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
-  [verify x]
+  [verify c0 x]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
   $ log
 
@@ -316,7 +340,8 @@ before the progress line (the warning names the rebuild for both tasks);
 the mode byte follows the rate.
 
   $ host family7 '.machine.controllers[1].tasks.verify_mode = 1'
-  $ "$KV_CLI" /c1 set rebuild=1
+  $ shown "/c1 set rebuild=1" "/c1 set verify=1"
+  [/c1 set rebuild=1]
   
   WARNING: For the background task, settings of mode to 'low latency'
   and rate=1 (fastest IO; slowest rebuild) may cause the task to never
@@ -324,7 +349,7 @@ the mode byte follows the rate.
   
   Setting Rebuild task rate on /c1 to [1] (Fastest I/O) ... Done.
   
-  $ "$KV_CLI" /c1 set verify=1
+  [/c1 set verify=1]
   
   WARNING: For the background task, settings of mode to 'low latency'
   and rate=1 (fastest IO; slowest rebuild) may cause the task to never
