@@ -7,33 +7,52 @@ policies of the oldest generation (ignore FUA write, cache on degrade).
   $ . "$FIXTURES/ctlattr/faults.sh"
   $ host family8
 
+Commands whose outputs are only compared run as lines of one prompt run;
+each output shows under "[LINE]", whole or through the filter after " | ".
+
+  $ . "$TESTDIR/batch.sh"
+  $ shown() {
+  >   local line i=0
+  >   kv_batch "${@%% | *}" || return
+  >   for line in "$@"; do
+  >     i=$((i + 1))
+  >     echo "[$line]"
+  >     case $line in
+  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
+  >       *) cat "batch/$i" ;;
+  >     esac
+  >   done
+  > }
+
 Force drive cache on: "on" or "off", and nothing after it.
 
-  $ "$KV_CLI" /c0 set forcedrivecacheon=on
+  $ shown "/c0 set forcedrivecacheon=on" "/c0 show forcedrivecacheon" \
+  >   "/c0 set forcedrivecacheon=off"
+  [/c0 set forcedrivecacheon=on]
   Enabling controller /c0 force drive cache on policy ... Done.
   
-  $ "$KV_CLI" /c0 show forcedrivecacheon
+  [/c0 show forcedrivecacheon]
   /c0 Force Drive Cache On       = ON
   
-  $ "$KV_CLI" /c0 set forcedrivecacheon=off
+  [/c0 set forcedrivecacheon=off]
   Disabling controller /c0 force drive cache on policy ... Done.
   
   $ ctl settings.force_drive_cache
   0
-  $ . "$TESTDIR/batch.sh"
   $ kv_first_lines "/c0 set" forcedrivecacheon=yes "forcedrivecacheon=on x"
   Error: (CLI:062) Invalid set command.
   Error: (CLI:062) Invalid set command.
 
 AV mode: the whole word "avmode=on" or "avmode=off".
 
-  $ "$KV_CLI" /c0 set avmode=on
+  $ shown "/c0 set avmode=on" "/c0 show avmode" "/c0 set avmode=off"
+  [/c0 set avmode=on]
   Enabling AV Mode Policy on /c0... Done.
   
-  $ "$KV_CLI" /c0 show avmode
+  [/c0 show avmode]
   /c0 AV Mode Policy = on
   
-  $ "$KV_CLI" /c0 set avmode=off
+  [/c0 set avmode=off]
   Disabling AV Mode Policy on /c0... Done.
   
   $ ctl settings.av_mode
@@ -45,13 +64,14 @@ AV mode: the whole word "avmode=on" or "avmode=off".
 LBA reordering: a word after the value is 14, a value other than on or off
 31.
 
-  $ "$KV_CLI" /c0 set lbareorder=off
+  $ shown "/c0 set lbareorder=off" "/c0 show lbareorder" "/c0 set lbareorder=on"
+  [/c0 set lbareorder=off]
   Setting LBA Reordering on /c0 to [off] ... Done.
   
-  $ "$KV_CLI" /c0 show lbareorder
+  [/c0 show lbareorder]
   /c0 LBA Reordering state = off
   
-  $ "$KV_CLI" /c0 set lbareorder=on
+  [/c0 set lbareorder=on]
   Setting LBA Reordering on /c0 to [on] ... Done.
   
   $ ctl settings.lba_reordering
@@ -67,18 +87,20 @@ None of these three is audited.
 Automatic rebuild: "on" sets the policy bits 1, 2 and 4; a wrong value
 ends the progress line with "Failed." and 33.
 
-  $ "$KV_CLI" /c0 set autorebuild=on
+  $ shown "/c0 set autorebuild=on" "/c0 show autorebuild"
+  [/c0 set autorebuild=on]
   Setting Auto-Rebuild Policy on /c0 to on ... Done.
   
-  $ "$KV_CLI" /c0 show autorebuild
+  [/c0 show autorebuild]
   /c0 Auto-Rebuild Policy = on
   
   $ ctl settings.auto_rebuild
   7
-  $ "$KV_CLI" /c0 set autorebuild=off
+  $ shown "/c0 set autorebuild=off" "/c0 show autorebuild"
+  [/c0 set autorebuild=off]
   Setting Auto-Rebuild Policy on /c0 to off ... Done.
   
-  $ "$KV_CLI" /c0 show autorebuild
+  [/c0 show autorebuild]
   /c0 Auto-Rebuild Policy = off
   
   $ "$KV_CLI" /c0 set autorebuild=yes
@@ -97,28 +119,32 @@ every setting's number: an optional sign and the digits that follow,
 anything after them ignored; the progress line shows the value as typed.
 The controller's size 2147483647 reads as 1024 GB.
 
-  $ "$KV_CLI" /c0 show carvesize
+  $ shown "/c0 show carvesize" "/c0 set carvesize=2048"
+  [/c0 show carvesize]
   /c0 Auto-Carving Size = 1024 GB
   
-  $ "$KV_CLI" /c0 set carvesize=2048
+  [/c0 set carvesize=2048]
   Setting Auto-Carving Size on /c0 to [2048 GB] ... Done.
   
   $ ctl settings.lun_size
   4294967295
-  $ "$KV_CLI" /c0 show carvesize
+  $ shown "/c0 show carvesize" "/c0 set carvesize=1024"
+  [/c0 show carvesize]
   /c0 Auto-Carving Size = 2048 GB
   
-  $ "$KV_CLI" /c0 set carvesize=1024
+  [/c0 set carvesize=1024]
   Setting Auto-Carving Size on /c0 to [1024 GB] ... Done.
   
   $ ctl settings.lun_size
   2147483647
-  $ "$KV_CLI" /c0 set carvesize=32768
+  $ shown "/c0 set carvesize=32768" "/c0 set carvesize=+2048" "/c0 set carvesize=4096x"
+  [/c0 set carvesize=32768]
   Setting Auto-Carving Size on /c0 to [32768 GB] ... Done.
   
-  $ "$KV_CLI" /c0 set carvesize=+2048; "$KV_CLI" /c0 set carvesize=4096x
+  [/c0 set carvesize=+2048]
   Setting Auto-Carving Size on /c0 to [+2048 GB] ... Done.
   
+  [/c0 set carvesize=4096x]
   Setting Auto-Carving Size on /c0 to [4096x GB] ... Done.
   
   $ ctl settings.lun_size
@@ -140,19 +166,21 @@ The controller's size 2147483647 reads as 1024 GB.
 Mode page control (family 8): "ignore" or "honor"; words after it are 31,
 another value 158.
 
-  $ "$KV_CLI" /c0 set modepgctl=honor
+  $ shown "/c0 set modepgctl=honor" "/c0 show modepgctl" "/c0 set modepgctl=ignore" \
+  >   "/c0 show modepgctl" "/c0 show modepgctl x | head -1"
+  [/c0 set modepgctl=honor]
   Setting Mode Page Control of /c0 to [honor] ... Done.
   
-  $ "$KV_CLI" /c0 show modepgctl
+  [/c0 show modepgctl]
   /c0 Mode Page Control setting = Honor
   
-  $ "$KV_CLI" /c0 set modepgctl=ignore
+  [/c0 set modepgctl=ignore]
   Setting Mode Page Control of /c0 to [ignore] ... Done.
   
-  $ "$KV_CLI" /c0 show modepgctl
+  [/c0 show modepgctl]
   /c0 Mode Page Control setting = Ignore
   
-  $ "$KV_CLI" /c0 show modepgctl x 2>&1 | head -1
+  [/c0 show modepgctl x | head -1]
   Error: (CLI:056) Invalid argument in show command.
   $ kv_first_lines "/c0 set" "modepgctl=honor x" modepgctl=yes
   Error: (CLI:031) Invalid controller command.
@@ -162,13 +190,15 @@ another value 158.
 Background task modes (level 37): "adaptive" or "lowlatency", else 159;
 low latency while the task's rate is 1 warns and still writes the mode.
 
-  $ "$KV_CLI" /c0 set rebuildmode=adaptive
+  $ shown "/c0 set rebuildmode=adaptive" "/c0 show rebuildmode" "/c0 set verify=1" \
+  >   "/c0 set verifymode=lowlatency" "/c0 show verifymode"
+  [/c0 set rebuildmode=adaptive]
   Setting Rebuild background task mode of /c0 to [adaptive] ... Done
   
-  $ "$KV_CLI" /c0 show rebuildmode
+  [/c0 show rebuildmode]
   /c0 Rebuild background task mode = Adaptive
   
-  $ "$KV_CLI" /c0 set verify=1
+  [/c0 set verify=1]
   
   WARNING: For the background task, settings of mode to 'low latency'
   and rate=1 (fastest IO; slowest rebuild) may cause the task to never
@@ -176,7 +206,7 @@ low latency while the task's rate is 1 warns and still writes the mode.
   
   Setting Verify task rate on /c0 to [1] (Fastest I/O) ... Done.
   
-  $ "$KV_CLI" /c0 set verifymode=lowlatency
+  [/c0 set verifymode=lowlatency]
   
   WARNING: For the background task, setting mode to 'low latency' and
   rate=1 (fastest I/O; slowest verify) may cause the task to never
@@ -184,7 +214,7 @@ low latency while the task's rate is 1 warns and still writes the mode.
   
   Setting Verify background task mode of /c0 to [lowlatency] ... Done
   
-  $ "$KV_CLI" /c0 show verifymode
+  [/c0 show verifymode]
   /c0 Verify background task mode = Low Latency
   
   $ ctl tasks
@@ -211,17 +241,19 @@ verify rate words still work.
   Error: (CLI:149) Feature not supported.
   Error: (CLI:149) Feature not supported.
   Error: (CLI:024) Invalid operation(s) for the specified controller.
-  $ "$KV_CLI" /c0 show modepgctl 2>&1 | head -1
+  $ shown "/c0 show modepgctl | head -1" "/c0 show rebuildmode | head -1" "/c0 set autorebuild=on" \
+  >   "/c0 set verifyrate=2" "/c0 show verifyrate"
+  [/c0 show modepgctl | head -1]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
-  $ "$KV_CLI" /c0 show rebuildmode 2>&1 | head -1
+  [/c0 show rebuildmode | head -1]
   Error: (CLI:149) Feature not supported.
-  $ "$KV_CLI" /c0 set autorebuild=on
+  [/c0 set autorebuild=on]
   Setting Auto-Rebuild Policy on /c0 to on ... Done.
   
-  $ "$KV_CLI" /c0 set verifyrate=2
+  [/c0 set verifyrate=2]
   Setting Verify task rate on /c0 to [2] (Faster I/O) ... Done.
   
-  $ "$KV_CLI" /c0 show verifyrate
+  [/c0 show verifyrate]
   /c0 Verify background task rate = 2 (faster I/O; slower Verify)
   
 
@@ -229,31 +261,34 @@ The oldest generation (family 4): automatic rebuild shows "Not
 Supported."; ignore FUA write and cache on degrade are its own.
 
   $ host family4
-  $ "$KV_CLI" /c0 show autorebuild
+  $ shown "/c0 show autorebuild" "/c0 set ignorefuawrite=on" "/c0 show ignorefuawrite" \
+  >   "/c0 set ignorefuawrite=off" "/c0 set ondegrade=follow" "/c0 show ondegrade" \
+  >   "/c0 set ondegrade=wrcacheoff" "/c0 show ondegrade" "/c0 set ondegrade=cacheoff"
+  [/c0 show autorebuild]
   /c0 Auto-Rebuild Policy = Not Supported.
   
-  $ "$KV_CLI" /c0 set ignorefuawrite=on
+  [/c0 set ignorefuawrite=on]
   Enabling controller /c0 ignore FUA write policy ... Done.
   
-  $ "$KV_CLI" /c0 show ignorefuawrite
+  [/c0 show ignorefuawrite]
   /c0 Ignore FUA on Write Policy = ON
   
-  $ "$KV_CLI" /c0 set ignorefuawrite=off
+  [/c0 set ignorefuawrite=off]
   Disabling controller /c0 ignore FUA write policy ... Done.
   
-  $ "$KV_CLI" /c0 set ondegrade=follow
+  [/c0 set ondegrade=follow]
   Unsetting Disable Cache On Degrade Policy on /c0... Done.
   
-  $ "$KV_CLI" /c0 show ondegrade
+  [/c0 show ondegrade]
   /c0 Cache on Degrade Policy = Follow Unit Policy
   
-  $ "$KV_CLI" /c0 set ondegrade=wrcacheoff
+  [/c0 set ondegrade=wrcacheoff]
   Disabling Cache On Degrade Policy on /c0... Done.
   
-  $ "$KV_CLI" /c0 show ondegrade
+  [/c0 show ondegrade]
   /c0 Cache on Degrade Policy = Cache Off
   
-  $ "$KV_CLI" /c0 set ondegrade=cacheoff
+  [/c0 set ondegrade=cacheoff]
   Disabling Cache On Degrade Policy on /c0... Done.
   
   $ kv_first_lines "/c0 set" ignorefuawrite=yes "ignorefuawrite=on x" ondegrade=off
