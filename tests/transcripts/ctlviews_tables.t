@@ -5,6 +5,23 @@ port and a battery; c2 (family 4) with one free drive.
 
   $ cp "$FIXTURES/ctlviews/views.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
 
+Commands whose outputs are only compared run as lines of one prompt run;
+each output shows under "[LINE]", whole or through the filter after " | ".
+
+  $ . "$TESTDIR/batch.sh"
+  $ shown() {
+  >   local line i=0
+  >   kv_batch "${@%% | *}" || return
+  >   for line in "$@"; do
+  >     i=$((i + 1))
+  >     echo "[$line]"
+  >     case $line in
+  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
+  >       *) cat "batch/$i" ;;
+  >     esac
+  >   done
+  > }
+
 The controller list in both output styles.
 
   $ "$KV_CLI" show
@@ -91,7 +108,9 @@ Family 8: the VPort table skips the empty port; the battery table follows.
 
 Attribute words, each on its own line; unknown words are not errors.
 
-  $ for w in driver model memory autocarve firmware bios monitor serial pcb pchip achip numports numunits numdrives foo; do "$KV_CLI" /c1 show $w 2>&1; done
+  $ words=(driver model memory autocarve firmware bios monitor serial pcb pchip achip numports \
+  >     numunits numdrives)
+  $ kv_outputs "${words[@]/#//c1 show }"
   /c1 Driver Version = 3.00.02.046
   
   /c1 Model = KV-V820-8p
@@ -120,38 +139,33 @@ Attribute words, each on its own line; unknown words are not errors.
   
   /c1 Number of Drives = 3
   
+  $ "$KV_CLI" /c1 show foo
   'foo' is not a valid controller parameter of the show command.
   
-  $ "$KV_CLI" /c0 show numports
+  $ shown "/c0 show numports" "/c2 show unitstatus" "/c2 show drivestatus" "/c1 show bbustatus" \
+  >   "/c0 show iostat"
+  [/c0 show numports]
   /c0 Number of Ports = 26
   
-  $ "$KV_CLI" /c2 show unitstatus
+  [/c2 show unitstatus]
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
   
-  $ "$KV_CLI" /c2 show drivestatus
+  [/c2 show drivestatus]
   
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               -      74.53 GB    156301488     S000                
   p1     NOT-PRESENT      -      -           -             -
   
-  $ "$KV_CLI" /c1 show bbustatus
+  [/c1 show bbustatus]
   
   Name  OnlineState  BBUReady  Status    Volt     Temp     Hours  LastCapTest
   ---------------------------------------------------------------------------
   bbu   On           Yes       OK        OK       OK       255    03-Mar-2026  
   
-  $ KV_CLI_STYLE=old "$KV_CLI" /c2 show unitstatus
-  # of units: 0
-  
-  $ KV_CLI_STYLE=old "$KV_CLI" /c2 show drivestatus
-  # of ports: 2
-  \tPort 0: KV-DISK-80 S000 74.53 GB (156301488 blocks): OK(NO UNIT) (esc)
-  \tPort 1: NOT-PRESENT (esc)
-  
-  $ "$KV_CLI" /c0 show iostat
+  [/c0 show iostat]
   
   Object  Status           Unit   P-IO
   ------------------------------------
@@ -188,12 +202,23 @@ Attribute words, each on its own line; unknown words are not errors.
   
   
   [1]
+  $ KV_CLI_STYLE=old shown "/c2 show unitstatus" "/c2 show drivestatus"
+  [/c2 show unitstatus]
+  # of units: 0
+  
+  [/c2 show drivestatus]
+  # of ports: 2
+  \tPort 0: KV-DISK-80 S000 74.53 GB (156301488 blocks): OK(NO UNIT) (esc)
+  \tPort 1: NOT-PRESENT (esc)
+  
 
 The old-style info reports: the controller report with the unit and drive
 lists (a free drive reads NO UNIT, an empty port NOT-PRESENT), one unit,
-one port (its block, or its row in the new style) and port attributes.
+one port (its block, or its row in the new style) and port attributes;
+then the info commands that are refused, each with its status.
 
-  $ KV_CLI_STYLE=old "$KV_CLI" info c0
+  $ KV_CLI_STYLE=old shown "info c0" "info c0 p23" "info c1 p0"
+  [info c0]
   Controller: c0
   -------------
   Driver:   3.00.02.046
@@ -246,7 +271,29 @@ one port (its block, or its row in the new style) and port attributes.
   \tPort 24: NOT-PRESENT (esc)
   \tPort 25: NOT-PRESENT (esc)
   
-  $ "$KV_CLI" info c0 u3
+  [info c0 p23]
+  Controller 0, Port 23
+  ----------------------
+  Status:    OK
+  Model:     KV-DISK-500
+  Size:      465.76 GB (976773168 blocks)
+  Serial #:  S023
+  FW:        FW23
+  Unit:      NO UNIT
+  
+  [info c1 p0]
+  Controller 1, Port 0
+  ----------------------
+  Status:    OK
+  Model:     KV-SAS-1TB
+  Size:      931.51 GB (1953525168 blocks)
+  Serial #:  S000
+  FW:        FW00
+  Unit:      0
+  
+  $ shown "info c0 u3" "info c1 p0" "info c0 p24" \
+  >   "info c0 p0 status model serial capacity firmware" "info c2 model" "info c2"
+  [info c0 u3]
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  Port  Stripe  Size(GB)
   ------------------------------------------------------------------------
@@ -257,50 +304,43 @@ one port (its block, or its row in the new style) and port attributes.
   u3-3     DISK      OK             -       -       p9    -       465.762   
   u3/v0    Volume    -              -       -       -     -       931.523   
   
-  $ KV_CLI_STYLE=old "$KV_CLI" info c0 p23
-  Controller 0, Port 23
-  ----------------------
-  Status:    OK
-  Model:     KV-DISK-500
-  Size:      465.76 GB (976773168 blocks)
-  Serial #:  S023
-  FW:        FW23
-  Unit:      NO UNIT
-  
-  $ KV_CLI_STYLE=old "$KV_CLI" info c1 p0
-  Controller 1, Port 0
-  ----------------------
-  Status:    OK
-  Model:     KV-SAS-1TB
-  Size:      931.51 GB (1953525168 blocks)
-  Serial #:  S000
-  FW:        FW00
-  Unit:      0
-  
-  $ "$KV_CLI" info c1 p0
+  [info c1 p0]
   
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------
   p0    OK             u0   931.51 GB SAS   -   -            KV-SAS-1TB          
   
-  $ "$KV_CLI" info c0 p24
+  [info c0 p24]
   
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p24    NOT-PRESENT      -      -           -             -
   
-  $ KV_CLI_STYLE=old "$KV_CLI" info c0 p24
-  Error: (CLI:020) Invalid operation for the current state of the specified port.
-  
-  
-  [1]
-  $ "$KV_CLI" info c0 p0 status model serial capacity firmware
+  [info c0 p0 status model serial capacity firmware]
   /c0/p0 Status = OK
   /c0/p0 Model = KV-DISK-500
   /c0/p0 Serial = S000
   /c0/p0 Capacity = 465.76 GB (976773168 Blocks)
   /c0/p0 Firmware Version = FW00
   
+  [info c2 model]
+  /c2 Model = KV-R420RX-4HB
+  
+  [info c2]
+  
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  
+  Port   Status           Unit   Size        Blocks        Serial
+  ---------------------------------------------------------------
+  p0     OK               -      74.53 GB    156301488     S000                
+  p1     NOT-PRESENT      -      -           -             -
+  
+  $ KV_CLI_STYLE=old "$KV_CLI" info c0 p24
+  Error: (CLI:020) Invalid operation for the current state of the specified port.
+  
+  
+  [1]
   $ "$KV_CLI" info c0 p0 status speed
   /c0/p0 Status = OK
   Error: (CLI:012) Invalid argument in info command.
@@ -317,16 +357,3 @@ one port (its block, or its row in the new style) and port attributes.
   
   
   [1]
-  $ "$KV_CLI" info c2 model
-  /c2 Model = KV-R420RX-4HB
-  
-  $ "$KV_CLI" info c2
-  
-  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
-  ------------------------------------------------------------------------------
-  
-  Port   Status           Unit   Size        Blocks        Serial
-  ---------------------------------------------------------------
-  p0     OK               -      74.53 GB    156301488     S000                
-  p1     NOT-PRESENT      -      -           -             -
-  
