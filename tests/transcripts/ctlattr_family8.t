@@ -6,6 +6,23 @@ reads 0, and a battery.
 
   $ cp "$FIXTURES/ctlattr/family8.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
 
+Commands whose outputs are only compared run as lines of one prompt run;
+each output shows under "[LINE]", whole or through the filter after " | ".
+
+  $ . "$TESTDIR/batch.sh"
+  $ shown() {
+  >   local line i=0
+  >   kv_batch "${@%% | *}" || return
+  >   for line in "$@"; do
+  >     i=$((i + 1))
+  >     echo "[$line]"
+  >     case $line in
+  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
+  >       *) cat "batch/$i" ;;
+  >     esac
+  >   done
+  > }
+
 The "show all" list of family 8: the counts and limits instead of the port
 count, no JBOD export policy, the task modes and rates in summary form.
 
@@ -62,7 +79,6 @@ count, no JBOD export policy, the task modes and rates in summary form.
 Each word alone. The count words print the count before " of " and the
 limit after it; numports on family 8 shows the connections.
 
-  $ . "$TESTDIR/batch.sh"
   $ nonempty() { grep -v '^$'; }
   $ lines=(); for word in driver model memory firmware bios monitor serial pcb pchip achip \
   >     numports numunits numdrives ctlrphys connectioncnt drvcnt unitcnt activedrvcnt \
@@ -117,12 +133,13 @@ The totals of optimal units (the spare counts, the CBOD unit does not) are
 reached as a later word of a show command or by the old-style info
 command; as the first word "allunitstatus" prints the whole list.
 
-  $ "$KV_CLI" /c0 show model allunitstatus
+  $ shown "/c0 show model allunitstatus" "info c0 allunitstatus"
+  [/c0 show model allunitstatus]
   /c0 Model = KV-V820-4p
   /c0 Total Optimal Units = 1
   /c0 Not Optimal Units = 1 
   
-  $ "$KV_CLI" info c0 allunitstatus
+  [info c0 allunitstatus]
   /c0 Total Optimal Units = 1
   /c0 Not Optimal Units = 1 
   
@@ -143,15 +160,12 @@ The phy table: an address whose first byte is 0 shows "-", an enclosure
 
 Mode page control and the views that print whole tables.
 
-  $ "$KV_CLI" /c0 show modepgctl
+  $ shown "/c0 show modepgctl" "/c0 show unitstatus drivestatus bbustatus" \
+  >   "/c0 show rebuild selftest"
+  [/c0 show modepgctl]
   /c0 Mode Page Control setting = Ignore
   
-  $ "$KV_CLI" /c0 show modepgctl extra
-  Error: (CLI:056) Invalid argument in show command.
-  
-  
-  [1]
-  $ "$KV_CLI" /c0 show unitstatus drivestatus bbustatus
+  [/c0 show unitstatus drivestatus bbustatus]
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
@@ -169,17 +183,7 @@ Mode page control and the views that print whole tables.
   ---------------------------------------------------------------------------
   bbu   On           Yes       OK        OK       OK       72     03-Mar-2026  
   
-  $ KV_CLI_STYLE=old "$KV_CLI" /c0 show unitstatus drivestatus
-  # of units: 2
-  \tUnit 0: RAID 5 931.52 GB ( 1953546336 blocks): DEGRADED (esc)
-  \tUnit 3: SPARE 465.76 GB ( 976773168 blocks): OK (esc)
-  # of ports: 4
-  \tPort 0: KV-DISK-500 S000 465.76 GB (976773168 blocks): OK(unit 0) (esc)
-  \tPort 1: KV-DISK-500 S001 465.76 GB (976773168 blocks): OK(unit 0) (esc)
-  \tPort 2: KV-DISK-500 S002 465.76 GB (976773168 blocks): OK(unit 3) (esc)
-  \tPort 3: KV-DISK-500 S003 465.76 GB (976773168 blocks): OK(NO UNIT) (esc)
-  
-  $ "$KV_CLI" /c0 show rebuild selftest
+  [/c0 show rebuild selftest]
   
   Rebuild Schedule for Controller /c0
   ========================================================
@@ -204,6 +208,21 @@ Mode page control and the views that print whole tables.
   5\tThu\t12:00am\t\tdisabled   \tdisabled (esc)
   6\tFri\t12:00am\t\tdisabled   \tdisabled (esc)
   7\tSat\t12:00am\t\tdisabled   \tdisabled (esc)
+  
+  $ "$KV_CLI" /c0 show modepgctl extra
+  Error: (CLI:056) Invalid argument in show command.
+  
+  
+  [1]
+  $ KV_CLI_STYLE=old "$KV_CLI" /c0 show unitstatus drivestatus
+  # of units: 2
+  \tUnit 0: RAID 5 931.52 GB ( 1953546336 blocks): DEGRADED (esc)
+  \tUnit 3: SPARE 465.76 GB ( 976773168 blocks): OK (esc)
+  # of ports: 4
+  \tPort 0: KV-DISK-500 S000 465.76 GB (976773168 blocks): OK(unit 0) (esc)
+  \tPort 1: KV-DISK-500 S001 465.76 GB (976773168 blocks): OK(unit 0) (esc)
+  \tPort 2: KV-DISK-500 S002 465.76 GB (976773168 blocks): OK(unit 3) (esc)
+  \tPort 3: KV-DISK-500 S003 465.76 GB (976773168 blocks): OK(NO UNIT) (esc)
   
 
 A memory size of 0 prints as 0KB and is asked for again on its next use.
