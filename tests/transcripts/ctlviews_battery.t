@@ -7,6 +7,23 @@ NoBattery; a controller without BBU shows "-".
   $ cp "$FIXTURES/ctlviews/battery.json" base.json
   $ state() { sed -e "s/\"status\": \"OK\"/\"status\": \"$1\"/" -e "s/\"voltage\": \"OK\"/\"voltage\": \"$2\"/" -e "s/\"temperature\": \"OK\"/\"temperature\": \"$3\"/" base.json > host.json; export KV_EMULATED_HOST="$PWD/host.json"; }
 
+Commands whose outputs are only compared run as lines of one prompt run;
+each output shows under "[LINE]", whole or through the filter after " | ".
+
+  $ . "$TESTDIR/batch.sh"
+  $ shown() {
+  >   local line i=0
+  >   kv_batch "${@%% | *}" || return
+  >   for line in "$@"; do
+  >     i=$((i + 1))
+  >     echo "[$line]"
+  >     case $line in
+  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
+  >       *) cat "batch/$i" ;;
+  >     esac
+  >   done
+  > }
+
   $ for s in OK - NoBattery Testing Charging Fault Error WeakBat Failed Unknown; do state "$s" OK OK; "$KV_CLI" show | sed -n 4p; done
   c0    KV-V820-8p   1         1        0       0       3       3      OK       
   c0    KV-V820-8p   1         1        0       0       3       3      -        
@@ -36,9 +53,12 @@ Level classes 5 to 7 read "Unknown".
   bbu   On           Yes       OK        Unknown  Unknown  255    03-Mar-2026  
   
 
-  $ state WeakBat OK OK; "$KV_CLI" /c0/bbu show status; "$KV_CLI" /c0/bbu show all
+  $ state WeakBat OK OK
+  $ shown "/c0/bbu show status" "/c0/bbu show all" "/c0/bbu show capacity"
+  [/c0/bbu show status]
   /c0/bbu BBU Status                = Weak Battery
   
+  [/c0/bbu show all]
   /c0/bbu Firmware Version          = BBU 1.02
   /c0/bbu Serial Number             = BBU0001
   /c0/bbu Online State              = On
@@ -52,7 +72,7 @@ Level classes 5 to 7 read "Unknown".
   /c0/bbu Bootloader Version        = BBL 1.00
   /c0/bbu PCB Revision              = 3
   
-  $ "$KV_CLI" /c0/bbu show capacity
+  [/c0/bbu show capacity]
   /c0/bbu Estimated Backup Capacity = 255 Hours
   
   $ state Failed OK OK; "$KV_CLI" /c0/bbu show status
@@ -61,23 +81,34 @@ Level classes 5 to 7 read "Unknown".
 
 A disabled BBU, a BBU without battery, and no BBU at all.
 
-  $ sed -e 's/"enabled": true/"enabled": false/' base.json > host.json; "$KV_CLI" show | sed -n 4p; "$KV_CLI" /c0 show bbustatus; "$KV_CLI" /c0/bbu show
+  $ sed -e 's/"enabled": true/"enabled": false/' base.json > host.json
+  $ shown "show | sed -n 4p" "/c0 show bbustatus"
+  [show | sed -n 4p]
   c0    KV-V820-8p   1         1        0       0       3       3      Off      
+  [/c0 show bbustatus]
   
+  $ "$KV_CLI" /c0/bbu show
   Error: (CLI:059) Battery Backup Unit is not present.
   
   
   [1]
-  $ sed -e 's/"battery": true/"battery": false/' base.json > host.json; "$KV_CLI" show | sed -n 4p; "$KV_CLI" /c0 show bbustatus
+  $ sed -e 's/"battery": true/"battery": false/' base.json > host.json
+  $ shown "show | sed -n 4p" "/c0 show bbustatus"
+  [show | sed -n 4p]
   c0    KV-V820-8p   1         1        0       0       3       3      -        
+  [/c0 show bbustatus]
   
   Name  OnlineState  BBUReady  Status    Volt     Temp     Hours  LastCapTest
   ---------------------------------------------------------------------------
   bbu   On           Yes       NoBattery -        -        -      -            
   
-  $ sed -e 's/"present": true/"present": false/' base.json > host.json; "$KV_CLI" show | sed -n 4p; "$KV_CLI" /c0 show bbustatus; "$KV_CLI" /c0/bbu show
+  $ sed -e 's/"present": true/"present": false/' base.json > host.json
+  $ shown "show | sed -n 4p" "/c0 show bbustatus"
+  [show | sed -n 4p]
   c0    KV-V820-8p   1         1        0       0       3       3      -        
+  [/c0 show bbustatus]
   
+  $ "$KV_CLI" /c0/bbu show
   Error: (CLI:059) Battery Backup Unit is not present.
   
   
@@ -85,10 +116,13 @@ A disabled BBU, a BBU without battery, and no BBU at all.
 
 Enabling and disabling write their audit lines.
 
-  $ cp base.json host.json; "$KV_CLI" /c0/bbu disable quiet; "$KV_CLI" /c0/bbu enable
+  $ cp base.json host.json
+  $ shown "/c0/bbu disable quiet" "/c0/bbu enable"
+  [/c0/bbu disable quiet]
   Sending disable BBU message to /c0/bbu ... Done.
   Disabling of all unit write caching on controller /c0 is recommended.
   
+  [/c0/bbu enable]
   Sending enable BBU message to /c0/bbu ... Done.
   
   $ kv_audit_lines
@@ -100,7 +134,8 @@ the fixed order, whatever words stand beside it; the host name in front of
 the address plays no part.
 
   $ cp "$FIXTURES/ctlviews/battery.json" host.json
-  $ "$KV_CLI" /c0/bbu show fw allx | cut -d= -f1
+  $ shown "/c0/bbu show fw allx | cut -d= -f1" "//kvhost/c0/bbu show fw | cut -d= -f1"
+  [/c0/bbu show fw allx | cut -d= -f1]
   /c0/bbu Firmware Version          
   /c0/bbu Serial Number             
   /c0/bbu Online State              
@@ -114,6 +149,6 @@ the address plays no part.
   /c0/bbu Bootloader Version        
   /c0/bbu PCB Revision              
   
-  $ "$KV_CLI" //kvhost/c0/bbu show fw | cut -d= -f1
+  [//kvhost/c0/bbu show fw | cut -d= -f1]
   /c0/bbu Firmware Version          
   
