@@ -269,8 +269,8 @@ print "Failed." first.
   
   
   [1]
-  $ fault 1036 6 && "$KV_CLI" /c0 show all > shown
-  $ sed -n '/Rebuild Mode/,/Verify Mode/p;/Verify Mode/{n;p;n;p;n;p}' shown
+  $ fault 1036 6 && "$KV_CLI" /c0 show all > all.txt
+  $ sed -n '/Rebuild Mode/,/Verify Mode/p;/Verify Mode/{n;p;n;p;n;p}' all.txt
   /c0 Rebuild Mode = Low Latency
   /c0 Rebuild Rate = 5
   /c0 Verify Mode = Low Latency
