@@ -2,6 +2,7 @@ Advanced event capture on a controller: /cN set capture=...|capturemode=...,
 /cN show capture|capturemode|capture=debug and /cN get capture, on c0
 (family 8) of a small host.
 
+  $ . "$TESTDIR/batch.sh"
   $ cp "$FIXTURES/events/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ capture() { jq -c '.machine.controllers[0].capture' host.json; }
 
@@ -9,41 +10,46 @@ The settings as a new controller has them, then switched on with the
 default number of events (sent as 1, which reads back as 1024) and with
 2048 events.
 
-  $ "$KV_CLI" /c0 show capture
+  $ kv_outputs "/c0 show capture" "/c0 set capture=enable"
   Advanced Event Capture settings:
     State = Disabled
     Control = Stopped
     Mode = undefined
     #events to capture = 0
   
-  $ "$KV_CLI" /c0 set capture=enable
   Setting event capture on /c0 to [enable], #events=1024 ... Done.
   
   $ capture
   {"size":1}
-  $ "$KV_CLI" /c0 show capturemode | sed -n 2p
+  $ kv_lines "/c0 show capturemode" "/c0 set capture=enable numevents=1024" \
+  >   "/c0 set capture=enable numevents=2048" "/c0 set capturemode=stopped" \
+  >   "/c0 set capture=start" "/c0 show capture" "/c0 set capture=stop" \
+  >   "/c0 set capturemode=full" "/c0 set capture=disable"
+  [/c0 show capturemode]
+  Advanced Event Capture settings:
     State = Enabled
-  $ "$KV_CLI" /c0 set capture=enable numevents=1024 | head -1
+    Control = Stopped
+    Mode = undefined
+    #events to capture = 1024
+  [/c0 set capture=enable numevents=1024]
   Setting event capture on /c0 to [enable], #events=1024 ... Done.
-  $ "$KV_CLI" /c0 set capture=enable numevents=2048
+  [/c0 set capture=enable numevents=2048]
   Setting event capture on /c0 to [enable], #events to [2048] ... Done.
-  
-  $ "$KV_CLI" /c0 set capturemode=stopped
+  [/c0 set capturemode=stopped]
   Setting event capture mode on /c0 to [stopped] ... Done.
-  
-  $ "$KV_CLI" /c0 set capture=start
+  [/c0 set capture=start]
   Setting event capture on /c0 to [start] ... Done.
-  
-  $ "$KV_CLI" /c0 show capture
+  [/c0 show capture]
   Advanced Event Capture settings:
     State = Enabled
     Control = Started
     Mode = capture until stopped
     #events to capture = 2048
-  
-  $ "$KV_CLI" /c0 set capture=stop | head -1; "$KV_CLI" /c0 set capturemode=full | head -1; "$KV_CLI" /c0 set capture=disable | head -1
+  [/c0 set capture=stop]
   Setting event capture on /c0 to [stop] ... Done.
+  [/c0 set capturemode=full]
   Setting event capture mode on /c0 to [full] ... Done.
+  [/c0 set capture=disable]
   Setting event capture on /c0 to [disable] ... Done.
   $ capture
   {"control":0,"mode":1,"size":0}
@@ -51,15 +57,21 @@ default number of events (sent as 1, which reads back as 1024) and with
 The debug masks: eight hex digits with or without "0x", shown back as
 eight digits.
 
-  $ "$KV_CLI" /c0 set capture=debug hostmask=0x0000ffff
+  $ kv_lines "/c0 set capture=debug hostmask=0x0000ffff" \
+  >   "/c0 set capture=debug intmask=ffff" "/c0 set capture=debug intunmask=1a2b3c4d" \
+  >   "/c0 show capture=debug hostmask" "/c0 show capture=debug intmask" \
+  >   "/c0 show capture=debug intunmask"
+  [/c0 set capture=debug hostmask=0x0000ffff]
   Setting event capture host mask to [0x0000ffff] ... Done.
-  
-  $ "$KV_CLI" /c0 set capture=debug intmask=ffff | head -1; "$KV_CLI" /c0 set capture=debug intunmask=1a2b3c4d | head -1
+  [/c0 set capture=debug intmask=ffff]
   Setting event capture internal mask to [0x0000ffff] ... Done.
+  [/c0 set capture=debug intunmask=1a2b3c4d]
   Setting event capture internal unmask to [0x1a2b3c4d] ... Done.
-  $ for m in hostmask intmask intunmask; do "$KV_CLI" /c0 show capture=debug $m | head -1; done
+  [/c0 show capture=debug hostmask]
   /c0 event capture host mask = 0x0000ffff
+  [/c0 show capture=debug intmask]
   /c0 event capture internal I/O mask = 0x0000ffff
+  [/c0 show capture=debug intunmask]
   /c0 event capture internal I/O unmask = 0x1a2b3c4d
 
 Refusals, each before anything is printed or sent: 161 for a word after
@@ -71,9 +83,13 @@ than 32 bits, 2 for a character that is no lower-case hex digit, and 56 for
 an unknown mask in the view.
 
   $ cp host.json before.json
-  $ for words in "set capture=enable foo" "set capture=enable numevents=2048 more" "set capture=enable numevents=1023" "set capture=enable numevents=1000001" "set capture=enable numevents=4294968320" "set capture=pause" "set capture=start now" "set capture=stop now" "set capturemode=full now" "set capturemode=never" "set capture=debug" "set capture=debug mask=1" "set capture=debug hostmask=0x123456789" "set capture=debug hostmask=123456789" "set capture=debug hostmask=12g4" "show capture=debug" "show capture=debug mask"; do
-  >   echo "[$words]"; "$KV_CLI" /c0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /c0 "set capture=enable foo" "set capture=enable numevents=2048 more" \
+  >   "set capture=enable numevents=1023" "set capture=enable numevents=1000001" \
+  >   "set capture=enable numevents=4294968320" "set capture=pause" \
+  >   "set capture=start now" "set capture=stop now" "set capturemode=full now" \
+  >   "set capturemode=never" "set capture=debug" "set capture=debug mask=1" \
+  >   "set capture=debug hostmask=0x123456789" "set capture=debug hostmask=123456789" \
+  >   "set capture=debug hostmask=12g4" "show capture=debug" "show capture=debug mask"
   [set capture=enable foo]
   Error: (CLI:161) Invalid Advanced Event Capture set command.
   [set capture=enable numevents=2048 more]

@@ -1,35 +1,33 @@
 The drive coercion factor of a controller, /cN show|set
 drvcoercionfactor|dcf: c0 (family 8) keeps 1 GB, c1 (family 6) nothing.
 
+  $ . "$TESTDIR/batch.sh"
   $ cp "$FIXTURES/events/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$FIXTURES/ctlattr/faults.sh"
 
-  $ "$KV_CLI" /c0 show dcf
+  $ kv_lines "/c0 show dcf" "/c1 show drvcoercionfactor"
+  [/c0 show dcf]
   /c0 Drive Coercion Factor = 1
-  
-  $ "$KV_CLI" /c1 show drvcoercionfactor
+  [/c1 show drvcoercionfactor]
   /c1 Drive Coercion Factor = 0
-  
 
 Setting it: 1 to 50, under either word; the controller keeps the new value.
 
-  $ "$KV_CLI" /c0 set dcf=5
+  $ kv_lines "/c0 set dcf=5" "/c0 show dcf" "/c1 set drvcoercionfactor=50" "/c1 show dcf" \
+  >   "/c0 set dcf=007" "/c0 set dcf=00000000000012" "/c0 set dcf=007"
+  [/c0 set dcf=5]
   Setting Drive Coercion Factor on /c0 to [5] ... Done.
-  
-  $ "$KV_CLI" /c0 show dcf
+  [/c0 show dcf]
   /c0 Drive Coercion Factor = 5
-  
-  $ "$KV_CLI" /c1 set drvcoercionfactor=50
+  [/c1 set drvcoercionfactor=50]
   Setting Drive Coercion Factor on /c1 to [50] ... Done.
-  
-  $ "$KV_CLI" /c1 show dcf
+  [/c1 show dcf]
   /c1 Drive Coercion Factor = 50
-  
-  $ "$KV_CLI" /c0 set dcf=007 | head -1
+  [/c0 set dcf=007]
   Setting Drive Coercion Factor on /c0 to [7] ... Done.
-  $ "$KV_CLI" /c0 set dcf=00000000000012 | head -1
+  [/c0 set dcf=00000000000012]
   Setting Drive Coercion Factor on /c0 to [12] ... Done.
-  $ "$KV_CLI" /c0 set dcf=007 | head -1
+  [/c0 set dcf=007]
   Setting Drive Coercion Factor on /c0 to [7] ... Done.
 
 Refusals come before anything is printed and leave the factor alone: 151
@@ -37,9 +35,7 @@ for a value that is not 1 to 50 in decimal digits (also one too large for
 32 bits, which must not wrap into the range), 31 for a word after the
 setting, 56 for a word after the view.
 
-  $ for word in "dcf=0" "dcf=51" "dcf=5a" "dcf=-1" "dcf=" "dcf" "dcf=4294967301" "dcf=5 extra"; do
-  >   echo "[$word]"; "$KV_CLI" /c0 set $word 2>&1 | grep -v '^$'
-  > done
+  $ kv_words "/c0 set" "dcf=0" "dcf=51" "dcf=5a" "dcf=-1" "dcf=" "dcf" "dcf=4294967301" "dcf=5 extra"
   [dcf=0]
   Error: (CLI:151) Invalid input for drive coercion factor.
          Valid range is [1..50], default: 1 if < 45GB, 5 if >= 45GB.

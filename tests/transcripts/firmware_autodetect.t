@@ -5,6 +5,7 @@ those that hold a drive; the controller keeps the ports it no longer
 watches. c0 (8 ports) has drives on ports 0, 3 and 5; c1 (4 ports, level
 33) one on port 1.
 
+  $ . "$TESTDIR/batch.sh"
   $ cp "$FIXTURES/firmware/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ off() { jq -c ".machine.controllers[$1].auto_detect_off" host.json; }
   $ detects() { grep -c '"opcode":6' requests.jsonl || true; }
@@ -16,15 +17,14 @@ Empty ports and drives, each set in ascending order.
   
   $ off 0
   [0,1,2,3]
-  $ "$KV_CLI" /c0 set autodetect=off disk=6
+  $ kv_lines "/c0 set autodetect=off disk=6" "/c0 set autodetect=off disk=5" \
+  >   "/c0 set autodetect=on disk=7:1-2:5"
+  [/c0 set autodetect=off disk=6]
   Setting Auto-Detect on /c0 to [off] for port [6]... Done.
-  
-  $ "$KV_CLI" /c0 set autodetect=off disk=5
+  [/c0 set autodetect=off disk=5]
   Setting Auto-Detect on /c0 to [off] for disk [5]... Done.
-  
-  $ "$KV_CLI" /c0 set autodetect=on disk=7:1-2:5
+  [/c0 set autodetect=on disk=7:1-2:5]
   Setting Auto-Detect on /c0 to [on] for port [1,2,7] and for disk [5]... Done.
-  
   $ off 0
   [0,3,6]
   $ "$KV_CLI" /c1 set autodetect=off disk=3:0-1
@@ -66,14 +66,12 @@ port 128 itself. A refused list sends nothing and changes nothing; the
 progress line ends in "Failed.".
 
   $ rm requests.jsonl
-  $ for w in "autodetect=on" "autodetect=yes disk=1" \
-  >          "autodetect=on disk=1:1" "autodetect=on disk=1-3:2" "autodetect=on disk=1 disk=1" \
-  >          "autodetect=on disk=1-" "autodetect=on disk=1::2" "autodetect=on disk=a" \
-  >          "autodetect=on disk=-1" "autodetect=on disk=" "autodetect=on disk=129" \
-  >          "autodetect=on disk=0-100000" "autodetect=on disk=99999999999999999999" \
-  >          "autodetect=on disk=8" "autodetect=on disk=128" "autodetect=on disk=1 foo"; do
-  >   echo "[$w]"; "$KV_CLI" /c0 set $w 2>&1 | grep -v '^$'
-  > done
+  $ kv_words "/c0 set" "autodetect=on" "autodetect=yes disk=1" \
+  >   "autodetect=on disk=1:1" "autodetect=on disk=1-3:2" "autodetect=on disk=1 disk=1" \
+  >   "autodetect=on disk=1-" "autodetect=on disk=1::2" "autodetect=on disk=a" \
+  >   "autodetect=on disk=-1" "autodetect=on disk=" "autodetect=on disk=129" \
+  >   "autodetect=on disk=0-100000" "autodetect=on disk=99999999999999999999" \
+  >   "autodetect=on disk=8" "autodetect=on disk=128" "autodetect=on disk=1 foo"
   [autodetect=on]
   Error: (CLI:031) Invalid controller command.
   [autodetect=yes disk=1]

@@ -8,6 +8,7 @@ are family-8 controllers (architecture 8) whose driver serves SRL 26 to
 32 to 40.
 
   $ . "$TESTDIR/audit_log.sh"
+  $ . "$TESTDIR/batch.sh"
   $ cp "$FIXTURES/firmware/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ img() { perl "$FIXTURES/firmware/mkimage.pl" "$@"; }
   $ log=ProgramData/Orvo/kv_mgmt.log
@@ -75,13 +76,12 @@ to 31 is not served by the library (24 to 29) but by the driver: it is
 downloaded all the same.
 
   $ img lib.img size=20000 srl=31 lowest=30 version="KF62 7.31.00.005"
-  $ "$KV_CLI" /c0 update fw=lib.img force
+  $ kv_outputs "/c0 update fw=lib.img force" "/c0 show firmware"
   
   Examining compatibility data from firmware image and /c0 ... Done.
   Downloading the firmware from file lib.img ... Done. 
   The new image will take effect after reboot.
   
-  $ "$KV_CLI" /c0 show firmware
   /c0 Firmware Version = KF62 7.31.00.005
   
 
@@ -105,7 +105,10 @@ stops after the table; forced, it stops after the examination. One that
 neither the library nor the driver serves stops after the table too.
 
   $ img drv.img size=4096 arch=6 srl=29 lowest=24
-  $ "$KV_CLI" /c1 update fw=drv.img | sed -n '/^Examining/,$p'
+  $ img none.img size=4096 arch=6 srl=31 lowest=30
+  $ kv_batch "/c1 update fw=drv.img" "/c1 update fw=drv.img force" \
+  >   "/c1 update fw=none.img" "/c1 show firmware"
+  $ sed -n '/^Examining/,$p' batch/1  # /c1 update fw=drv.img
   Examining compatibility data from firmware image and /c1 ... Done.
   
   New-Firmware        Current-Firmware    Current-Driver      Current-API 
@@ -116,13 +119,12 @@ neither the library nor the driver serves stops after the table too.
   Recommendation: Update driver and then update the firmware.
   
   
-  $ "$KV_CLI" /c1 update fw=drv.img force
+  $ cat batch/2  # /c1 update fw=drv.img force
   
   Examining compatibility data from firmware image and /c1 ... Done.
   Current driver is not compatible with the new firmware.  Skipping...
   
-  $ img none.img size=4096 arch=6 srl=31 lowest=30
-  $ "$KV_CLI" /c1 update fw=none.img | sed -n '/^New-Firmware/,$p'
+  $ sed -n '/^New-Firmware/,$p' batch/3  # /c1 update fw=none.img
   New-Firmware        Current-Firmware    Current-Driver      Current-API 
   ------------------------------------------------------------------------
   KF62 7.35.00.003    KF62 1.04.00.007    3.00.01.012         2.06.00.012       
@@ -131,7 +133,7 @@ neither the library nor the driver serves stops after the table too.
   Recommendation: Update tools and driver and then update the firmware.
   
   
-  $ "$KV_CLI" /c1 show firmware; grep -c '"controller":1,.*"opcode":22' requests.jsonl
+  $ cat batch/4; grep -c '"controller":1,.*"opcode":22' requests.jsonl
   /c1 Firmware Version = KF62 1.04.00.007
   
   0
@@ -224,15 +226,16 @@ once. Either way the management lock is released and the version stays.
   $ jq '.faults = [{"match": {"layer": "firmware", "opcode": "0x16"},
   >                 "action": {"status": 1, "code": "0x0234"}, "count": 1, "skip": 1}]' \
   >   host.json > f.json && mv f.json host.json
-  $ "$KV_CLI" /c0 update fw=new.img force | grep -v '^$'
+  $ kv_lines "/c0 update fw=new.img force" "/c0 show firmware"
+  [/c0 update fw=new.img force]
   Examining compatibility data from firmware image and /c0 ... Done.
   Downloading the firmware from file new.img ... Done. 
   The new image will take effect after reboot.
-  $ locks; chunks; "$KV_CLI" /c0 show firmware
+  [/c0 show firmware]
+  /c0 Firmware Version = KF62 7.39.00.002
+  $ locks; chunks
   2
   5
-  /c0 Firmware Version = KF62 7.39.00.002
-  
   $ img bad.img size=10000 srl=31 lowest=28 checksum=bad version="KF62 6.66.66.666"
   $ "$KV_CLI" /c0 update fw=bad.img force; echo "status $?"
   
@@ -270,20 +273,22 @@ A name longer than the download can carry (255 characters) is refused
 before anything is examined.
 
   $ img Good.IMG size=2048 srl=31 lowest=28 version="KF62 7.37.00.001"
-  $ "$KV_CLI" /c0 update fw=none.img FW=Good.IMG force | grep -v '^$'
+  $ kv_lines "/c0 update fw=none.img FW=Good.IMG force" "/c0 show firmware" \
+  >   "/c0 update fw=good.img help" "/c0 update" "/c0 update force" \
+  >   "/c0 update fw=good.img bogus"
+  [/c0 update fw=none.img FW=Good.IMG force]
   Examining compatibility data from firmware image and /c0 ... Done.
   Downloading the firmware from file Good.IMG ... Done. 
   The new image will take effect after reboot.
-  $ "$KV_CLI" /c0 show firmware
+  [/c0 show firmware]
   /c0 Firmware Version = KF62 7.37.00.001
-  
-  $ "$KV_CLI" /c0 update fw=good.img help
+  [/c0 update fw=good.img help]
     /cx update fw=filename_with_path [force]                  (Rhosk series)
-  
-  $ for w in "" "force" "fw=good.img bogus"; do
-  >   "$KV_CLI" /c0 update $w 2>&1 | grep -v '^$'; done
+  [/c0 update]
   Error: (CLI:032) Invalid controller command syntax.
+  [/c0 update force]
   Error: (CLI:092) Invalid update command.
+  [/c0 update fw=good.img bogus]
   Error: (CLI:095) Invalid image filename or update command syntax.
   $ "$KV_CLI" /c0 update fw=$(printf 'x%.0s' $(seq 256)) force; echo "status $?"
   Error: (CLI:095) Invalid image filename or update command syntax.
@@ -342,11 +347,13 @@ architecture 8.
   The new image will take effect after reboot.
   
   status 0
-  $ for c in c0 c1 c2; do "$KV_CLI" /$c show firmware | head -n 1; done
+  $ kv_each kv_first_line "/c0 show firmware" "/c1 show firmware" "/c2 show firmware"
   /c0 Firmware Version = KF62 7.37.00.001
   /c1 Firmware Version = KF62 1.04.00.007
   /c2 Firmware Version = KF62 7.32.00.007
-  $ "$KV_CLI" update fw=all.img force | grep -v '^$'
+  $ kv_lines "update fw=all.img force" "/c0 show firmware" "/c1 show firmware" \
+  >   "/c2 show firmware" "update force"
+  [update fw=all.img force]
   Examining compatibility data from firmware image and /c0 ... Done.
   Downloading the firmware from file all.img ... Done. 
   The new image will take effect after reboot.
@@ -355,12 +362,16 @@ architecture 8.
   Examining compatibility data from firmware image and /c2 ... Done.
   Downloading the firmware from file all.img ... Done. 
   The new image will take effect after reboot.
-  $ for c in c0 c1 c2; do "$KV_CLI" /$c show firmware | head -n 1; done
+  [/c0 show firmware]
   /c0 Firmware Version = KF62 7.32.00.007
+  [/c1 show firmware]
   /c1 Firmware Version = KF62 1.04.00.007
+  [/c2 show firmware]
   /c2 Firmware Version = KF62 7.32.00.007
-  $ "$KV_CLI" update; "$KV_CLI" update force 2>&1 | head -n 1
+  [update force]
+  Error: (CLI:092) Invalid update command.
+  $ "$KV_CLI" update
   Error: (CLI:092) Invalid update command.
   
   
-  Error: (CLI:092) Invalid update command.
+  [1]

@@ -2,33 +2,29 @@ The commands of one SAS phy, /cN/phyM, on a family-8 controller with six
 phys: SATA and SAS drives attached directly (phy 4 wired to port 5), an
 enclosure, an enclosure in error and a SATA phy with no drive behind it.
 
+  $ . "$TESTDIR/batch.sh"
   $ cp "$FIXTURES/phy/phys.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$FIXTURES/ctlattr/faults.sh"
 
 "show" and "show all" print the phy's own table, whose header spells the
 address column right.
 
-  $ "$KV_CLI" /c0/phy1 show
-  
+  $ kv_lines "/c0/phy1 show" "/c0/phy4 show all"
+  [/c0/phy1 show]
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Address          Type     Device     Supported  Enabled  Control
   -----------------------------------------------------------------------------
   phy1    5001d9f000000201     SAS      /c0/p1     3.0        1.5      3.0    
-  
-  $ "$KV_CLI" /c0/phy4 show all
-  
+  [/c0/phy4 show all]
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Address          Type     Device     Supported  Enabled  Control
   -----------------------------------------------------------------------------
   phy4    5001d9f000000204     SATA     /c0/p5                3.0      Auto   
-  
 
 Word errors: no word and an unknown word are 137, a word after "show" or
 after "show all" 138, a word after "show help" 13.
 
-  $ for words in "" "foo" "show foo" "show all foo" "show help x" "set" "set speed=1.5" "set link=1.5 foo"; do
-  >   echo "[$words]"; "$KV_CLI" /c0/phy0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /c0/phy0 "" "foo" "show foo" "show all foo" "show help x" "set" "set speed=1.5" "set link=1.5 foo"
   []
   Error: (CLI:137) Invalid phy command.
   [foo]
@@ -49,26 +45,27 @@ after "show all" 138, a word after "show help" 13.
 
 Help: the whole topic, the show part and the set part; "?" is "help".
 
-  $ "$KV_CLI" /c0/phy0 help
+  $ kv_batch "/c0/phy0 help" "/c0/phy0 ?" "/c0/phy0 show ?" "/c0/phy0 set help"
+  $ cat batch/1  # /c0/phy0 help
   
     /cx/phyx show                        (Uthmar only)  
   
     /cx/phyx set link=[auto|1.5|3.0]     (Uthmar only) 
   
   
-  $ "$KV_CLI" /c0/phy0 ? | cat -A
+  $ cat -A batch/2  # /c0/phy0 ?
   $
     /cx/phyx show                        (Uthmar only)  $
   $
     /cx/phyx set link=[auto|1.5|3.0]     (Uthmar only) $
   $
   $
-  $ "$KV_CLI" /c0/phy0 show ?
+  $ cat batch/3  # /c0/phy0 show ?
   
     /cx/phyx show                        (Uthmar only)  
   
   
-  $ "$KV_CLI" /c0/phy0 set help
+  $ cat batch/4  # /c0/phy0 set help
   
     /cx/phyx set link=[auto|1.5|3.0]     (Uthmar only) 
   
@@ -78,33 +75,28 @@ Setting the link speed limit: each accepted value, then the table shows it.
 Help after a value is printed and reading goes on; any word containing
 "link=" is a link value.
 
-  $ "$KV_CLI" /c0/phy0 set link=1.5
+  $ kv_lines "/c0/phy0 set link=1.5" "/c0/phy0 set link=3.0 help" "/c0/phy0 show" \
+  >   "/c0/phy0 set xlink=auto link=1.5" "/c0/phy0 show" "/c0/phy0 set link=AUTO"
+  [/c0/phy0 set link=1.5]
   Setting Link Speed Control on /c0/phy0 to [1.5 Gbps] ... Done.
-  
-  
-  $ "$KV_CLI" /c0/phy0 set link=3.0 help
+  [/c0/phy0 set link=3.0 help]
   Setting Link Speed Control on /c0/phy0 to [3.0 Gbps] ... Done.
-  
-  
     /cx/phyx set link=[auto|1.5|3.0]     (Uthmar only) 
-  
-  
-  $ "$KV_CLI" /c0/phy0 show | tail -n 2
+  [/c0/phy0 show]
+                               Device              --- Link Speed (Gbps) ---
+  Phy     SAS Address          Type     Device     Supported  Enabled  Control
+  -----------------------------------------------------------------------------
   phy0    5001d9f000000200     SATA     /c0/p0     1.5-3.0    3.0      3.0    
-  
-  $ "$KV_CLI" /c0/phy0 set xlink=auto link=1.5
+  [/c0/phy0 set xlink=auto link=1.5]
   Setting Link Speed Control on /c0/phy0 to [auto] ... Done.
-  
   Setting Link Speed Control on /c0/phy0 to [1.5 Gbps] ... Done.
-  
-  
-  $ "$KV_CLI" /c0/phy0 show | tail -n 2
+  [/c0/phy0 show]
+                               Device              --- Link Speed (Gbps) ---
+  Phy     SAS Address          Type     Device     Supported  Enabled  Control
+  -----------------------------------------------------------------------------
   phy0    5001d9f000000200     SATA     /c0/p0     1.5-3.0    3.0      1.5    
-  
-  $ "$KV_CLI" /c0/phy0 set link=AUTO
+  [/c0/phy0 set link=AUTO]
   Setting Link Speed Control on /c0/phy0 to [auto] ... Done.
-  
-  
   $ jq -c '.machine.controllers[0].phys[0].link_speed_limit' host.json
   0
 

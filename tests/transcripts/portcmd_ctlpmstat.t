@@ -3,6 +3,7 @@ The controller's drive performance monitor: the "pmstat" setting and the
 37) with statistics for the drive of p0, c1 family 6, c2 family 7 below
 level 36, c3 family 4.
 
+  $ . "$TESTDIR/batch.sh"
   $ cp "$FIXTURES/portcmd/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$FIXTURES/ctlattr/faults.sh"
 
@@ -11,7 +12,8 @@ controller lists only the ports that hold a drive, and shows the numbers
 of a drive in no unit. Its reported port count is its seven connections,
 yet the drive on p7 has its row: the tables walk every port.
 
-  $ "$KV_CLI" /c0 show pmstat
+  $ kv_batch "/c0 show pmstat" "/c0 show dpmstat type=ra"
+  $ cat batch/1  # /c0 show pmstat
   Drive Performance Monitor Configuration for /c0 ...
   Performance Monitor: ON
   Version: 2
@@ -31,7 +33,7 @@ yet the drive on p7 has its row: the tables walk every port.
   p6     OK               u1     0       0       0.000        0         
   p7     OK               u1     0       0       0.000        0         
   
-  $ "$KV_CLI" /c0 show dpmstat type=ra | tail -10
+  $ tail -10 batch/2  # /c0 show dpmstat type=ra
   Port   Status           Unit   Depth   IOPs    Rate(MB/s)   Time(ms)
   ------------------------------------------------------------------------
   p0     OK               u0     2       120     3.000        7         
@@ -47,7 +49,8 @@ The extended table has no configuration lines; without level 36 it is
 refused. A family-6 controller lists every port; the capability line is
 left out when the capability is 0.
 
-  $ "$KV_CLI" /c0 show dpmstat type=ext
+  $ kv_batch "/c0 show dpmstat type=ext" "/c1 show pmstat type=inst"
+  $ cat batch/1  # /c0 show dpmstat type=ext
   Extended Drive Statistics for /c0 ...
   
                     Sectors                            Commands           
@@ -67,7 +70,7 @@ left out when the capability is 0.
   
   
   [1]
-  $ "$KV_CLI" /c1 show pmstat type=inst
+  $ cat batch/2  # /c1 show pmstat type=inst
   Drive Performance Monitor Configuration for /c1 ...
   Performance Monitor: OFF
   Version: 1
@@ -113,15 +116,13 @@ The switch: "pmstat=off" and "dpmstat=on" change it; a word after the
 attribute word, another value and family 4 are refused; a failed write
 prints "Failed." and the controller's text.
 
-  $ "$KV_CLI" /c0 set pmstat=off
+  $ kv_batch "/c0 set pmstat=off" "/c0 show pmstat" "/c0 set dpmstat=on" "/c0 show pmstat"
+  $ cat batch/1; sed -n 2p batch/2; cat batch/3; sed -n 2p batch/4
   Setting Drive Performance Monitoring on /c0 to [off] ... Done.
   
-  $ "$KV_CLI" /c0 show pmstat | sed -n 2p
   Performance Monitor: OFF
-  $ "$KV_CLI" /c0 set dpmstat=on
   Setting Drive Performance Monitoring on /c0 to [on] ... Done.
   
-  $ "$KV_CLI" /c0 show pmstat | sed -n 2p
   Performance Monitor: ON
   $ "$KV_CLI" /c0 set pmstat=on now
   Error: (CLI:014) Invalid argument in set command.
@@ -176,15 +177,18 @@ taken.
   p11    0         0         0          0         0         0          0         
   
   status 0
-  $ "$KV_CLI" /c0/p1 show dpmstat type=ext | tail -2
+  $ kv_batch "/c0/p1 show dpmstat type=ext" "/c0/p1 show dpmstat type=lct" \
+  >   "/c0/p1 show dpmstat type=histdata" "/c0/p1 set dpmstat=clear type=ra" \
+  >   "/c0/p1 set dpmstat=clear type=lct" "/c0/p1 set dpmstat=clear type=ext"
+  $ tail -2 batch/1  # type=ext
   p1     0         0         0          0         0         0          0         
   
-  $ "$KV_CLI" /c0/p1 show dpmstat type=lct | tail -2
+  $ tail -2 batch/2  # type=lct
   0000-00-00 00:00:00  -        -                                              
   
-  $ "$KV_CLI" /c0/p1 show dpmstat type=histdata | grep -c '^[0-9].* 0 *$'
+  $ grep -c '^[0-9].* 0 *$' batch/3  # type=histdata
   38
-  $ for type in ra lct ext; do "$KV_CLI" /c0/p1 set dpmstat=clear type=$type | grep -c Done; done
+  $ for i in 4 5 6; do grep -c Done batch/$i; done  # the clears of ra, lct and ext
   1
   1
   1

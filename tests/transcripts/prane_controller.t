@@ -1,6 +1,7 @@
 The older-family controller: the default host's c2, a mirror of its two
 drives.
 
+  $ . "$TESTDIR/batch.sh"
   $ export KV_EMULATED_HOST="$PWD/host.json"
   $ "$KV_CLI" /c2 show
   
@@ -13,7 +14,8 @@ drives.
   p0     OK               u0     232.88 GB   488397168     TQ0P004411          
   p1     OK               u0     232.88 GB   488397168     TQ0P004412          
   
-  $ "$KV_CLI" /c2 show all | head -13
+  $ kv_batch "/c2 show all" "/c2/u0 show"
+  $ head -13 batch/1  # /c2 show all
   /c2 Driver Version = 1.26.2.4
   /c2 Model = KV-P300-2HB
   /c2 Available Memory = 32MB
@@ -27,7 +29,7 @@ drives.
   /c2 Total Optimal Units = 1
   /c2 Not Optimal Units = 0 
   
-  $ "$KV_CLI" /c2/u0 show
+  $ cat batch/2  # /c2/u0 show
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  Port  Stripe  Size(GB)
   ------------------------------------------------------------------------
@@ -66,13 +68,12 @@ drive and two empty ports; one task rate serves rebuild and verify, so
 the verify rate column shows "-".
 
   $ cp "$FIXTURES/prane/older_only.json" host.json
-  $ "$KV_CLI" show
+  $ kv_outputs show "/c0 show unitstatus drivestatus" "/c0/u1 show"
   
   Ctl   Model        (V)Ports  Drives   Units   NotOpt  RRate   VRate  BBU
   ------------------------------------------------------------------------
   c0    KV-P310-4HB  8         6        3       1       4       -      -        
   
-  $ "$KV_CLI" /c0 show unitstatus drivestatus
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
@@ -91,7 +92,6 @@ the verify rate column shows "-".
   p6     OK               u3     465.76 GB   976773168     TQ0A001206          
   p7     NOT-PRESENT      -      -           -             -
   
-  $ "$KV_CLI" /c0/u1 show
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  Port  Stripe  Size(GB)
   ------------------------------------------------------------------------
@@ -184,15 +184,13 @@ firmware update and the later controller policies are refused with CLI
 error 24, the schedule slots with 57; the policies it has no setting for
 read "Not Supported".
 
-  $ for words in "show rebuild" "show verify" "show selftest" "set rebuild=enable" \
+  $ kv_words /c0 "show rebuild" "show verify" "show selftest" "set rebuild=enable" \
   >     "set verify=disable" "set selftest=enable" "set ondegrade=cacheoff" \
   >     "set avmode=on" "set lbareorder=off" "update fw=image.bin" \
   >     "add rebuild=Sun:12:4" "del verify=3" "set autorebuild=on" \
   >     "set rebuildmode=adaptive" "set rebuildrate=3" "set modepgctl=0" \
   >     "show autorebuild" "show ctlbus" "show rebuildrate" "show modepgctl" \
-  >     "set carvesize=1024" "show carvesize"; do
-  >   echo "[$words]"; "$KV_CLI" /c0 $words 2>&1 | grep -v '^$'
-  > done
+  >     "set carvesize=1024" "show carvesize" "show ondegrade autocarve"
   [show rebuild]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
   [show verify]
@@ -237,10 +235,9 @@ read "Not Supported".
   Error: (CLI:024) Invalid operation(s) for the specified controller.
   [show carvesize]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
-  $ "$KV_CLI" /c0 show ondegrade autocarve
+  [show ondegrade autocarve]
   /c0 Cache on Degrade Policy = Not Supported
   /c0 Auto-Carving Policy = Not Supported.
-  
 
 The old-style set of the older family: the write cache goes through the
 unit's own setter (no question, the older family never asks) into the
@@ -259,9 +256,7 @@ with 24 before the unit or the value is read.
   $ . "$TESTDIR/audit_log.sh" && kv_audit_lines
   CLI [Disable Write Cache(controller=0, unit=0): Success]
   CLI [Enable Write Cache(controller=0, unit=0): Success]
-  $ for words in "autoverify c0 u0 on" "overwriteecc c0 u9 maybe"; do
-  >   echo "[$words]"; "$KV_CLI" set $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words set "autoverify c0 u0 on" "overwriteecc c0 u9 maybe"
   [autoverify c0 u0 on]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
   [overwriteecc c0 u9 maybe]

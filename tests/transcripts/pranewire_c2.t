@@ -5,10 +5,10 @@ creation and removal, and the firmware update that the family refuses.
 Every change the audit log records is shown with its line.
 
   $ . "$TESTDIR/audit_log.sh"
+  $ . "$TESTDIR/batch.sh"
   $ export KV_EMULATED_HOST="$PWD/host.json"
   $ log=ProgramData/Orvo/kv_mgmt.log
   $ lines() { kv_audit_lines "$log"; rm -f "$log"; }
-  $ units() { "$KV_CLI" /c2 show | sed -n '4,/^$/p' | cut -c1-46; }
 
 The event list reads the controller's queue through the library's event
 walk: the last event read prints first, and a second listing finds the
@@ -92,18 +92,27 @@ holding a drive attached since that carries a JBOD.
 A verify starts on the OK mirror and stops again; a second stop finds no
 verify to stop.
 
-  $ "$KV_CLI" /c2/u0 start verify
+  $ kv_lines "/c2/u0 start verify" "/c2 show" "/c2/u0 stop verify" "/c2 show"
+  [/c2/u0 start verify]
   Sending start verify message to /c2/u0 ... Done.
-  
-  $ units
-  u0    RAID-1    VERIFYING      -       0%     
-  
-  $ "$KV_CLI" /c2/u0 stop verify
+  [/c2 show]
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  u0    RAID-1    VERIFYING      -       0%      -       232.885   ON     -      
+  Port   Status           Unit   Size        Blocks        Serial
+  ---------------------------------------------------------------
+  p0     OK               u0     232.88 GB   488397168     TQ0P004411          
+  p1     OK               u0     232.88 GB   488397168     TQ0P004412          
+  [/c2/u0 stop verify]
   Stopped verify on /c2/u0
-  
-  $ units
-  u0    RAID-1    OK             -       -      
-  
+  [/c2 show]
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  Port   Status           Unit   Size        Blocks        Serial
+  ---------------------------------------------------------------
+  p0     OK               u0     232.88 GB   488397168     TQ0P004411          
+  p1     OK               u0     232.88 GB   488397168     TQ0P004412          
   $ "$KV_CLI" /c2/u0 stop verify; echo "status $?"
   Error: (CLI:019) Invalid operation for the current state of the specified unit.
   
@@ -114,21 +123,15 @@ verify to stop.
 
 The write cache flush, the commit and the media scan go to the controller.
 
-  $ "$KV_CLI" /c2/u0 flush
+  $ kv_lines "/c2/u0 flush" "/c2 commit" "maint commit c2" "/c2 start mediascan"
+  [/c2/u0 flush]
   Flushing write-cache on unit /c2/u0 ...Done.
-  
-  $ "$KV_CLI" /c2 commit
+  [/c2 commit]
   Committing transactions on controller /c2 ...Done.
-  
-  
-  $ "$KV_CLI" maint commit c2
+  [maint commit c2]
   Committing transactions on controller /c2 ...Done.
-  
-  
-  $ "$KV_CLI" /c2 start mediascan
+  [/c2 start mediascan]
   Sending MediaScan-Start request to /c2 ... Done.
-  
-  
   $ jq '.machine.controllers[2].media_scan' host.json
   true
   $ "$KV_CLI" /c2 stop mediascan
@@ -162,32 +165,39 @@ Deleting the mirror frees its drives; a new one is created on them with
 the controller's "add" command, deleted again, and created with the
 old-style words.
 
-  $ "$KV_CLI" /c2/u0 del quiet
+  $ kv_lines "/c2/u0 del quiet" "/c2 show" "/c2 add type=raid1 disk=0-1" "/c2 show" \
+  >   "/c2/u0 del quiet" "maint createunit c2 rraid0 p0:1 k64" "/c2 show"
+  [/c2/u0 del quiet]
   Deleting unit c2/u0 ...Done.
-  
-  
-  $ "$KV_CLI" /c2 show | sed -n '/^Port/,$p'
+  [/c2 show]
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               -      232.88 GB   488397168     TQ0P004411          
   p1     OK               -      232.88 GB   488397168     TQ0P004412          
-  
-  $ "$KV_CLI" /c2 add type=raid1 disk=0-1
+  [/c2 add type=raid1 disk=0-1]
   Creating new unit on controller /c2 ... Done. The new unit is /c2/u0.
-  
-  $ units
-  u0    RAID-1    OK             -       -      
-  
-  $ "$KV_CLI" /c2/u0 del quiet
+  [/c2 show]
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  Port   Status           Unit   Size        Blocks        Serial
+  ---------------------------------------------------------------
+  p0     OK               u0     232.88 GB   488397168     TQ0P004411          
+  p1     OK               u0     232.88 GB   488397168     TQ0P004412          
+  [/c2/u0 del quiet]
   Deleting unit c2/u0 ...Done.
-  
-  
-  $ "$KV_CLI" maint createunit c2 rraid0 p0:1 k64
+  [maint createunit c2 rraid0 p0:1 k64]
   Creating new unit on controller /c2 ... Done. The new unit is /c2/u0.
-  
-  $ units
-  u0    RAID-0    OK             -       -      
-  
+  [/c2 show]
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  u0    RAID-0    OK             -       -       64K     465.77    ON     -      
+  Port   Status           Unit   Size        Blocks        Serial
+  ---------------------------------------------------------------
+  p0     OK               u0     232.88 GB   488397168     TQ0P004411          
+  p1     OK               u0     232.88 GB   488397168     TQ0P004412          
   $ "$KV_CLI" /c2 add type=raid5 disk=0-1; echo "status $?"
   Error: (CLI:010) Invalid number of ports/drives specified.
   
@@ -208,27 +218,28 @@ Removing the unit exports it and takes its drives off their ports; the
 drives keep the unit's configuration, so the rescan finds them again and
 brings the unit back.
 
-  $ "$KV_CLI" /c2/u0 remove quiet
+  $ kv_lines "/c2/u0 remove quiet" "/c2 show" "/c2 rescan" "/c2 show"
+  [/c2/u0 remove quiet]
   Removing /c2/u0 ... Done.
-  
-  
-  $ "$KV_CLI" /c2 show | sed -n '/^Port/,$p'
+  [/c2 show]
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     NOT-PRESENT      -      -           -             -
   p1     NOT-PRESENT      -      -           -             -
-  
-  $ "$KV_CLI" /c2 rescan
+  [/c2 rescan]
   Rescanning controller /c2 for units and drives ...Done.
   Found the following unit(s): [/c2/u0].
   Found the following drive(s): [none].
-  
-  $ "$KV_CLI" /c2 show | sed -n '/^Port/,$p'
+  [/c2 show]
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  u0    RAID-0    OK             -       -       64K     465.77    ON     -      
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               u0     232.88 GB   488397168     TQ0P004411          
   p1     OK               u0     232.88 GB   488397168     TQ0P004412          
-  
   $ lines
   CLI [Remove Unit(controller=2, unit=0, make os aware=yes): Success]
   CLI [Rescan Controller(controller=2, make os aware=yes): Success]
