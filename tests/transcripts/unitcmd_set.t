@@ -60,77 +60,74 @@ a setting that takes none but "q" or "quiet", a word after writedpo=.
   nothing logged
 
 Every setting's main path, then its new value in a following show, and
-the audit log. Write DPO and identify are not audit-logged.
+the audit log, in one prompt run. Write DPO and identify are not
+audit-logged.
 
-  $ "$KV_CLI" /c0/u0 set cache=off; "$KV_CLI" /c0/u0 show wrcache
+  $ kv_words /c0/u0 "set cache=off" "show wrcache" "set wrcache=on" "show cache" \
+  >   "set rdcache=basic" "set rdcache=off" "set rdcache=intelligent" "show rdcache" \
+  >   "set writedpo=ignore" "show writedpo" \
+  >   "set autoverify=on ignoreecc=on" "show autoverify ignoreecc" "set autoverify=off ignoreecc=off" \
+  >   "set name=abcdefghijklmnopqrst" "show name" "set qpolicy=off" "show qpolicy" \
+  >   "set keepwell=protection" "set keepwell=balance" "show keepwell" \
+  >   "set identify=on" "show identify" "set identify=off" "show identify" \
+  >   "set rrr=rebuild" "set rapidrecovery=all" "show rrr"
+  [set cache=off]
   Setting Write Cache Policy on /c0/u0 to [off] ... Done.
-  
+  [show wrcache]
   /c0/u0 Write Cache = off
-  
-  $ "$KV_CLI" /c0/u0 set wrcache=on; "$KV_CLI" /c0/u0 show cache
+  [set wrcache=on]
   Setting Write Cache Policy on /c0/u0 to [on] ... Done.
-  
+  [show cache]
   /c0/u0 Write Cache = on
-  
-  $ "$KV_CLI" /c0/u0 set rdcache=basic; "$KV_CLI" /c0/u0 set rdcache=off; "$KV_CLI" /c0/u0 set rdcache=intelligent; "$KV_CLI" /c0/u0 show rdcache
+  [set rdcache=basic]
   Setting Read Cache Policy on /c0/u0 to [basic] ... Done.
-  
+  [set rdcache=off]
   Setting Read Cache Policy on /c0/u0 to [off] ... Done.
-  
+  [set rdcache=intelligent]
   Setting Read Cache Policy on /c0/u0 to [intelligent] ... Done.
-  
+  [show rdcache]
   /c0/u0 Read Cache = Intelligent
-  
-  $ "$KV_CLI" /c0/u0 set writedpo=ignore; "$KV_CLI" /c0/u0 show writedpo
+  [set writedpo=ignore]
   Setting Write DPO policy on /c0/u0 to [ignore] ... Done.
-  
+  [show writedpo]
   /c0/u0 Write DPO policy setting = ignore
-  
-  $ "$KV_CLI" /c0/u0 set autoverify=on ignoreecc=on; "$KV_CLI" /c0/u0 show autoverify ignoreecc
+  [set autoverify=on ignoreecc=on]
   Setting Auto-Verify Policy on /c0/u0 to [on] ... Done.
   Setting Ignore ECC Policy on /c0/u0 to [on] ... Done.
-  
+  [show autoverify ignoreecc]
   /c0/u0 Auto Verify Policy = on        
   /c0/u0 Ignore ECC policy = on        
-  
-  $ "$KV_CLI" /c0/u0 set autoverify=off ignoreecc=off
+  [set autoverify=off ignoreecc=off]
   Setting Auto-Verify Policy on /c0/u0 to [off] ... Done.
   Setting Ignore ECC Policy on /c0/u0 to [off] ... Done.
-  
-  $ "$KV_CLI" /c0/u0 set name=abcdefghijklmnopqrst; "$KV_CLI" /c0/u0 show name
+  [set name=abcdefghijklmnopqrst]
   Naming unit /c0/u0 to [abcdefghijklmnopqrst] ... Done.
-  
+  [show name]
   /c0/u0 name = abcdefghijklmnopqrst 
-  
-  $ "$KV_CLI" /c0/u0 set qpolicy=off; "$KV_CLI" /c0/u0 show qpolicy
+  [set qpolicy=off]
   Setting Command Queuing Policy for unit /c0/u0 to [off] ... Done.
-  
+  [show qpolicy]
   /c0/u0 Command Queuing Policy = off       
-  
-  $ "$KV_CLI" /c0/u0 set keepwell=protection; "$KV_CLI" /c0/u0 set keepwell=balance; "$KV_CLI" /c0/u0 show keepwell
+  [set keepwell=protection]
   Setting Command Keepwell Policy for unit /c0/u0 to [protection] ... Done.
-  
+  [set keepwell=balance]
   Setting Command Keepwell Policy for unit /c0/u0 to [balance] ... Done.
-  
+  [show keepwell]
   /c0/u0 Keepwell Policy = balance     
-  
-  $ "$KV_CLI" /c0/u0 set identify=on; "$KV_CLI" /c0/u0 show identify
+  [set identify=on]
   Setting unit Identify on /c0/u0 to [on] ... Done.
-  
+  [show identify]
   /c0/u0 Identify status = on
-  
-  $ "$KV_CLI" /c0/u0 set identify=off; "$KV_CLI" /c0/u0 show identify
+  [set identify=off]
   Setting unit Identify on /c0/u0 to [off] ... Done.
-  
+  [show identify]
   /c0/u0 Identify status = off
-  
-  $ "$KV_CLI" /c0/u0 set rrr=rebuild; "$KV_CLI" /c0/u0 set rapidrecovery=all; "$KV_CLI" /c0/u0 show rrr
+  [set rrr=rebuild]
   Setting Rapid RAID Recovery policy on /c0/u0 to [rebuild] ... Done.
-  
+  [set rapidrecovery=all]
   Setting Rapid RAID Recovery policy on /c0/u0 to [all] ... Done.
-  
+  [show rrr]
   /c0/u0 Rapid RAID Recovery setting = all
-  
   $ log
   CLI [Disable Write Cache(controller=0, unit=0): Success]
   CLI [Enable Write Cache(controller=0, unit=0): Success]
@@ -183,6 +180,9 @@ good ask first unless "quiet" (or "q") follows; so does the write cache
 on a controller without a battery backup unit, never when it is turned
 off. A refusal changes nothing and prints no progress line. A "quiet"
 after one setting also spares the questions of the settings after it.
+A question reads its answer from the standard input, so the runs that
+ask one are runs of their own; the settings that ask none go at one
+prompt.
 
   $ echo n | "$KV_CLI" /c0/u0 set keepwell=performance; "$KV_CLI" /c0/u0 show keepwell
   Warning: Unit /c0/u0 keepwell policy is set to Performance which may cause data loss in the event of power failure.
@@ -190,15 +190,15 @@ after one setting also spares the questions of the settings after it.
   
   /c0/u0 Keepwell Policy = balance     
   
-  $ echo y | "$KV_CLI" /c0/u0 set keepwell=perform; "$KV_CLI" /c0/u0 set keepwell=performance quiet
+  $ echo y | "$KV_CLI" /c0/u0 set keepwell=perform
   Warning: Unit /c0/u0 keepwell policy is set to Performance which may cause data loss in the event of power failure.
   Do you want to continue ? Y|N [N]: Setting Command Keepwell Policy for unit /c0/u0 to [perform] ... Done.
   
+  $ kv_words /c0/u0 "set keepwell=performance quiet" "set cache=on"
+  [set keepwell=performance quiet]
   Setting Command Keepwell Policy for unit /c0/u0 to [performance] ... Done.
-  
-  $ "$KV_CLI" /c0/u0 set cache=on
+  [set cache=on]
   Setting Write Cache Policy on /c0/u0 to [on] ... Done.
-  
   $ echo n | "$KV_CLI" /c1/u0 set cache=on; "$KV_CLI" /c1/u0 set cache=off; echo n | "$KV_CLI" /c1/u0 set cache=on; "$KV_CLI" /c1/u0 show cache
   You do not have a battery backup unit installed, enabling write cache on
   /c1/u0 may cause loss of data in the event of power failure.
@@ -212,15 +212,16 @@ after one setting also spares the questions of the settings after it.
   
   /c1/u0 Write Cache = off
   
-  $ echo y | "$KV_CLI" /c1/u0 set wrcache=on; "$KV_CLI" /c1/u0 set cache=off q; "$KV_CLI" /c1/u0 set cache=on quiet
+  $ echo y | "$KV_CLI" /c1/u0 set wrcache=on
   You do not have a battery backup unit installed, enabling write cache on
   /c1/u0 may cause loss of data in the event of power failure.
   Do you want to continue ? Y|N [N]: Setting Write Cache Policy on /c1/u0 to [on] ... Done.
   
+  $ kv_words /c1/u0 "set cache=off q" "set cache=on quiet"
+  [set cache=off q]
   Setting Write Cache Policy on /c1/u0 to [off] ... Done.
-  
+  [set cache=on quiet]
   Setting Write Cache Policy on /c1/u0 to [on] ... Done.
-  
   $ "$KV_CLI" /c1/u0 set cache=on q keepwell=performance < /dev/null
   Setting Write Cache Policy on /c1/u0 to [on] ... Done.
   Setting Command Keepwell Policy for unit /c1/u0 to [performance] ... Done.
@@ -228,20 +229,20 @@ after one setting also spares the questions of the settings after it.
   $ "$KV_CLI" /c1/u0 set keepwell=balance
   Setting Command Keepwell Policy for unit /c1/u0 to [balance] ... Done.
   
-  $ echo n | "$KV_CLI" /c0/u1 set rrr=disable; "$KV_CLI" /c0/u1 show rrr
+  $ echo n | "$KV_CLI" /c0/u1 set rrr=disable
   Setting Rapid RAID Recovery to disable is permanent for /c0/u1
   and CANNOT be changed at a later time.
   Do you want to continue ? Y|N [N]: The command is aborted.
   
+  $ kv_words /c0/u1 "show rrr" "set rrr=disable q" "set rrr=all" "show rrr"
+  [show rrr]
   /c0/u1 Rapid RAID Recovery setting = all
-  
-  $ "$KV_CLI" /c0/u1 set rrr=disable q; "$KV_CLI" /c0/u1 set rrr=all; "$KV_CLI" /c0/u1 show rrr
+  [set rrr=disable q]
   Setting Rapid RAID Recovery policy on /c0/u1 to [disable] ... Done.
-  
+  [set rrr=all]
   Current Rapid RAID Recovery state is not changable.
-  
+  [show rrr]
   /c0/u1 Rapid RAID Recovery setting = disable
-  
   $ log
   CLI [Set Keepwell Mode(controller=0, unit=0, mode=perform): Success]
   CLI [Set Keepwell Mode(controller=0, unit=0, mode=perform): Success]
@@ -261,44 +262,43 @@ Keepwell policy; Rapid RAID Recovery is only for redundant units. Below
 family 6 there is no identify, Keepwell or queuing policy; below level
 37 no read cache, below 36 no write DPO or rapid recovery.
 
-  $ unit=/c0/u3; words ignoreecc=on qpolicy=on keepwell=balance rrr=all
-  [ignoreecc=on]
+  $ kv_lines "/c0/u3 set ignoreecc=on" "/c0/u3 set qpolicy=on" "/c0/u3 set keepwell=balance" "/c0/u3 set rrr=all" \
+  >   "/c0/u4 set ignoreecc=on" "/c0/u4 set rrr=all" "/c0/u1 set identify=on" \
+  >   "/c2/u0 set identify=on" "/c2/u0 set keepwell=balance" "/c2/u0 set qpolicy=on" "/c2/u0 set rdcache=basic" \
+  >   "/c1/u0 set rdcache=basic" "/c1/u0 set writedpo=honor" "/c1/u0 set rrr=all"
+  [/c0/u3 set ignoreecc=on]
   Setting Ignore ECC Policy on /c0/u3 to [on] ... Failed.
   Error: (CLI:025) Invalid operation(s) for the specified unit.
-  [qpolicy=on]
+  [/c0/u3 set qpolicy=on]
   Setting Command Queuing Policy for unit /c0/u3 to [on] ... Failed.
   Error: (CLI:106) Invalid unit set queuing policy command.
-  [keepwell=balance]
+  [/c0/u3 set keepwell=balance]
   Setting Command Keepwell Policy for unit /c0/u3 to [balance] ... Failed.
   Error: (CLI:025) Invalid operation(s) for the specified unit.
-  [rrr=all]
+  [/c0/u3 set rrr=all]
   The Rapid RAID Recovery setting cannot be changed for this array type.
-  $ unit=/c0/u4; words ignoreecc=on rrr=all
-  [ignoreecc=on]
+  [/c0/u4 set ignoreecc=on]
   Setting Ignore ECC Policy on /c0/u4 to [on] ... Failed.
   Error: (CLI:025) Invalid operation(s) for the specified unit.
-  [rrr=all]
+  [/c0/u4 set rrr=all]
   The Rapid RAID Recovery setting cannot be changed for this array type.
-  $ unit=/c0/u1; words identify=on
-  [identify=on]
+  [/c0/u1 set identify=on]
   Setting unit Identify on /c0/u1 to [on] ... N/A
-  $ unit=/c2/u0; words identify=on keepwell=balance qpolicy=on rdcache=basic
-  [identify=on]
+  [/c2/u0 set identify=on]
   Error: (CLI:105) Invalid unit set identify command.
-  [keepwell=balance]
+  [/c2/u0 set keepwell=balance]
   Setting Command Keepwell Policy for unit /c2/u0 to [balance] ... Failed.
   Error: (CLI:108) Invalid unit set keepwell policy command.
-  [qpolicy=on]
+  [/c2/u0 set qpolicy=on]
   Setting Command Queuing Policy for unit /c2/u0 to [on] ... Failed.
   Error: (CLI:106) Invalid unit set queuing policy command.
-  [rdcache=basic]
+  [/c2/u0 set rdcache=basic]
   Error: (CLI:149) Feature not supported.
-  $ unit=/c1/u0; words rdcache=basic writedpo=honor rrr=all
-  [rdcache=basic]
+  [/c1/u0 set rdcache=basic]
   Error: (CLI:149) Feature not supported.
-  [writedpo=honor]
+  [/c1/u0 set writedpo=honor]
   Error: (CLI:149) Feature not supported.
-  [rrr=all]
+  [/c1/u0 set rrr=all]
   Error: (CLI:149) Feature not supported.
   $ test -f ProgramData/Orvo/kv_mgmt.log || echo "nothing logged"
   nothing logged
@@ -359,7 +359,8 @@ addressed to the root, reaches the same setters: the write cache with
 its own progress line and no question (c1 has no battery backup unit),
 auto-verify and overwrite-ECC behind the old-style line. The change is
 in the host file and in the audit log; a set alone prints one more empty
-line than a unit's set.
+line than a unit's set (the one-shot runs show it; the root's sets on c1
+go at one prompt).
 
   $ KV_CLI_INPUT_STYLE=old "$KV_CLI" set cache c1 u0 off; "$KV_CLI" //kvhost set cache c1 u0 on < /dev/null; "$KV_CLI" /c1/u0 show cache
   Setting Write Cache Policy on /c1/u0 to [off] ... Done.
@@ -380,16 +381,14 @@ line than a unit's set.
   /c0/u0 Auto Verify Policy = off       
   /c0/u0 Ignore ECC policy = on        
   
-  $ "$KV_CLI" //kvhost set autoverify c1 u0 off; "$KV_CLI" //kvhost set overwriteecc c1 u0 off; "$KV_CLI" /c1/u0 show autoverify ignoreecc
+  $ kv_lines "//kvhost set autoverify c1 u0 off" "//kvhost set overwriteecc c1 u0 off" "/c1/u0 show autoverify ignoreecc"
+  [//kvhost set autoverify c1 u0 off]
   Setting AutoVerify Policy on /c1/u0 to off ... Done.
-  
-  
+  [//kvhost set overwriteecc c1 u0 off]
   Setting Overwrite ECC Policy on /c1/u0 to off ... Done.
-  
-  
+  [/c1/u0 show autoverify ignoreecc]
   /c1/u0 Auto Verify Policy = off       
   /c1/u0 Ignore ECC policy = off       
-  
   $ log
   CLI [Disable Write Cache(controller=1, unit=0): Success]
   CLI [Enable Write Cache(controller=1, unit=0): Success]

@@ -8,11 +8,19 @@ line per change.
   $ cp "$FIXTURES/unitcreate/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$TESTDIR/batch.sh"
   $ log() { kv_audit_lines; rm -f ProgramData/Orvo/kv_mgmt.log; }
+  $ at_prompt() {  # LINE... FILTER: the lines' outputs from one prompt run, the last one's through FILTER
+  >   local filter=${!#} i
+  >   kv_batch "${@:1:$#-1}" || return
+  >   for ((i = 1; i < $# - 1; i++)); do cat "batch/$i"; done
+  >   $filter < "batch/$(($# - 1))"
+  > }
 
 New-style words after "add": RAID-0, RAID-1, RAID-10, JBOD, spare and
 single disk.
 
-  $ kv_outputs "/c0 add type=raid0 disk=3:4 stripe=16" "/c0 add type=raid1 disk=5:6 name=Mirror nocache" "/c0 add type=raid10 disk=7-10 noqpolicy ignoreecc" "/c0 add type=jbod disk=11" "/c0 add type=spare disk=12" "/c0 add type=single disk=13 keepwell=perform"
+  $ at_prompt "/c0 add type=raid0 disk=3:4 stripe=16" "/c0 add type=raid1 disk=5:6 name=Mirror nocache" \
+  >   "/c0 add type=raid10 disk=7-10 noqpolicy ignoreecc" "/c0 add type=jbod disk=11" "/c0 add type=spare disk=12" \
+  >   "/c0 add type=single disk=13 keepwell=perform" "/c0 show" "sed -n 1,13p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -45,7 +53,6 @@ single disk.
   cause data loss in the event of power failure.
   Setting default Command Queuing policy for unit /c0/u7 to [on] ... Done.
   
-  $ "$KV_CLI" /c0 show | sed -n 1,13p
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
@@ -88,30 +95,27 @@ Old-style "createunit" words: the type after "r", the drives after "p",
 the stripe after "k".
 
   $ cp "$FIXTURES/unitcreate/host.json" host.json
-  $ "$KV_CLI" /c0 createunit rraid5 p3-5 k64 autoverify
+  $ at_prompt "/c0 createunit rraid5 p3-5 k64 autoverify" "/c0 createunit rraid6 p6:7:8:9:10 k256 nocache" \
+  >   "/c0 createunit rsingledisk p11 noscan" "/c0 createunit rspare p12" "/c0 show" "sed -n 1,9p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u2 to [on] ... Done.
   
-  $ "$KV_CLI" /c0 createunit rraid6 p6:7:8:9:10 k256 nocache
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u3.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u3 to [on] ... Done.
   Setting write cache = OFF for the new unit ... Done.
   
-  $ "$KV_CLI" /c0 createunit rsingledisk p11 noscan
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u4.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u4 to [on] ... Done.
   
-  $ "$KV_CLI" /c0 createunit rspare p12
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u5.
   WARNING: This Spare unit may replace failed drive of same interface type only.
   
-  $ "$KV_CLI" /c0 show | sed -n 1,9p
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
@@ -168,13 +172,12 @@ unit are all SATA or all SAS.
   CLI [Set Keepwell Mode(controller=0, unit=2, mode=balance): Success]
   CLI [Enabled Unit Queuing(controller=0, unit=2): Success]
   $ cp "$FIXTURES/unitcreate/host.json" host.json
-  $ "$KV_CLI" /c0 createunit rraid50 p3-10 g4 k64
+  $ kv_outputs "/c0 createunit rraid50 p3-10 g4 k64" "/c0/u2 show"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u2 to [on] ... Done.
   
-  $ "$KV_CLI" /c0/u2 show
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  VPort Stripe  Size(GB)
   ------------------------------------------------------------------------
@@ -211,7 +214,8 @@ keepwell=perform warns.
   
   
   [1]
-  $ "$KV_CLI" /c1 add type=raid5 disk=0-2 rrr=rebuild keepwell=perform
+  $ at_prompt "/c1 add type=raid5 disk=0-2 rrr=rebuild keepwell=perform" "/c1 add type=raid1 disk=3:4 keepwell=performance rdcachebasic" \
+  >   "/c1 show" "sed -n 1,6p"
   Creating new unit on controller /c1 ... Done. The new unit is /c1/u0.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting Keepwell policy to [perform] for the new unit ... Done.
@@ -220,13 +224,11 @@ keepwell=perform warns.
   Setting Rapid RAID Recovery policy on /c1/u0 to [rebuild] ... Done.
   Setting default Command Queuing policy for unit /c1/u0 to [on] ... Done.
   
-  $ "$KV_CLI" /c1 add type=raid1 disk=3:4 keepwell=performance rdcachebasic
   Creating new unit on controller /c1 ... Done. The new unit is /c1/u1.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting Keepwell policy to [performance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c1/u1 to [on] ... Done.
   
-  $ "$KV_CLI" /c1 show | sed -n 1,6p
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
@@ -264,11 +266,10 @@ Windows hears of the split (the unit's flag is on unless "noscan").
 
   $ cp "$FIXTURES/unitcreate/host.json" host.json && rm -f ProgramData/Orvo/kv_mgmt.log
   $ "$KV_CLI" /c0 add type=raid1 disk=3:4 > /dev/null
-  $ "$KV_CLI" /c0/u2 migrate type=single nocache
+  $ at_prompt "/c0/u2 migrate type=single nocache" "/c0 show" "sed -n 6,7p"
   Sending migration message to /c0/u2 ... Done.
   Split or migrate u2 to [u2, u3].
   
-  $ "$KV_CLI" /c0 show | sed -n 6,7p
   u2    SINGLE    OK             -       -       -       465.762   Ri     ON     
   u3    SINGLE    OK             -       -       -       465.762   RiW    OFF    
   $ log | tail -3

@@ -5,19 +5,25 @@ a creation, on the family-8 controller c0 (drives 3-13 free).
   $ . "$TESTDIR/audit_log.sh"
   $ cp "$FIXTURES/unitcreate/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ log() { kv_audit_lines; rm -f ProgramData/Orvo/kv_mgmt.log; }
+  $ . "$TESTDIR/batch.sh"
+  $ at_prompt() {  # LINE... FILTER: the lines' outputs from one prompt run, the last one's through FILTER
+  >   local filter=${!#} i
+  >   kv_batch "${@:1:$#-1}" || return
+  >   for ((i = 1; i < $# - 1; i++)); do cat "batch/$i"; done
+  >   $filter < "batch/$(($# - 1))"
+  > }
 
 vol= asks for up to four volumes in GB; the controller keeps what they
 leave as one more volume. A creation with volumes leaves no audit line of
 its own.
 
-  $ "$KV_CLI" /c0 add type=raid5 disk=3-5 vol=100:200 nocache
+  $ at_prompt "/c0 add type=raid5 disk=3-5 vol=100:200 nocache" "/c0/u2 show" "tail -5"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u2 to [on] ... Done.
   Setting write cache = OFF for the new unit ... Done.
   
-  $ "$KV_CLI" /c0/u2 show | tail -5
   u2-2     DISK      OK             -       -       p5    -       465.762   
   u2/v0    Volume    -              -       -       -     -       100       
   u2/v1    Volume    -              -       -       -     -       200       
@@ -33,14 +39,13 @@ A RAID-50 with volumes goes through the group variant of the same call,
 again without an audit line of its own (on a copy of the host).
 
   $ mkdir r50 && cp "$FIXTURES/unitcreate/host.json" r50/host.json
-  $ KV_EMULATED_HOST=$PWD/r50/host.json "$KV_CLI" /c0 add type=raid50 disk=3-8 group=3 vol=100 nocache
+  $ KV_EMULATED_HOST=$PWD/r50/host.json at_prompt "/c0 add type=raid50 disk=3-8 group=3 vol=100 nocache" "/c0/u2 show" "sed -n 4p;13,14p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u2 to [on] ... Done.
   Setting write cache = OFF for the new unit ... Done.
   
-  $ KV_EMULATED_HOST=$PWD/r50/host.json "$KV_CLI" /c0/u2 show | sed -n '4p;13,14p'
   u2       RAID-50   OK*            -       -       -     -       1863.05   
   u2/v0    Volume    -              -       -       -     -       100       
   u2/v1    Volume    -              -       -       -     -       1763.05   
@@ -113,7 +118,7 @@ creation goes on.
 
   $ cp "$FIXTURES/unitcreate/host.json" host.json
   $ jq '.machine.controllers[0].bbu.ready = false' host.json > ready.json && mv ready.json host.json
-  $ "$KV_CLI" /c0 add type=raid1 disk=3:4 nocache rdcachebasic
+  $ at_prompt "/c0 add type=raid1 disk=3:4 nocache rdcachebasic" "/c0 add type=raid1 disk=5:6 nocache keepwell=performance" "/c0 show" "sed -n 6,7p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -123,14 +128,12 @@ creation goes on.
     to change the write cache policy when the BBU is ready.
   Setting read cache = basic for the new unit ... Done.
   
-  $ "$KV_CLI" /c0 add type=raid1 disk=5:6 nocache keepwell=performance
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u3.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting Keepwell policy to [performance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u3 to [on] ... Done.
   Setting write cache = OFF for the new unit ... Done.
   
-  $ "$KV_CLI" /c0 show | sed -n 6,7p
   u2    RAID-1    OK             -       -       -       465.762   RbW    ON     
   u3    RAID-1    OK             -       -       -       465.762   Ri     ON     
   $ log
@@ -152,7 +155,7 @@ that is not ready refuses the change unless the Keepwell policy is
 performance; a ready one takes it without a word.
 
   $ jq '.machine.controllers[].new_unit_write_cache = false' "$FIXTURES/unitcreate/host.json" > host.json
-  $ "$KV_CLI" /c1 add type=raid1 disk=0:1
+  $ kv_outputs "/c1 add type=raid1 disk=0:1" "/c0 add type=raid1 disk=3:4"
   Creating new unit on controller /c1 ... Done. The new unit is /c1/u0.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -161,7 +164,6 @@ performance; a ready one takes it without a word.
   Warning: You do not have a battery backup unit for /c1/u0 and the enabled
   write cache (default) may cause data loss in the event of power failure.
   
-  $ "$KV_CLI" /c0 add type=raid1 disk=3:4
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -169,7 +171,7 @@ performance; a ready one takes it without a word.
   Setting write cache = ON for the new unit ... Done.
   
   $ jq '.machine.controllers[0].bbu.ready = false' host.json > ready.json && mv ready.json host.json
-  $ "$KV_CLI" /c0 add type=raid1 disk=5:6
+  $ at_prompt "/c0 add type=raid1 disk=5:6" "/c0 add type=raid1 disk=7:8 keepwell=performance" "/c0 show" "sed -n 6,8p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u3.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -178,14 +180,12 @@ performance; a ready one takes it without a word.
   .  BBU is not ready. Use /c0/u3 set cache=ON command 
     to change the write cache policy when the BBU is ready.
   
-  $ "$KV_CLI" /c0 add type=raid1 disk=7:8 keepwell=performance
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u4.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting Keepwell policy to [performance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u4 to [on] ... Done.
   Setting write cache = ON for the new unit ... Done.
   
-  $ "$KV_CLI" /c0 show | sed -n 6,8p
   u2    RAID-1    OK             -       -       -       465.762   RiW    ON     
   u3    RAID-1    OK             -       -       -       465.762   Ri     ON     
   u4    RAID-1    OK             -       -       -       465.762   RiW    ON     

@@ -7,14 +7,19 @@ initialising; c1 (family 6) the RAID-1 u1 on p2 and p3, verifying; c2
 
   $ export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$TESTDIR/batch.sh"
-  $ units() { "$KV_CLI" /$1 show | sed -n '/^Unit/,/^$/p' | sed -n '3,/^$/p' | cut -c1-46; }
+  $ unit_table() { sed -n '/^Unit/,/^$/p' | sed -n '3,/^$/p' | cut -c1-46; }
+  $ units() {  # the unit tables of the controllers named, shown at one prompt
+  >   local c lines=()
+  >   for c; do lines+=("/$c show"); done
+  >   kv_each unit_table "${lines[@]}"
+  > }
   $ "$KV_CLI" /c0/u0 start verify
   Sending start verify message to /c0/u0 ... Done.
   
   $ "$KV_CLI" /c2/u0 start verify
   Sending start verify message to /c2/u0 ... Done.
   
-  $ units c0; units c1; units c2
+  $ units c0 c1 c2
   u0    RAID-10   VERIFYING      -       0%     
   u1    RAID-5    REBUILDING     40%     -      
   u2    RAID-6    INITIALIZING   -       25%(A) 
@@ -29,7 +34,7 @@ initialising; c1 (family 6) the RAID-1 u1 on p2 and p3, verifying; c2
 Each unit loses a member: the verify or the initialisation ends, and the
 unit is short of that drive.
 
-  $ for p in c0/p0 c0/p8 c1/p3 c2/p1; do "$KV_CLI" /$p remove quiet; done
+  $ kv_outputs "/c0/p0 remove quiet" "/c0/p8 remove quiet" "/c1/p3 remove quiet" "/c2/p1 remove quiet"
   Removing port /c0/p0 ... Done.
   
   
@@ -42,7 +47,7 @@ unit is short of that drive.
   Removing port /c2/p1 ... Done.
   
   
-  $ units c0; units c1; units c2
+  $ units c0 c1 c2
   u0    RAID-10   DEGRADED       -       -      
   u1    RAID-5    REBUILDING     40%     -      
   u2    RAID-6    DEGRADED       -       -      
@@ -56,7 +61,8 @@ unit is short of that drive.
 
 The drives come back as free drives, and each unit rebuilds onto its own.
 
-  $ for c in c0 c1 c2; do "$KV_CLI" /$c rescan; done
+  $ kv_outputs "/c0 rescan" "/c1 rescan" "/c2 rescan" \
+  >   "maint rebuild c0 u0 p0" "maint rebuild c0 u2 p8" "maint rebuild c1 u1 p3" "maint rebuild c2 u0 p1"
   Rescanning controller /c0 for units and drives ...Done.
   Found the following unit(s): [none].
   Found the following drive(s): [/c0/p0, /c0/p8].
@@ -69,7 +75,6 @@ The drives come back as free drives, and each unit rebuilds onto its own.
   Found the following unit(s): [none].
   Found the following drive(s): [/c2/p1].
   
-  $ kv_outputs "maint rebuild c0 u0 p0" "maint rebuild c0 u2 p8" "maint rebuild c1 u1 p3" "maint rebuild c2 u0 p1"
   Sending rebuild start request to /c0/u0 on 1 disk(s) [0] ... Done.
   
   
@@ -82,7 +87,7 @@ The drives come back as free drives, and each unit rebuilds onto its own.
   Sending rebuild start request to /c2/u0 on 1 disk(s) [1] ... Done.
   
   
-  $ units c0; units c1; units c2
+  $ units c0 c1 c2
   u0    RAID-10   REBUILDING     50%     -      
   u1    RAID-5    REBUILDING     40%     -      
   u2    RAID-6    REBUILDING     0%(A)   -      
@@ -104,7 +109,17 @@ ports 0-7: c0 of family 8 and c1 of the older family.
   >     {device_type: 1, settings: {ports: 8}, identity: {model: "KV-P310-8HB"}}]
   >   | map(. + {units: $u, drives: [range(0; 8) | {port: ., capacity: 976773168, serial: "S\(.)"}]})}}' > host.json
   > }
-  $ rows() { "$KV_CLI" /$1 show | sed -n '4,/^$/p' | grep -v '^u[0-9]*/v' | cut -c1-53; }
+  $ unit_rows() { sed -n '4,/^$/p' | grep -v '^u[0-9]*/v' | cut -c1-53; }
+  $ rows() {  # the rows of the units named, shown at one prompt
+  >   local u lines=()
+  >   for u; do lines+=("/$u show"); done
+  >   kv_each unit_rows "${lines[@]}"
+  > }
+  $ rebuild() {  # UNIT DISKS FILTER...: a rebuild and the unit's rows after, at one prompt
+  >   kv_batch "/$1 start rebuild disk=$2" "/$1 show" || return
+  >   grep Sending batch/1
+  >   unit_rows < batch/2 | "${@:3}"
+  > }
 
 A member whose drive is gone when the host file is read is lost, as if
 the drive had been removed. Each controller holds a RAID-5 on p0-p2: c0
@@ -114,7 +129,7 @@ unit takes a free drive in its place.
 
   $ mkhost '[{"number": 0, "type": "raid5", "members": [0, 1, 2]}]'
   $ jq 'del(.machine.controllers[0].drives[1]) | .machine.controllers[1].drives[1].present = false' host.json > h.json && mv h.json host.json
-  $ rows c0/u0; rows c1/u0
+  $ rows c0/u0 c1/u0
   u0       RAID-5    DEGRADED*      -       -       -  
   u0-0     DISK      OK             -       -       p0 
   u0-1     DISK      DEGRADED       -       -       -  
@@ -127,7 +142,7 @@ unit takes a free drive in its place.
   
   $ jq -c '[.machine.controllers[].units[0].members]' host.json
   [[0,1,2],[0,1,2]]
-  $ "$KV_CLI" maint rebuild c0 u0 p3; "$KV_CLI" maint rebuild c1 u0 p3
+  $ kv_outputs "maint rebuild c0 u0 p3" "maint rebuild c1 u0 p3"
   Sending rebuild start request to /c0/u0 on 1 disk(s) [3] ... Done.
   
   
@@ -161,7 +176,7 @@ rebuild of one mirror is taken while the other stays degraded, and then
 the other's.
 
   $ mkhost '[{"number": 0, "type": "raid10", "members": [0, 1, 2, 3]}]'
-  $ for p in p1 p3; do "$KV_CLI" /c1/$p remove quiet > /dev/null; done
+  $ kv_outputs "/c1/p1 remove quiet" "/c1/p3 remove quiet" > /dev/null
   $ rows c1/u0 | grep -v 'p[0-9] *$'
   u0       RAID-10   DEGRADED       -       -       -  
   u0-0     RAID-1    DEGRADED       -       -       -  
@@ -171,11 +186,8 @@ the other's.
   
   $ "$KV_CLI" /c1 rescan | grep 'drive(s)'
   Found the following drive(s): [/c1/p1, /c1/p3].
-  $ "$KV_CLI" /c1/u0 start rebuild disk=1
+  $ rebuild c1/u0 1 cat
   Sending rebuild start request to /c1/u0 on 1 disk(s) [1] ... Done.
-  
-  
-  $ rows c1/u0
   u0       RAID-10   DEGRADED       -       -       -  
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-0-0   DISK      OK             -       -       p0 
@@ -184,11 +196,8 @@ the other's.
   u0-1-0   DISK      OK             -       -       p2 
   u0-1-1   DISK      DEGRADED       -       -       -  
   
-  $ "$KV_CLI" /c1/u0 start rebuild disk=3
+  $ rebuild c1/u0 3 grep RAID
   Sending rebuild start request to /c1/u0 on 1 disk(s) [3] ... Done.
-  
-  
-  $ rows c1/u0 | grep 'RAID'
   u0       RAID-10   REBUILDING     0%      -       -  
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-1     RAID-1    REBUILDING     0%      -       -  
@@ -201,41 +210,35 @@ request of its own or in the same one.
   $ lose() {
   >   mkhost "[{\"number\": 0, \"type\": \"$1\", \"members\": $2}]"
   >   jq '.machine.controllers[1].units = []' host.json > h.json && mv h.json host.json
-  >   for p in p1 p2; do "$KV_CLI" /c0/$p remove quiet > /dev/null; done
-  >   "$KV_CLI" /c0 rescan > /dev/null
+  >   kv_outputs "/c0/p1 remove quiet" "/c0/p2 remove quiet" "/c0 rescan" > /dev/null
   > }
   $ lose raid6 '[0, 1, 2, 3, 4]'
-  $ "$KV_CLI" /c0/u0 start rebuild disk=1 | grep Sending
+  $ rebuild c0/u0 1 sed -n '1,4p'
   Sending rebuild start request to /c0/u0 on 1 disk(s) [1] ... Done.
-  $ rows c0/u0 | sed -n '1,4p'
   u0       RAID-6    DEGRADED-RBLD* 0%(A)   -       -  
   u0-0     DISK      OK             -       -       p0 
   u0-1     DISK      DEGRADED       -       -       p1 
   u0-2     DISK      DEGRADED       -       -       -  
-  $ "$KV_CLI" /c0/u0 start rebuild disk=2 | grep Sending
+  $ rebuild c0/u0 2 sed -n '1,4p'
   Sending rebuild start request to /c0/u0 on 1 disk(s) [2] ... Done.
-  $ rows c0/u0 | sed -n '1,4p'
   u0       RAID-6    REBUILDING*    0%(A)   -       -  
   u0-0     DISK      OK             -       -       p0 
   u0-1     DISK      DEGRADED       -       -       p1 
   u0-2     DISK      DEGRADED       -       -       p2 
   $ lose raid10 '[0, 1, 2, 3]'
-  $ "$KV_CLI" /c0/u0 start rebuild disk=1 | grep Sending
+  $ rebuild c0/u0 1 grep RAID
   Sending rebuild start request to /c0/u0 on 1 disk(s) [1] ... Done.
-  $ rows c0/u0 | grep RAID
   u0       RAID-10   DEGRADED*      -       -       -  
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-1     RAID-1    DEGRADED       -       -       -  
-  $ "$KV_CLI" /c0/u0 start rebuild disk=2 | grep Sending
+  $ rebuild c0/u0 2 grep RAID
   Sending rebuild start request to /c0/u0 on 1 disk(s) [2] ... Done.
-  $ rows c0/u0 | grep RAID
   u0       RAID-10   REBUILDING*    0%      -       -  
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-1     RAID-1    REBUILDING     0%      -       -  
   $ for t in raid6 raid10; do
   >   lose $t "$([ $t = raid6 ] && echo '[0, 1, 2, 3, 4]' || echo '[0, 1, 2, 3]')"
-  >   "$KV_CLI" /c0/u0 start rebuild disk=1:2 | grep Sending
-  >   rows c0/u0 | grep -v '^u0-[0-9-]* *DISK *OK'
+  >   rebuild c0/u0 1:2 grep -v '^u0-[0-9-]* *DISK *OK'
   > done
   Sending rebuild start request to /c0/u0 on 2 disk(s) [1, 2] ... Done.
   u0       RAID-6    REBUILDING*    0%(A)   -       -  

@@ -8,7 +8,14 @@ inoperable RAID-0 and u5 a single disk on p8.
   $ cp "$FIXTURES/unitmaint/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ log=ProgramData/Orvo/kv_mgmt.log
   $ lines() { kv_audit_lines "$log"; }
-  $ units() { "$KV_CLI" /c0 show | sed -n '4,/^$/p' | cut -c1-30; }
+  $ . "$TESTDIR/batch.sh"
+  $ out() {  # a command's output; the controller's show as its unit rows
+  >   case $1 in
+  >     "/c0 show") sed -n '4,/^$/p' | cut -c1-30 ;;
+  >     *) cat ;;
+  >   esac
+  > }
+  $ units() { "$KV_CLI" /c0 show | out "/c0 show"; }
   $ disks() { jq -c '[.machine.disks[] | [.target, .present != false]]' host.json; }
 
 "remove" takes the unit off the controller and its drives with it; Windows
@@ -67,11 +74,10 @@ library's error and the unit stays.
 
 "noscan" leaves Windows out; "export" removes the unit as "remove" does.
 
-  $ "$KV_CLI" /c0 export u1 noscan
+  $ kv_each out "/c0 export u1 noscan" "/c0 show"
   Removing /c0/u1 ... Done.
   
   
-  $ units
   u2    RAID-1    VERIFYING     
   u3    SPARE     OK            
   u4    RAID-0    INOPERABLE    
@@ -92,11 +98,10 @@ does not exist is named in the progress text before the error.
   
   
   status 1
-  $ "$KV_CLI" maint deleteunit c0 u4 noscan
+  $ kv_each out "maint deleteunit c0 u4 noscan" "/c0 show"
   Deleting unit c0/u4 ...Done.
   
   
-  $ units
   u2    RAID-1    VERIFYING     
   u3    SPARE     OK            
   
@@ -171,12 +176,11 @@ deleted units' disks stay gone.
 
   $ "$KV_CLI" /c0 show | grep '^p3 '
   p3     NOT-PRESENT      -      -           -             -
-  $ "$KV_CLI" /c0 rescan
+  $ kv_each out "/c0 rescan" "/c0 show"
   Rescanning controller /c0 for units and drives ...Done.
   Found the following unit(s): [/c0/u0, /c0/u1].
   Found the following drive(s): [none].
   
-  $ units
   u0    RAID-5    OK            
   u1    RAID-1    DEGRADED      
   u2    RAID-1    VERIFYING     
@@ -192,11 +196,10 @@ deleted units' disks stay gone.
 The old-style words reach the same removal; "noscan" leaves Windows out,
 so the volume in use does not hold the unit back.
 
-  $ "$KV_CLI" maint export c0 u2 noscan
+  $ kv_each out "maint export c0 u2 noscan" "/c0 show"
   Removing /c0/u2 ... Done.
   
   
-  $ units
   u0    RAID-5    OK            
   u1    RAID-1    DEGRADED      
   u3    SPARE     OK            

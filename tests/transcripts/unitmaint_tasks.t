@@ -7,7 +7,14 @@ verifying at 30 %, u3 a spare on p7; p4 holds a free drive.
   $ cp "$FIXTURES/unitmaint/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ log=ProgramData/Orvo/kv_mgmt.log
   $ lines() { kv_audit_lines "$log"; }
-  $ units() { "$KV_CLI" /c0 show | sed -n '4,/^$/p' | cut -c1-46; }
+  $ . "$TESTDIR/batch.sh"
+  $ out() {  # a command's output; a controller's show as its unit rows
+  >   case $1 in
+  >     *" show") sed -n '4,/^$/p' | cut -c1-46 ;;
+  >     *) cat ;;
+  >   esac
+  > }
+  $ units() { "$KV_CLI" /c0 show | out "/c0 show"; }
 
 Stopping the verify ends it; starting it again starts it from the
 beginning. A unit that is not verifying cannot be stopped.
@@ -52,17 +59,19 @@ notice says so for the RAID-5 u0, not for a RAID-1 (u2 here, made OK and
 uninitialised in a copy of the host).
 
   $ mkdir fresh && jq '.machine.controllers[0].units[0].initialized = false | .machine.controllers[0].units[2] += {"state": "ok", "initialized": false}' host.json > fresh/host.json
-  $ KV_EMULATED_HOST=$PWD/fresh/host.json "$KV_CLI" /c0/u0 start verify
+  $ KV_EMULATED_HOST=$PWD/fresh/host.json kv_each out "/c0/u0 start verify" "/c0/u2 start verify" "/c0 show"
   Sending start verify message to /c0/u0 ... Done.
   Unit was not previously initialized.  Will be initialized first before verified.
   
-  $ KV_EMULATED_HOST=$PWD/fresh/host.json "$KV_CLI" /c0/u2 start verify
   Sending start verify message to /c0/u2 ... Done.
   
-  $ KV_EMULATED_HOST=$PWD/fresh/host.json "$KV_CLI" /c0 show | sed -n '4,6p' | cut -c1-46
   u0    RAID-5    INITIALIZING   -       0%     
   u1    RAID-1    DEGRADED       -       -      
   u2    RAID-1    INITIALIZING   -       0%     
+  u3    SPARE     OK             -       -      
+  u4    RAID-0    INOPERABLE     -       -      
+  u5    SINGLE    OK             -       -      
+  
   $ rm -r fresh
 
 The spare, the RAID-0 and the JBOD take the verify words through their
@@ -91,11 +100,10 @@ A rebuild onto the free drive on p4: the drive becomes the missing member
 and the unit rebuilds. The unit's own ignore-ECC policy is kept when the
 command gives none.
 
-  $ "$KV_CLI" maint rebuild c0 u1 p4
+  $ kv_each out "maint rebuild c0 u1 p4" "/c0 show"
   Sending rebuild start request to /c0/u1 on 1 disk(s) [4] ... Done.
   
   
-  $ units
   u0    RAID-5    OK             -       -      
   u1    RAID-1    REBUILDING     0%      -      
   u2    RAID-1    VERIFYING      -       0%     
@@ -234,11 +242,10 @@ Commit and shutdown send the controller's commit request; the media scan
 is the older family's and refused here, through the controller's verbs and
 the old-style words.
 
-  $ "$KV_CLI" /c0 commit
+  $ kv_outputs "/c0 commit" "maint shutdown c0"
   Committing transactions on controller /c0 ...Done.
   
   
-  $ "$KV_CLI" maint shutdown c0
   Committing transactions on controller /c0 ...Done.
   
   

@@ -9,6 +9,7 @@ comes last; until then it keeps the first two.
 
   $ jq '.machine.controllers[1].units[1].layouts |= .[0:2]' "$FIXTURES/shapes/host.json" > host.json
   $ export KV_EMULATED_HOST="$PWD/host.json"
+  $ . "$TESTDIR/batch.sh"
 
 The compound status of a RAID-6 unit takes one flag from each of its
 elements (the RAID-6 element, then the extensions) and the first row of
@@ -53,7 +54,8 @@ The unit's own table: the members that an element's state names read
 DEGRADED (u0: p1 from the RAID-6 element, p2 from the rebuilding
 extension).
 
-  $ for u in 0 1 2 3 4 5; do "$KV_CLI" /c0/u$u show | sed -n 4,9p; done
+  $ unit_rows() { sed -n 4,9p; }
+  $ kv_each unit_rows "/c0/u"{0,1,2,3,4,5}" show"
   u0       RAID-6    DGRD-RBLD-VRFY*20%(A)  60%(A)  -     64K     2794.54   
   u0-0     DISK      OK             -       -       p0    -       931.513   
   u0-1     DISK      DEGRADED       -       -       p1    -       931.513   
@@ -95,7 +97,7 @@ The attribute lines: a task line reports the group whose marker the
 compound status carries; the parity number counts the RAID-6 element and
 its extensions.
 
-  $ for u in 0 1 2 4 5; do "$KV_CLI" /c0/u$u show status rebuildstatus verifystatus initializestatus parity; done
+  $ kv_outputs "/c0/u"{0,1,2,4,5}" show status rebuildstatus verifystatus initializestatus parity" "/c0/u3 show all"
   /c0/u0 status = DGRD-RBLD-VRFY
   /c0/u0 is rebuilding with percent completion = 20%(A)
   /c0/u0 is verifying with percent completion = 60%(A)
@@ -126,7 +128,6 @@ its extensions.
   /c0/u5 is initialized.
   /c0/u5 Parity Number = 1         
   
-  $ "$KV_CLI" /c0/u3 show all
   /c0/u3 status = REBUILD-VERIFY
   /c0/u3 is rebuilding with percent completion = 30%(A)
   /c0/u3 is verifying with percent completion = 60%(P)
@@ -158,7 +159,13 @@ The old output style shows the plain state of the RAID-6 element, with
 its percentage where that element runs a task; the detail report lists
 the five members and passes over the extensions.
 
-  $ KV_CLI_STYLE=old "$KV_CLI" info c0 | sed -n '/# of units/,/^$/p'
+  $ old_view() {  # the unit list of the controller, the head and last member of a unit
+  >   case $1 in
+  >     "info c0") sed -n '/# of units/,/^$/p' ;;
+  >     *) sed -n '1,9p;/Subunit 4/,$p' ;;
+  >   esac
+  > }
+  $ KV_CLI_STYLE=old kv_each old_view "info c0" "info c0 u2"
   # of units: 8
   \tUnit 0: RAID 6 2.73 TB ( 5860575504 blocks): DEGRADED (esc)
   \tUnit 1: RAID 6 2.73 TB ( 5860575504 blocks): DEGRADED (esc)
@@ -169,7 +176,6 @@ the five members and passes over the extensions.
   \tUnit 6: UNKNOWN 2.73 TB ( 5860575504 blocks): MIGRATING (25%) (esc)
   \tUnit 7: UNKNOWN 1.82 TB ( 3907050336 blocks): MIGRATING (75%) (esc)
   
-  $ KV_CLI_STYLE=old "$KV_CLI" info c0 u2 | sed -n '1,9p;/Subunit 4/,$p'
   Unit /c0/u2
   ---------------------
   Status:        REBUILDING (20%)
@@ -190,7 +196,7 @@ The RAID-6 destination of u7 reads OK: a RAID-6 subunit's elements are
 taken from the extension range of the unit's first descriptor, which is
 the migrating element and has none.
 
-  $ "$KV_CLI" /c0/u6 show
+  $ kv_outputs "/c0/u6 show" "/c0/u7 show all"
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  VPort Stripe  Size(GB)
   ------------------------------------------------------------------------
@@ -223,7 +229,6 @@ the migrating element and has none.
   du6-2-2  DISK      OK             -       -       p38   -       931.513   
   du6/v0   Volume    -              -       -       -     -       N/A       
   
-  $ "$KV_CLI" /c0/u7 show all
   /c0/u7 status = MIGRATING
   /c0/u7 is not rebuilding, its current state is MIGRATING
   /c0/u7 is not verifying, its current state is MIGRATING
@@ -403,10 +408,15 @@ active through the running verify. A paused migration reads
 MIGRATE-PAUSED.
 
   $ jq '.machine.controllers[1].units[1].layouts |= .[0:2] | .machine.controllers[0].units[0].extensions += [{"state": "initializing", "progress": 31, "paused": true}] | .machine.controllers[0].units[6].paused = true' "$FIXTURES/shapes/host.json" > host.json
-  $ "$KV_CLI" /c0 show | sed -n '4p;10p'
+  $ view() {  # u0's and u6's rows of the controller's table; any other output whole
+  >   case $1 in
+  >     "/c0 show") sed -n '4p;10p' ;;
+  >     *) cat ;;
+  >   esac
+  > }
+  $ kv_each view "/c0 show" "/c0/u0 show verifystatus parity"
   u0    RAID-6    DGRD-RBLD-VRFY 20%(A)  45%(A)  64K     2794.54   RiW    OFF    
   u6    Migrator  MIGRATE-PAUSED -       25%     -       2794.54   RiW    OFF    
-  $ "$KV_CLI" /c0/u0 show verifystatus parity
   /c0/u0 is verifying with percent completion = 45%(A)
   /c0/u0 Parity Number = 4         
   
