@@ -77,6 +77,36 @@ kv_run_queue() {
   kv_lines "${lines[@]}"
 }
 
+# kv_shown LINE...
+#   Runs the lines in one kv_cli run and prints "[LINE]" and that line's
+#   output whole, its empty lines too, for each line in turn. A line
+#   written "WORDS | FILTER" runs WORDS and shows its output through the
+#   shell command FILTER (e.g. "/c0 show rebuild | sed -n 6,9p").
+kv_shown() {
+  local line i=0
+  kv_batch "${@%% | *}" || return
+  for line in "$@"; do
+    i=$((i + 1))
+    echo "[$line]"
+    case $line in
+      *" | "*) eval "${line#* | }" < "batch/$i" ;;
+      *) cat "batch/$i" ;;
+    esac
+  done
+}
+
+# kv_outputs_last LINE... FILTER
+#   Runs the lines in one kv_cli run and prints their outputs whole, one
+#   after the other, the last one's through FILTER: a command and its
+#   words, split at spaces (e.g. a show after the changes it checks:
+#   "sed -n 6,7p").
+kv_outputs_last() {
+  local filter=${!#} i
+  kv_batch "${@:1:$#-1}" || return
+  for ((i = 1; i < $# - 1; i++)); do cat "batch/$i"; done
+  $filter < "batch/$(($# - 1))"
+}
+
 # kv_outputs LINE...
 #   Runs the lines in one kv_cli run and prints their outputs one after
 #   the other, whole, as a loop of one-shot runs of commands that succeed

@@ -10,18 +10,6 @@ Commands whose outputs are only compared run as lines of one prompt run;
 each output shows under "[LINE]", whole or through the filter after " | ".
 
   $ . "$TESTDIR/batch.sh"
-  $ shown() {
-  >   local line i=0
-  >   kv_batch "${@%% | *}" || return
-  >   for line in "$@"; do
-  >     i=$((i + 1))
-  >     echo "[$line]"
-  >     case $line in
-  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
-  >       *) cat "batch/$i" ;;
-  >     esac
-  >   done
-  > }
 
 The "show all" list of family 8: the counts and limits instead of the port
 count, no JBOD export policy, the task modes and rates in summary form.
@@ -133,7 +121,7 @@ The totals of optimal units (the spare counts, the CBOD unit does not) are
 reached as a later word of a show command or by the old-style info
 command; as the first word "allunitstatus" prints the whole list.
 
-  $ shown "/c0 show model allunitstatus" "info c0 allunitstatus"
+  $ kv_shown "/c0 show model allunitstatus" "info c0 allunitstatus"
   [/c0 show model allunitstatus]
   /c0 Model = KV-V820-4p
   /c0 Total Optimal Units = 1
@@ -160,7 +148,7 @@ The phy table: an address whose first byte is 0 shows "-", an enclosure
 
 Mode page control and the views that print whole tables.
 
-  $ shown "/c0 show modepgctl" "/c0 show unitstatus drivestatus bbustatus" \
+  $ kv_shown "/c0 show modepgctl" "/c0 show unitstatus drivestatus bbustatus" \
   >   "/c0 show rebuild selftest"
   [/c0 show modepgctl]
   /c0 Mode Page Control setting = Ignore

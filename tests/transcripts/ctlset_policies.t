@@ -11,22 +11,10 @@ Commands whose outputs are only compared run as lines of one prompt run;
 each output shows under "[LINE]", whole or through the filter after " | ".
 
   $ . "$TESTDIR/batch.sh"
-  $ shown() {
-  >   local line i=0
-  >   kv_batch "${@%% | *}" || return
-  >   for line in "$@"; do
-  >     i=$((i + 1))
-  >     echo "[$line]"
-  >     case $line in
-  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
-  >       *) cat "batch/$i" ;;
-  >     esac
-  >   done
-  > }
 
 Force drive cache on: "on" or "off", and nothing after it.
 
-  $ shown "/c0 set forcedrivecacheon=on" "/c0 show forcedrivecacheon" \
+  $ kv_shown "/c0 set forcedrivecacheon=on" "/c0 show forcedrivecacheon" \
   >   "/c0 set forcedrivecacheon=off"
   [/c0 set forcedrivecacheon=on]
   Enabling controller /c0 force drive cache on policy ... Done.
@@ -45,7 +33,7 @@ Force drive cache on: "on" or "off", and nothing after it.
 
 AV mode: the whole word "avmode=on" or "avmode=off".
 
-  $ shown "/c0 set avmode=on" "/c0 show avmode" "/c0 set avmode=off"
+  $ kv_shown "/c0 set avmode=on" "/c0 show avmode" "/c0 set avmode=off"
   [/c0 set avmode=on]
   Enabling AV Mode Policy on /c0... Done.
   
@@ -64,7 +52,7 @@ AV mode: the whole word "avmode=on" or "avmode=off".
 LBA reordering: a word after the value is 14, a value other than on or off
 31.
 
-  $ shown "/c0 set lbareorder=off" "/c0 show lbareorder" "/c0 set lbareorder=on"
+  $ kv_shown "/c0 set lbareorder=off" "/c0 show lbareorder" "/c0 set lbareorder=on"
   [/c0 set lbareorder=off]
   Setting LBA Reordering on /c0 to [off] ... Done.
   
@@ -87,7 +75,7 @@ None of these three is audited.
 Automatic rebuild: "on" sets the policy bits 1, 2 and 4; a wrong value
 ends the progress line with "Failed." and 33.
 
-  $ shown "/c0 set autorebuild=on" "/c0 show autorebuild"
+  $ kv_shown "/c0 set autorebuild=on" "/c0 show autorebuild"
   [/c0 set autorebuild=on]
   Setting Auto-Rebuild Policy on /c0 to on ... Done.
   
@@ -96,7 +84,7 @@ ends the progress line with "Failed." and 33.
   
   $ ctl settings.auto_rebuild
   7
-  $ shown "/c0 set autorebuild=off" "/c0 show autorebuild"
+  $ kv_shown "/c0 set autorebuild=off" "/c0 show autorebuild"
   [/c0 set autorebuild=off]
   Setting Auto-Rebuild Policy on /c0 to off ... Done.
   
@@ -119,7 +107,7 @@ every setting's number: an optional sign and the digits that follow,
 anything after them ignored; the progress line shows the value as typed.
 The controller's size 2147483647 reads as 1024 GB.
 
-  $ shown "/c0 show carvesize" "/c0 set carvesize=2048"
+  $ kv_shown "/c0 show carvesize" "/c0 set carvesize=2048"
   [/c0 show carvesize]
   /c0 Auto-Carving Size = 1024 GB
   
@@ -128,7 +116,7 @@ The controller's size 2147483647 reads as 1024 GB.
   
   $ ctl settings.lun_size
   4294967295
-  $ shown "/c0 show carvesize" "/c0 set carvesize=1024"
+  $ kv_shown "/c0 show carvesize" "/c0 set carvesize=1024"
   [/c0 show carvesize]
   /c0 Auto-Carving Size = 2048 GB
   
@@ -137,7 +125,7 @@ The controller's size 2147483647 reads as 1024 GB.
   
   $ ctl settings.lun_size
   2147483647
-  $ shown "/c0 set carvesize=32768" "/c0 set carvesize=+2048" "/c0 set carvesize=4096x"
+  $ kv_shown "/c0 set carvesize=32768" "/c0 set carvesize=+2048" "/c0 set carvesize=4096x"
   [/c0 set carvesize=32768]
   Setting Auto-Carving Size on /c0 to [32768 GB] ... Done.
   
@@ -166,7 +154,7 @@ The controller's size 2147483647 reads as 1024 GB.
 Mode page control (family 8): "ignore" or "honor"; words after it are 31,
 another value 158.
 
-  $ shown "/c0 set modepgctl=honor" "/c0 show modepgctl" "/c0 set modepgctl=ignore" \
+  $ kv_shown "/c0 set modepgctl=honor" "/c0 show modepgctl" "/c0 set modepgctl=ignore" \
   >   "/c0 show modepgctl" "/c0 show modepgctl x | head -1"
   [/c0 set modepgctl=honor]
   Setting Mode Page Control of /c0 to [honor] ... Done.
@@ -190,7 +178,7 @@ another value 158.
 Background task modes (level 37): "adaptive" or "lowlatency", else 159;
 low latency while the task's rate is 1 warns and still writes the mode.
 
-  $ shown "/c0 set rebuildmode=adaptive" "/c0 show rebuildmode" "/c0 set verify=1" \
+  $ kv_shown "/c0 set rebuildmode=adaptive" "/c0 show rebuildmode" "/c0 set verify=1" \
   >   "/c0 set verifymode=lowlatency" "/c0 show verifymode"
   [/c0 set rebuildmode=adaptive]
   Setting Rebuild background task mode of /c0 to [adaptive] ... Done
@@ -241,7 +229,7 @@ verify rate words still work.
   Error: (CLI:149) Feature not supported.
   Error: (CLI:149) Feature not supported.
   Error: (CLI:024) Invalid operation(s) for the specified controller.
-  $ shown "/c0 show modepgctl | head -1" "/c0 show rebuildmode | head -1" "/c0 set autorebuild=on" \
+  $ kv_shown "/c0 show modepgctl | head -1" "/c0 show rebuildmode | head -1" "/c0 set autorebuild=on" \
   >   "/c0 set verifyrate=2" "/c0 show verifyrate"
   [/c0 show modepgctl | head -1]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
@@ -261,7 +249,7 @@ The oldest generation (family 4): automatic rebuild shows "Not
 Supported."; ignore FUA write and cache on degrade are its own.
 
   $ host family4
-  $ shown "/c0 show autorebuild" "/c0 set ignorefuawrite=on" "/c0 show ignorefuawrite" \
+  $ kv_shown "/c0 show autorebuild" "/c0 set ignorefuawrite=on" "/c0 show ignorefuawrite" \
   >   "/c0 set ignorefuawrite=off" "/c0 set ondegrade=follow" "/c0 show ondegrade" \
   >   "/c0 set ondegrade=wrcacheoff" "/c0 show ondegrade" "/c0 set ondegrade=cacheoff"
   [/c0 show autorebuild]

@@ -11,22 +11,10 @@ Commands whose outputs are only compared run as lines of one prompt run;
 each output shows under "[LINE]", whole or through the filter after " | ".
 
   $ . "$TESTDIR/batch.sh"
-  $ shown() {
-  >   local line i=0
-  >   kv_batch "${@%% | *}" || return
-  >   for line in "$@"; do
-  >     i=$((i + 1))
-  >     echo "[$line]"
-  >     case $line in
-  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
-  >       *) cat "batch/$i" ;;
-  >     esac
-  >   done
-  > }
 
 The timetables as they stand; a start of 10065 shows as free.
 
-  $ shown "/c0 show rebuild" "/c0 show selftest"
+  $ kv_shown "/c0 show rebuild" "/c0 show selftest"
   [/c0 show rebuild]
   
   Rebuild Schedule for Controller /c0
@@ -59,7 +47,7 @@ The timetables as they stand; a start of 10065 shows as free.
 Adding rebuild sun:2:4 skips the slot at 10065 and takes the first slot
 above it; the timetable shows it and the audit log names the slot index.
 
-  $ shown "/c0 add rebuild=sun:2:4" "/c0 show rebuild | sed -n 6,9p"
+  $ kv_shown "/c0 add rebuild=sun:2:4" "/c0 show rebuild | sed -n 6,9p"
   [/c0 add rebuild=sun:2:4]
   Adding scheduled rebuild to slot 3 for [Sun, 2:00AM, 4hr(s)] ... Done.
   
@@ -76,7 +64,7 @@ above it; the timetable shows it and the audit log names the slot index.
 Hours in the progress line: 0 is 12 AM, 12 is 12 PM, 13 is 1 PM; the
 timetable rows show them in lower case.
 
-  $ shown "/c0 add rebuild=mon:0:1 rebuild=tue:12:24 rebuild=sat:13:2 rebuild=wed:1:1" \
+  $ kv_shown "/c0 add rebuild=mon:0:1 rebuild=tue:12:24 rebuild=sat:13:2 rebuild=wed:1:1" \
   >   "/c0 show rebuild | tail -n 5"
   [/c0 add rebuild=mon:0:1 rebuild=tue:12:24 rebuild=sat:13:2 rebuild=wed:1:1]
   Adding scheduled rebuild to slot 4 for [Mon, 12:00AM, 1hr(s)] ... Done.
@@ -155,7 +143,7 @@ number 49, text left over 17, an unknown day 61 (tested after the times).
 Deleting a rebuild and a selftest slot writes the start 65535, in the
 first slot as in the last (7).
 
-  $ shown "/c0 del rebuild=1" "/c0 del selftest=1" "/c0 del rebuild=7"
+  $ kv_shown "/c0 del rebuild=1" "/c0 del selftest=1" "/c0 del rebuild=7"
   [/c0 del rebuild=1]
   Removing scheduled rebuild slot [1] ... Done.
   
@@ -233,7 +221,7 @@ minute past midnight (8641); with pref=day:hour that day and hour. The
 verify timetable then shows only the preferred start; adding and deleting
 a verify slot warn that they concern advanced verify.
 
-  $ shown "/c0 set verify=basic" "/c0 show verify"
+  $ kv_shown "/c0 set verify=basic" "/c0 show verify"
   [/c0 set verify=basic]
   Setting /c0 basic verify preferred time to [Sat, 12:00AM] ... Done.
   
@@ -242,7 +230,7 @@ a verify slot warn that they concern advanced verify.
   
   $ ctl tasks
   {"rebuild_mode":1,"rebuild_rate":5,"verify_mode":1,"verify_rate":2,"verify_schedule_mode":2,"verify_start":8641}
-  $ shown "/c0 set verify=basic pref=wed:13" "/c0 show verify" "/c0 set verify=basic pref=sun:0" \
+  $ kv_shown "/c0 set verify=basic pref=wed:13" "/c0 show verify" "/c0 set verify=basic pref=sun:0" \
   >   "/c0 show verify" "/c0 add verify=mon:3:2" "/c0 del verify=1"
   [/c0 set verify=basic pref=wed:13]
   Setting /c0 basic verify preferred time to [Wed, 1:00PM] ... Done.
@@ -307,7 +295,7 @@ word 17. Nothing is written.
 Advanced verify and the schedule switches; a word after them is refused
 (63 for rebuild, 64 for verify).
 
-  $ shown "/c0 set verify=advanced" "/c0 set verify=disable" "/c0 set verify=enable" \
+  $ kv_shown "/c0 set verify=advanced" "/c0 set verify=disable" "/c0 set verify=enable" \
   >   "/c0 set rebuild=enable" "/c0 show rebuild | sed -n 6p" "/c0 set rebuild=disable"
   [/c0 set verify=advanced]
   Enabling scheduled verifies on controller /c0 ...  Done.
@@ -367,7 +355,7 @@ word after the task word is ignored, two are 17; other words 65.
   
   $ ctl tasks.selftest_flags
   0
-  $ shown "/c0 set selftest=enable task=smart" "/c0 show selftest | sed -n 6p"
+  $ kv_shown "/c0 set selftest=enable task=smart" "/c0 show selftest | sed -n 6p"
   [/c0 set selftest=enable task=smart]
   Sending commands to enable SMART selftest ... Done. 
   
@@ -398,7 +386,7 @@ without the last-task rule.
   Error: (CLI:148) Basic/Advanced Verify not supported.
   Error: (CLI:148) Basic/Advanced Verify not supported.
   Error: (CLI:064) Invalid set verify command.
-  $ shown "/c0 set verify=enable" "/c0 show verify | sed -n 4,7p" "/c0 del verify=1" \
+  $ kv_shown "/c0 set verify=enable" "/c0 show verify | sed -n 4,7p" "/c0 del verify=1" \
   >   "/c0 del verify=3" "/c0 del verify=3"
   [/c0 set verify=enable]
   Enabling scheduled verifies on controller /c0 ...  Done.
@@ -427,7 +415,7 @@ The old-style sched command: the timetable without further words; add
 with d, h and t words; remove, of the first slot as of the last (7);
 enable and disable; selftest kinds s0 (UDMA) and s1 (SMART).
 
-  $ shown "sched rebuild c0 | head -7" "sched rebuild c0 add d1 h22 t3" \
+  $ kv_shown "sched rebuild c0 | head -7" "sched rebuild c0 add d1 h22 t3" \
   >   "sched verify c0 add d0 h0 t24" "sched selftest c0 add d6 h12" "sched rebuild c0 remove 1" \
   >   "sched rebuild c0 remove 7" "sched verify c0 remove 2" "sched selftest c0 remove 3" \
   >   "sched rebuild c0 enable" "sched verify c0 disable" "sched selftest c0 enable s1" \

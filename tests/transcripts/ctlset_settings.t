@@ -10,18 +10,6 @@ Commands whose outputs are only compared run as lines of one prompt run;
 each output shows under "[LINE]", whole or through the filter after " | ".
 
   $ . "$TESTDIR/batch.sh"
-  $ shown() {
-  >   local line i=0
-  >   kv_batch "${@%% | *}" || return
-  >   for line in "$@"; do
-  >     i=$((i + 1))
-  >     echo "[$line]"
-  >     case $line in
-  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
-  >       *) cat "batch/$i" ;;
-  >     esac
-  >   done
-  > }
 
 The set dispatcher: nothing after "set" is 32, a word no test matches 31,
 help prints the "set" topic.
@@ -44,7 +32,7 @@ help prints the "set" topic.
 JBOD export: only the exact words, so a value in capitals (as a command
 file keeps it) is refused; the change shows in the following "show".
 
-  $ shown "/c0 set exportjbod=on" "/c0 show exportjbod"
+  $ kv_shown "/c0 set exportjbod=on" "/c0 show exportjbod"
   [/c0 set exportjbod=on]
   Enabling JBOD Export Policy on /c0... Done.
   
@@ -105,7 +93,7 @@ eight-port controller 128 passes the command's bound and fails there.
   
   
   [1]
-  $ shown "/c0 set spinup=4x" "/c0 show spinup"
+  $ kv_shown "/c0 set spinup=4x" "/c0 show spinup"
   [/c0 set spinup=4x]
   Setting Disk Spinup Policy on /c0 to [4] ... Done.
   
@@ -139,7 +127,7 @@ On a controller with 128 ports the library takes 128 as well.
 
 Stagger time: 0 to 60 below family 8; 0 is allowed.
 
-  $ shown "/c0 set stagger=0" "/c0 set stagger=60" "/c0 show stagger"
+  $ kv_shown "/c0 set stagger=0" "/c0 set stagger=60" "/c0 show stagger"
   [/c0 set stagger=0]
   Setting Spinup Stagger Time Policy on /c0 to [0] ... Done.
   
@@ -183,7 +171,7 @@ spin-ups by the four ports).
   $ kv_first_lines "/c0 set" spinup=17 stagger=7
   Error: (CLI:033) Invalid controller command value.
   Error: (CLI:033) Invalid controller command value.
-  $ shown "/c0 set stagger=6" "/c0 show spinup stagger"
+  $ kv_shown "/c0 set stagger=6" "/c0 show spinup stagger"
   [/c0 set stagger=6]
   Setting Spinup Stagger Time Policy on /c0 to [6] ... Done.
   
@@ -226,7 +214,7 @@ Task rates, through "rebuild=", "verify=", "rebuildrate=" and
 the rate attributes show it.
 
   $ host family6
-  $ shown "/c0 set rebuild=4" "/c0 set verify=1" "/c0 set rebuildrate=5" "/c0 set verifyrate=3" \
+  $ kv_shown "/c0 set rebuild=4" "/c0 set verify=1" "/c0 set rebuildrate=5" "/c0 set verifyrate=3" \
   >   "/c0 show rebuildrate verifyrate" "set rebuild c0 2" "set verify c0 2" "show | sed -n 4p"
   [/c0 set rebuild=4]
   Setting Rebuild task rate on /c0 to [4] (Faster Rebuild) ... Done.
@@ -340,7 +328,7 @@ before the progress line (the warning names the rebuild for both tasks);
 the mode byte follows the rate.
 
   $ host family7 '.machine.controllers[1].tasks.verify_mode = 1'
-  $ shown "/c1 set rebuild=1" "/c1 set verify=1"
+  $ kv_shown "/c1 set rebuild=1" "/c1 set verify=1"
   [/c1 set rebuild=1]
   
   WARNING: For the background task, settings of mode to 'low latency'

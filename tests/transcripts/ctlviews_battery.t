@@ -11,18 +11,6 @@ Commands whose outputs are only compared run as lines of one prompt run;
 each output shows under "[LINE]", whole or through the filter after " | ".
 
   $ . "$TESTDIR/batch.sh"
-  $ shown() {
-  >   local line i=0
-  >   kv_batch "${@%% | *}" || return
-  >   for line in "$@"; do
-  >     i=$((i + 1))
-  >     echo "[$line]"
-  >     case $line in
-  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
-  >       *) cat "batch/$i" ;;
-  >     esac
-  >   done
-  > }
 
   $ for s in OK - NoBattery Testing Charging Fault Error WeakBat Failed Unknown; do state "$s" OK OK; "$KV_CLI" show | sed -n 4p; done
   c0    KV-V820-8p   1         1        0       0       3       3      OK       
@@ -54,7 +42,7 @@ Level classes 5 to 7 read "Unknown".
   
 
   $ state WeakBat OK OK
-  $ shown "/c0/bbu show status" "/c0/bbu show all" "/c0/bbu show capacity"
+  $ kv_shown "/c0/bbu show status" "/c0/bbu show all" "/c0/bbu show capacity"
   [/c0/bbu show status]
   /c0/bbu BBU Status                = Weak Battery
   
@@ -82,7 +70,7 @@ Level classes 5 to 7 read "Unknown".
 A disabled BBU, a BBU without battery, and no BBU at all.
 
   $ sed -e 's/"enabled": true/"enabled": false/' base.json > host.json
-  $ shown "show | sed -n 4p" "/c0 show bbustatus"
+  $ kv_shown "show | sed -n 4p" "/c0 show bbustatus"
   [show | sed -n 4p]
   c0    KV-V820-8p   1         1        0       0       3       3      Off      
   [/c0 show bbustatus]
@@ -93,7 +81,7 @@ A disabled BBU, a BBU without battery, and no BBU at all.
   
   [1]
   $ sed -e 's/"battery": true/"battery": false/' base.json > host.json
-  $ shown "show | sed -n 4p" "/c0 show bbustatus"
+  $ kv_shown "show | sed -n 4p" "/c0 show bbustatus"
   [show | sed -n 4p]
   c0    KV-V820-8p   1         1        0       0       3       3      -        
   [/c0 show bbustatus]
@@ -103,7 +91,7 @@ A disabled BBU, a BBU without battery, and no BBU at all.
   bbu   On           Yes       NoBattery -        -        -      -            
   
   $ sed -e 's/"present": true/"present": false/' base.json > host.json
-  $ shown "show | sed -n 4p" "/c0 show bbustatus"
+  $ kv_shown "show | sed -n 4p" "/c0 show bbustatus"
   [show | sed -n 4p]
   c0    KV-V820-8p   1         1        0       0       3       3      -        
   [/c0 show bbustatus]
@@ -117,7 +105,7 @@ A disabled BBU, a BBU without battery, and no BBU at all.
 Enabling and disabling write their audit lines.
 
   $ cp base.json host.json
-  $ shown "/c0/bbu disable quiet" "/c0/bbu enable"
+  $ kv_shown "/c0/bbu disable quiet" "/c0/bbu enable"
   [/c0/bbu disable quiet]
   Sending disable BBU message to /c0/bbu ... Done.
   Disabling of all unit write caching on controller /c0 is recommended.
@@ -134,7 +122,7 @@ the fixed order, whatever words stand beside it; the host name in front of
 the address plays no part.
 
   $ cp "$FIXTURES/ctlviews/battery.json" host.json
-  $ shown "/c0/bbu show fw allx | cut -d= -f1" "//kvhost/c0/bbu show fw | cut -d= -f1"
+  $ kv_shown "/c0/bbu show fw allx | cut -d= -f1" "//kvhost/c0/bbu show fw | cut -d= -f1"
   [/c0/bbu show fw allx | cut -d= -f1]
   /c0/bbu Firmware Version          
   /c0/bbu Serial Number             

@@ -9,18 +9,6 @@ Commands whose outputs are only compared run as lines of one prompt run;
 each output shows under "[LINE]", whole or through the filter after " | ".
 
   $ . "$TESTDIR/batch.sh"
-  $ shown() {
-  >   local line i=0
-  >   kv_batch "${@%% | *}" || return
-  >   for line in "$@"; do
-  >     i=$((i + 1))
-  >     echo "[$line]"
-  >     case $line in
-  >       *" | "*) eval "${line#* | }" < "batch/$i" ;;
-  >       *) cat "batch/$i" ;;
-  >     esac
-  >   done
-  > }
 
 The controller list in both output styles.
 
@@ -142,7 +130,7 @@ Attribute words, each on its own line; unknown words are not errors.
   $ "$KV_CLI" /c1 show foo
   'foo' is not a valid controller parameter of the show command.
   
-  $ shown "/c0 show numports" "/c2 show unitstatus" "/c2 show drivestatus" "/c1 show bbustatus" \
+  $ kv_shown "/c0 show numports" "/c2 show unitstatus" "/c2 show drivestatus" "/c1 show bbustatus" \
   >   "/c0 show iostat"
   [/c0 show numports]
   /c0 Number of Ports = 26
@@ -202,7 +190,7 @@ Attribute words, each on its own line; unknown words are not errors.
   
   
   [1]
-  $ KV_CLI_STYLE=old shown "/c2 show unitstatus" "/c2 show drivestatus"
+  $ KV_CLI_STYLE=old kv_shown "/c2 show unitstatus" "/c2 show drivestatus"
   [/c2 show unitstatus]
   # of units: 0
   
@@ -217,7 +205,7 @@ lists (a free drive reads NO UNIT, an empty port NOT-PRESENT), one unit,
 one port (its block, or its row in the new style) and port attributes;
 then the info commands that are refused, each with its status.
 
-  $ KV_CLI_STYLE=old shown "info c0" "info c0 p23" "info c1 p0"
+  $ KV_CLI_STYLE=old kv_shown "info c0" "info c0 p23" "info c1 p0"
   [info c0]
   Controller: c0
   -------------
@@ -291,7 +279,7 @@ then the info commands that are refused, each with its status.
   FW:        FW00
   Unit:      0
   
-  $ shown "info c0 u3" "info c1 p0" "info c0 p24" \
+  $ kv_shown "info c0 u3" "info c1 p0" "info c0 p24" \
   >   "info c0 p0 status model serial capacity firmware" "info c2 model" "info c2"
   [info c0 u3]
   

@@ -8,17 +8,11 @@ line per change.
   $ cp "$FIXTURES/unitcreate/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$TESTDIR/batch.sh"
   $ log() { kv_audit_lines; rm -f ProgramData/Orvo/kv_mgmt.log; }
-  $ at_prompt() {  # LINE... FILTER: the lines' outputs from one prompt run, the last one's through FILTER
-  >   local filter=${!#} i
-  >   kv_batch "${@:1:$#-1}" || return
-  >   for ((i = 1; i < $# - 1; i++)); do cat "batch/$i"; done
-  >   $filter < "batch/$(($# - 1))"
-  > }
 
 New-style words after "add": RAID-0, RAID-1, RAID-10, JBOD, spare and
 single disk.
 
-  $ at_prompt "/c0 add type=raid0 disk=3:4 stripe=16" "/c0 add type=raid1 disk=5:6 name=Mirror nocache" \
+  $ kv_outputs_last "/c0 add type=raid0 disk=3:4 stripe=16" "/c0 add type=raid1 disk=5:6 name=Mirror nocache" \
   >   "/c0 add type=raid10 disk=7-10 noqpolicy ignoreecc" "/c0 add type=jbod disk=11" "/c0 add type=spare disk=12" \
   >   "/c0 add type=single disk=13 keepwell=perform" "/c0 show" "sed -n 1,13p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
@@ -95,7 +89,7 @@ Old-style "createunit" words: the type after "r", the drives after "p",
 the stripe after "k".
 
   $ cp "$FIXTURES/unitcreate/host.json" host.json
-  $ at_prompt "/c0 createunit rraid5 p3-5 k64 autoverify" "/c0 createunit rraid6 p6:7:8:9:10 k256 nocache" \
+  $ kv_outputs_last "/c0 createunit rraid5 p3-5 k64 autoverify" "/c0 createunit rraid6 p6:7:8:9:10 k256 nocache" \
   >   "/c0 createunit rsingledisk p11 noscan" "/c0 createunit rspare p12" "/c0 show" "sed -n 1,9p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
@@ -214,7 +208,7 @@ keepwell=perform warns.
   
   
   [1]
-  $ at_prompt "/c1 add type=raid5 disk=0-2 rrr=rebuild keepwell=perform" "/c1 add type=raid1 disk=3:4 keepwell=performance rdcachebasic" \
+  $ kv_outputs_last "/c1 add type=raid5 disk=0-2 rrr=rebuild keepwell=perform" "/c1 add type=raid1 disk=3:4 keepwell=performance rdcachebasic" \
   >   "/c1 show" "sed -n 1,6p"
   Creating new unit on controller /c1 ... Done. The new unit is /c1/u0.
   Setting AutoVerify=ON for the new unit ... Done.
@@ -266,7 +260,7 @@ Windows hears of the split (the unit's flag is on unless "noscan").
 
   $ cp "$FIXTURES/unitcreate/host.json" host.json && rm -f ProgramData/Orvo/kv_mgmt.log
   $ "$KV_CLI" /c0 add type=raid1 disk=3:4 > /dev/null
-  $ at_prompt "/c0/u2 migrate type=single nocache" "/c0 show" "sed -n 6,7p"
+  $ kv_outputs_last "/c0/u2 migrate type=single nocache" "/c0 show" "sed -n 6,7p"
   Sending migration message to /c0/u2 ... Done.
   Split or migrate u2 to [u2, u3].
   

@@ -6,18 +6,12 @@ a creation, on the family-8 controller c0 (drives 3-13 free).
   $ cp "$FIXTURES/unitcreate/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ log() { kv_audit_lines; rm -f ProgramData/Orvo/kv_mgmt.log; }
   $ . "$TESTDIR/batch.sh"
-  $ at_prompt() {  # LINE... FILTER: the lines' outputs from one prompt run, the last one's through FILTER
-  >   local filter=${!#} i
-  >   kv_batch "${@:1:$#-1}" || return
-  >   for ((i = 1; i < $# - 1; i++)); do cat "batch/$i"; done
-  >   $filter < "batch/$(($# - 1))"
-  > }
 
 vol= asks for up to four volumes in GB; the controller keeps what they
 leave as one more volume. A creation with volumes leaves no audit line of
 its own.
 
-  $ at_prompt "/c0 add type=raid5 disk=3-5 vol=100:200 nocache" "/c0/u2 show" "tail -5"
+  $ kv_outputs_last "/c0 add type=raid5 disk=3-5 vol=100:200 nocache" "/c0/u2 show" "tail -5"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -39,7 +33,7 @@ A RAID-50 with volumes goes through the group variant of the same call,
 again without an audit line of its own (on a copy of the host).
 
   $ mkdir r50 && cp "$FIXTURES/unitcreate/host.json" r50/host.json
-  $ KV_EMULATED_HOST=$PWD/r50/host.json at_prompt "/c0 add type=raid50 disk=3-8 group=3 vol=100 nocache" "/c0/u2 show" "sed -n 4p;13,14p"
+  $ KV_EMULATED_HOST=$PWD/r50/host.json kv_outputs_last "/c0 add type=raid50 disk=3-8 group=3 vol=100 nocache" "/c0/u2 show" "sed -n 4p;13,14p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -118,7 +112,7 @@ creation goes on.
 
   $ cp "$FIXTURES/unitcreate/host.json" host.json
   $ jq '.machine.controllers[0].bbu.ready = false' host.json > ready.json && mv ready.json host.json
-  $ at_prompt "/c0 add type=raid1 disk=3:4 nocache rdcachebasic" "/c0 add type=raid1 disk=5:6 nocache keepwell=performance" "/c0 show" "sed -n 6,7p"
+  $ kv_outputs_last "/c0 add type=raid1 disk=3:4 nocache rdcachebasic" "/c0 add type=raid1 disk=5:6 nocache keepwell=performance" "/c0 show" "sed -n 6,7p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -171,7 +165,7 @@ performance; a ready one takes it without a word.
   Setting write cache = ON for the new unit ... Done.
   
   $ jq '.machine.controllers[0].bbu.ready = false' host.json > ready.json && mv ready.json host.json
-  $ at_prompt "/c0 add type=raid1 disk=5:6" "/c0 add type=raid1 disk=7:8 keepwell=performance" "/c0 show" "sed -n 6,8p"
+  $ kv_outputs_last "/c0 add type=raid1 disk=5:6" "/c0 add type=raid1 disk=7:8 keepwell=performance" "/c0 show" "sed -n 6,8p"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u3.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
