@@ -6,25 +6,27 @@ enclosure /e0 with a sounding alarm.
 
   $ cp "$FIXTURES/elements/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ sends() { jq -s '[.[] | select(.scsi == 29 or .scsi == 59)] | length' requests.jsonl; }
+  $ . "$TESTDIR/batch.sh"
 
 The row: status, and state and audibility only for an alarm whose status
 is OK or ACTIVATED. A SAF-TE alarm, and one whose reads fail, shows "-"
-for what cannot be read.
+for what cannot be read. The alarms are shown at one prompt: alm0's whole
+table, then the rows of the others.
 
-  $ "$KV_CLI" /c0/e0/alm0 show
+  $ kv_batch "/c0/e0/alm"{0..4}" show" "/c0/e5/alm0 show" "/e0/alm0 show" && cat batch/1
   
   Alarm     Status          State     Audibility
   ------------------------------------------------
   alm0      OK              OFF       UNMUTE       
   
-  $ for a in 1 2 3 4; do "$KV_CLI" /c0/e0/alm$a show | sed -n 4p; done
+  $ for i in 2 3 4 5; do sed -n 4p "batch/$i"; done
   alm1      ACTIVATED       ON        UNMUTE       
   alm2      OK              OFF       MUTE         
   alm3      NOT-INSTALLED   -         -            
   alm4      FAIL            -         -            
-  $ "$KV_CLI" /c0/e5/alm0 show | sed -n 4p
+  $ sed -n 4p batch/6
   alm0      -               -         -            
-  $ "$KV_CLI" /e0/alm0 show | sed -n 4p
+  $ sed -n 4p batch/7
   alm0      ACTIVATED       -         -            
 
 Word errors, every one raised before the library is asked for a change:
@@ -32,12 +34,11 @@ Word errors, every one raised before the library is asked for a change:
 command word ("identify" is not an alarm word), 155 for a bad alarm value
 or words after mute, unmute or off (a word without "=" is its own value),
 156 for "on" without a tone or with a tone outside 1 to 4 (also one too
-large for a 32-bit number, which must not wrap into the range).
+large for a 32-bit number, which must not wrap into the range). The
+commands run at one prompt.
 
   $ before=$(sends)
-  $ for words in "" "foo" "identify" "show x" "set" "set foo" "set identify=on" "set alarm" "set alarm=loud" "set alarm=mute extra" "set alarm=unmute extra" "set alarm=off now" "set alarm=on" "set alarm=on tone=5" "set alarm=on tone=0" "set alarm=on tone=x" "set alarm=on tone=4294967297" "set alarm=on volume=3"; do
-  >   echo "[$words]"; "$KV_CLI" /c0/e0/alm0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /c0/e0/alm0 "" "foo" "identify" "show x" "set" "set foo" "set identify=on" "set alarm" "set alarm=loud" "set alarm=mute extra" "set alarm=unmute extra" "set alarm=off now" "set alarm=on" "set alarm=on tone=5" "set alarm=on tone=0" "set alarm=on tone=x" "set alarm=on tone=4294967297" "set alarm=on volume=3"
   []
   Error: (CLI:124) Invalid alarm command syntax.
   [foo]
@@ -77,9 +78,10 @@ large for a 32-bit number, which must not wrap into the range).
   $ test "$(sends)" = "$before" && echo "no change sent"
   no change sent
 
-Help: one topic, for every enclosure kind.
+Help: one topic, for every enclosure kind (asked at one prompt).
 
-  $ "$KV_CLI" /c0/e0/alm0 help
+  $ kv_batch "/c0/e0/alm0 help" "/c0/e0/alm0 show help" "/e0/alm0 set ?"
+  $ cat batch/1
   
   For Tevrin w/ Tolvek or SAF-TE support:
     /ex/almx show
@@ -91,7 +93,7 @@ Help: one topic, for every enclosure kind.
     /cx/ex/almx set alarm=<mute|unmute|off>
   
   
-  $ "$KV_CLI" /c0/e0/alm0 show help
+  $ cat batch/2
   
   For Tevrin w/ Tolvek or SAF-TE support:
     /ex/almx show
@@ -100,7 +102,7 @@ Help: one topic, for every enclosure kind.
   For Uthmar and Tevrin with SES support:
     /cx/ex/almx show
   
-  $ "$KV_CLI" /e0/alm0 set '?'
+  $ cat batch/3
   
   For Tevrin w/ Tolvek or SAF-TE support:
     /ex/almx set alarm=<mute|unmute|off>
@@ -113,28 +115,32 @@ Help: one topic, for every enclosure kind.
 
 Changes: the line is printed whole once the library has carried the change
 out. The value word only has to contain "alarm"; the tone is the number
-its value begins with; words after the tone word are not read.
+its value begins with; words after the tone word are not read. The
+commands run at one prompt, each output under "[command]" with its empty
+lines; a "show" prints the alarm's row only.
 
-  $ "$KV_CLI" /c0/e0/alm0 set alarm=on tone=4
+  $ each() { echo "[$1]"; case $1 in *" show") sed -n 4p ;; *) cat ;; esac; }
+  $ kv_each each "/c0/e0/alm0 set alarm=on tone=4" "/c0/e0/alm0 show" "/c0/e0/alm0 set xalarmx=off" "/c0/e0/alm0 set alarm=on tone=2x more words" "/c0/e0/alm0 set alarm=mute" "/c0/e0/alm0 show" "/c0/e0/alm0 set alarm=unmute" "/c0/e0/alm0 show"
+  [/c0/e0/alm0 set alarm=on tone=4]
   Setting alarm state of /c0/e0/alm0 to [on] with tone=[4] ... Done.
   
-  $ "$KV_CLI" /c0/e0/alm0 show | sed -n 4p
+  [/c0/e0/alm0 show]
   alm0      ACTIVATED       ON        UNMUTE       
-  $ "$KV_CLI" /c0/e0/alm0 set xalarmx=off
+  [/c0/e0/alm0 set xalarmx=off]
   Setting alarm state of /c0/e0/alm0 to [off] ... Done.
   
-  $ "$KV_CLI" /c0/e0/alm0 set alarm=on tone=2x more words
+  [/c0/e0/alm0 set alarm=on tone=2x more words]
   Setting alarm state of /c0/e0/alm0 to [on] with tone=[2] ... Done.
   
-  $ "$KV_CLI" /c0/e0/alm0 set alarm=mute
+  [/c0/e0/alm0 set alarm=mute]
   Setting alarm audibility of /c0/e0/alm0 to [mute] ... Done.
   
-  $ "$KV_CLI" /c0/e0/alm0 show | sed -n 4p
+  [/c0/e0/alm0 show]
   alm0      ACTIVATED       ON        MUTE         
-  $ "$KV_CLI" /c0/e0/alm0 set alarm=unmute
+  [/c0/e0/alm0 set alarm=unmute]
   Setting alarm audibility of /c0/e0/alm0 to [unmute] ... Done.
   
-  $ "$KV_CLI" /c0/e0/alm0 show | sed -n 4p
+  [/c0/e0/alm0 show]
   alm0      ACTIVATED       ON        UNMUTE       
 
 Refusals: an enclosure that does not carry out the mute answers "not

@@ -8,6 +8,12 @@ at 25 C, a locked door and an alarm sounding tone 1. Controller c1
 flags 3, 0x22, 0x33.
 
   $ cp "$FIXTURES/shapes/enclosures.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ . "$TESTDIR/batch.sh"
+
+Commands that run at one prompt print under "[command]" with their empty
+lines; the log then holds what they sent, in their order.
+
+  $ each() { echo "[$1]"; cat; }
 
 An SES page 2 prints as its 8-byte header and one line per element type
 in page-1 order, each the overall element and then the individual ones.
@@ -63,68 +69,89 @@ on and the new speed code in byte 3; the length is the page length + 4.
 
 Identify of a fan, a power supply and a temperature sensor: the support
 test sets identify on (SELECT and byte 1 bit 7, the rest of byte 0 as
-read) and writes the saved indication back; then the identify itself.
+read) and writes the saved indication back; then the identify itself. Each
+page shows the three elements: one changes, the others stay as read.
 
-  $ "$KV_CLI" /c0/e0/fan0 set identify=on; controls fans
+  $ kv_each each "/c0/e0/fan0 set identify=on" "/c0/e0/pwrs0 set identify=on" "/c0/e0/temp0 set identify=on"; controls "fans|supplies|sensors"
+  [/c0/e0/fan0 set identify=on]
   Setting Fan Identify on /c0/e0/fan0 to [on] ... Done.
   
   
-  SEND DIAGNOSTIC 1d10000044
-  0200004000000000
-  fans      00000000 8181f425
-  SEND DIAGNOSTIC 1d10000044
-  0200004000000000
-  fans      00000000 8101f425
-  SEND DIAGNOSTIC 1d10000044
-  0200004000000000
-  fans      00000000 8181f425
-  $ "$KV_CLI" /c0/e0/pwrs0 set identify=on; controls supplies
+  [/c0/e0/pwrs0 set identify=on]
   Setting Power Supply Identify on /c0/e0/pwrs0 to [on] ... Done.
   
   
-  SEND DIAGNOSTIC 1d10000044
-  0200004000000000
-  supplies  00000000 81800020
-  SEND DIAGNOSTIC 1d10000044
-  0200004000000000
-  supplies  00000000 81000020
-  SEND DIAGNOSTIC 1d10000044
-  0200004000000000
-  supplies  00000000 81800020
-  $ "$KV_CLI" /c0/e0/temp0 set identify=on; controls sensors
+  [/c0/e0/temp0 set identify=on]
   Setting Temp Sensor Identify on /c0/e0/temp0 to [on] ... Done.
   
   
   SEND DIAGNOSTIC 1d10000044
   0200004000000000
+  fans      00000000 8181f425
+  supplies  00000000 01000020
+  sensors   00000000 01002d00
+  SEND DIAGNOSTIC 1d10000044
+  0200004000000000
+  fans      00000000 8101f425
+  supplies  00000000 01000020
+  sensors   00000000 01002d00
+  SEND DIAGNOSTIC 1d10000044
+  0200004000000000
+  fans      00000000 8181f425
+  supplies  00000000 01000020
+  sensors   00000000 01002d00
+  SEND DIAGNOSTIC 1d10000044
+  0200004000000000
+  fans      00000000 0181f425
+  supplies  00000000 81800020
+  sensors   00000000 01002d00
+  SEND DIAGNOSTIC 1d10000044
+  0200004000000000
+  fans      00000000 0181f425
+  supplies  00000000 81000020
+  sensors   00000000 01002d00
+  SEND DIAGNOSTIC 1d10000044
+  0200004000000000
+  fans      00000000 0181f425
+  supplies  00000000 81800020
+  sensors   00000000 01002d00
+  SEND DIAGNOSTIC 1d10000044
+  0200004000000000
+  fans      00000000 0181f425
+  supplies  00000000 01800020
   sensors   00000000 81802d00
   SEND DIAGNOSTIC 1d10000044
   0200004000000000
+  fans      00000000 0181f425
+  supplies  00000000 01800020
   sensors   00000000 81002d00
   SEND DIAGNOSTIC 1d10000044
   0200004000000000
+  fans      00000000 0181f425
+  supplies  00000000 01800020
   sensors   00000000 81802d00
 
 A slot's identify is a device control (SELECT, DISABLE and RST SWAP
 clear, byte 2 bit 1), without a support test; a port and a unit reach
 the slot of their drive.
 
-  $ "$KV_CLI" /c0/e0/slot1 set identify=on; controls slots
+  $ kv_each each "/c0/e0/slot1 set identify=on" "/c0/p0 set identify=on" "/c0/u0 set identify=off"; controls slots
+  [/c0/e0/slot1 set identify=on]
   Setting Slot Identify on /c0/e0/slot1 to [on] ... Done.
   
+  
+  [/c0/p0 set identify=on]
+  Setting port Identify on /c0/p0 to [on] ... Done.
+  
+  [/c0/u0 set identify=off]
+  Setting unit Identify on /c0/u0 to [off] ... Done.
   
   SEND DIAGNOSTIC 1d10000044
   0200004000000000
   slots     00000000 01000000 85000a00
-  $ "$KV_CLI" /c0/p0 set identify=on; controls slots
-  Setting port Identify on /c0/p0 to [on] ... Done.
-  
   SEND DIAGNOSTIC 1d10000044
   0200004000000000
   slots     00000000 81000200 05000a00
-  $ "$KV_CLI" /c0/u0 set identify=off; controls slots
-  Setting unit Identify on /c0/u0 to [off] ... Done.
-  
   SEND DIAGNOSTIC 1d10000044
   0200004000000000
   slots     00000000 81000000 05000a00
@@ -145,19 +172,22 @@ while tone 1 sounds asks for both), off clears them.
   sensors   00000000 00000000
   doors     00000000 00000000
   alarms    00000000 81000041
-  $ for words in "alarm=unmute" "alarm=on tone=4" "alarm=off"; do "$KV_CLI" /c0/e0/alm0 set $words; controls alarms; done
+  $ kv_each each "/c0/e0/alm0 set alarm=unmute" "/c0/e0/alm0 set alarm=on tone=4" "/c0/e0/alm0 set alarm=off"; controls alarms
+  [/c0/e0/alm0 set alarm=unmute]
   Setting alarm audibility of /c0/e0/alm0 to [unmute] ... Done.
+  
+  [/c0/e0/alm0 set alarm=on tone=4]
+  Setting alarm state of /c0/e0/alm0 to [on] with tone=[4] ... Done.
+  
+  [/c0/e0/alm0 set alarm=off]
+  Setting alarm state of /c0/e0/alm0 to [off] ... Done.
   
   SEND DIAGNOSTIC 1d10000044
   0200004000000000
   alarms    00000000 81000001
-  Setting alarm state of /c0/e0/alm0 to [on] with tone=[4] ... Done.
-  
   SEND DIAGNOSTIC 1d10000044
   0200004000000000
   alarms    00000000 81000005
-  Setting alarm state of /c0/e0/alm0 to [off] ... Done.
-  
   SEND DIAGNOSTIC 1d10000044
   0200004000000000
   alarms    00000000 81000000
@@ -191,34 +221,35 @@ bits 0 and 1). The alarm's audibility rewrites the global flags read
   >     else .kind end'
   >   rm -f requests.jsonl
   > }
-  $ "$KV_CLI" /e0/slot0 set identify=on; locked
+  $ kv_each each "/e0/slot0 set identify=on" "/e0/slot1 set identify=off" "/e0/alm0 set alarm=mute" "/e0/alm0 set alarm=unmute"; locked
+  [/e0/slot0 set identify=on]
   Setting Slot Identify on /c1/e0/slot0 to [on] ... Done.
   
+  
+  [/e0/slot1 set identify=off]
+  Setting Slot Identify on /c1/e0/slot1 to [off] ... Done.
+  
+  
+  [/e0/alm0 set alarm=mute]
+  Setting alarm audibility of /c1/e0/alm0 to [mute] ... Done.
+  
+  [/e0/alm0 set alarm=unmute]
+  Setting alarm audibility of /c1/e0/alm0 to [unmute] ... Done.
   
   lock
   read buffer 0
   read buffer 4
   WRITE BUFFER 3b210000000000004000 1200070000000000 rest zero
   unlock
-  $ "$KV_CLI" /e0/slot1 set identify=off; locked
-  Setting Slot Identify on /c1/e0/slot1 to [off] ... Done.
-  
-  
   lock
   read buffer 0
   read buffer 4
   WRITE BUFFER 3b210000000000004000 1201000000000000 rest zero
   unlock
-  $ "$KV_CLI" /e0/alm0 set alarm=mute; locked
-  Setting alarm audibility of /c1/e0/alm0 to [mute] ... Done.
-  
   lock
   read buffer 5
   WRITE BUFFER 3b210000000000080000 1502223300000000 rest zero
   unlock
-  $ "$KV_CLI" /e0/alm0 set alarm=unmute; locked
-  Setting alarm audibility of /c1/e0/alm0 to [unmute] ... Done.
-  
   lock
   read buffer 5
   WRITE BUFFER 3b210000000000080000 1503223300000000 rest zero

@@ -5,20 +5,27 @@ whose status page cannot be read and whose controls fail. Controller c1
 (family 6) has the SAF-TE enclosure /e0 below the host.
 
   $ cp "$FIXTURES/elements/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ . "$TESTDIR/batch.sh"
+
+Commands that run at one prompt print under "[command]" with their
+empty lines; a "show" prints the fan's row only.
+
+  $ each() { echo "[$1]"; case $1 in *" show") sed -n 5p ;; *) cat ;; esac; }
 
 The SES row: status, state (from the step and the status), speed step, RPM
 and identify. A fan that is not installed has no step and no RPM; a
 running fan whose step is 0 has no state. The RPM takes all eleven bits
-of the speed field (fan7 runs at 20000).
+of the speed field (fan7 runs at 20000). The eight fans are shown at one
+prompt: fan0's whole table, then the rows of the others.
 
-  $ "$KV_CLI" /c0/e0/fan0 show
+  $ kv_batch "/c0/e0/fan"{0..7}" show" && cat batch/1
   
                                       ---Speed--- 
   Fan         Status          State   Step   RPM     Identify
   ------------------------------------------------------------
   fan0        OK              ON      3      3000    Off     
   
-  $ for f in 1 2 3 4 5 6 7; do "$KV_CLI" /c0/e0/fan$f show | sed -n 5p; done
+  $ for f in 1 2 3 4 5 6 7; do sed -n 5p "batch/$((f + 1))"; done
   fan1        OK              ON      5      5120    Off     
   fan2        OFF             OFF     0      0       Off     
   fan3        NOT-INSTALLED   -       -      N/A     Off     
@@ -31,9 +38,7 @@ No command word, or an unknown one; bad words after "show" and "set". A
 bad word after "set" is refused before anything is sent to the enclosure
 (the identify support test would send it a control).
 
-  $ for words in "" "foo" "identify" "show foo" "show identify foo"; do
-  >   echo "[$words]"; "$KV_CLI" /c0/e0/fan0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /c0/e0/fan0 "" "foo" "identify" "show foo" "show identify foo"
   []
   Error: (CLI:122) Invalid fan command syntax.
   [foo]
@@ -47,9 +52,7 @@ bad word after "set" is refused before anything is sent to the enclosure
   Error: (CLI:122) Invalid fan command syntax.
   $ sends() { jq -s '[.[] | select(.scsi == 29)] | length' requests.jsonl; }
   $ before=$(sends)
-  $ for words in "set" "set bogus" "set speed" "set identify=" "set identify=maybe"; do
-  >   echo "[$words]"; "$KV_CLI" /c0/e0/fan0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /c0/e0/fan0 "set" "set bogus" "set speed" "set identify=" "set identify=maybe"
   [set]
   Error: (CLI:122) Invalid fan command syntax.
   [set bogus]
@@ -64,9 +67,10 @@ bad word after "set" is refused before anything is sent to the enclosure
   no change sent
 
 Help: the controller-enclosure topic in an SES enclosure, for "all", after
-"show" (reading goes on) and after "set" (the command ends).
+"show" (reading goes on) and after "set" (the command ends), at one prompt.
 
-  $ "$KV_CLI" /c0/e0/fan0 help
+  $ kv_batch "/c0/e0/fan0 help" "/c0/e0/fan0 show help identify" "/c0/e0/fan0 set help bogus"
+  $ cat batch/1
   
     /cx/ex/fanx show
     /cx/ex/fanx show identify
@@ -78,14 +82,14 @@ Help: the controller-enclosure topic in an SES enclosure, for "all", after
     Note: Fan speed 0 = off; Fan speed 7 = highest.
   
   
-  $ "$KV_CLI" /c0/e0/fan0 show help identify
+  $ cat batch/2
   
     /cx/ex/fanx show
     /cx/ex/fanx show identify
   
   /c0/e0/fan0 Identify status = Off
   
-  $ "$KV_CLI" /c0/e0/fan0 set help bogus
+  $ cat batch/3
   
     /cx/ex/fanx set identify=<on|off>
     /cx/ex/fanx set speed=<0|1|2|3|4|5|6|7>
@@ -120,42 +124,47 @@ highest (7) too, is reported after the library carried it out.
   Setting of fan speed not supported.
   
   rc=0
-  $ for value in 1 7 6; do
-  >   "$KV_CLI" /c0/e0/fan0 set speed=$value; "$KV_CLI" /c0/e0/fan0 show | sed -n 5p
-  > done
+  $ kv_each each "/c0/e0/fan0 set speed=1" "/c0/e0/fan0 show" "/c0/e0/fan0 set speed=7" "/c0/e0/fan0 show" "/c0/e0/fan0 set speed=6" "/c0/e0/fan0 show"
+  [/c0/e0/fan0 set speed=1]
    Setting fan speed on /c0/e0/fan0 to [1]
   
+  [/c0/e0/fan0 show]
   fan0        OK              ON      1      1000    Off     
+  [/c0/e0/fan0 set speed=7]
    Setting fan speed on /c0/e0/fan0 to [7]
   
+  [/c0/e0/fan0 show]
   fan0        OK              ON      7      7000    Off     
+  [/c0/e0/fan0 set speed=6]
    Setting fan speed on /c0/e0/fan0 to [6]
   
+  [/c0/e0/fan0 show]
   fan0        OK              ON      6      6000    Off     
 
 Identify: the progress line, then "Done." and an empty line. Several
 attribute words are carried out in turn; a word only has to contain
 "identify=".
 
-  $ "$KV_CLI" /c0/e0/fan1 set identify=on
+  $ kv_each each "/c0/e0/fan1 set identify=on" "/c0/e0/fan1 show identify" "/c0/e0/fan1 set identify=off speed=2" "/c0/e0/fan1 show" "/c0/e0/fan1 set xidentify=on" "/c0/e0/fan1 show identify"
+  [/c0/e0/fan1 set identify=on]
   Setting Fan Identify on /c0/e0/fan1 to [on] ... Done.
   
   
-  $ "$KV_CLI" /c0/e0/fan1 show identify
+  [/c0/e0/fan1 show identify]
   /c0/e0/fan1 Identify status = On
   
-  $ "$KV_CLI" /c0/e0/fan1 set identify=off speed=2
+  [/c0/e0/fan1 set identify=off speed=2]
   Setting Fan Identify on /c0/e0/fan1 to [off] ... Done.
   
    Setting fan speed on /c0/e0/fan1 to [2]
   
-  $ "$KV_CLI" /c0/e0/fan1 show | sed -n 5p
+  [/c0/e0/fan1 show]
   fan1        OK              ON      2      2000    Off     
-  $ "$KV_CLI" /c0/e0/fan1 set xidentify=on
+  [/c0/e0/fan1 set xidentify=on]
   Setting Fan Identify on /c0/e0/fan1 to [on] ... Done.
   
   
-  $ "$KV_CLI" /c0/e0/fan1 show identify
+  [/c0/e0/fan1 show identify]
   /c0/e0/fan1 Identify status = On
   
 
@@ -163,14 +172,15 @@ Where the enclosure does not carry out the identify change, identify is
 not supported: the cell shows N/A, and a change prints its line without
 calling the setter. A refused speed prints the speed line.
 
-  $ "$KV_CLI" /c0/e3/fan0 show identify
+  $ kv_each each "/c0/e3/fan0 show identify" "/c0/e3/fan0 set identify=on" "/c0/e3/fan0 set speed=5"
+  [/c0/e3/fan0 show identify]
   /c0/e3/fan0 Identify status = N/A
   
-  $ "$KV_CLI" /c0/e3/fan0 set identify=on
+  [/c0/e3/fan0 set identify=on]
   Fan Identify is not supported.
   
   
-  $ "$KV_CLI" /c0/e3/fan0 set speed=5
+  [/c0/e3/fan0 set speed=5]
   Setting of fan speed not supported.
   
 
@@ -178,7 +188,7 @@ A fan whose readings fail shows "-" in its cells and a line for the
 identify read; a failed identify change ends the open line with its own
 line, and the command succeeds.
 
-  $ "$KV_CLI" /c0/e5/fan0 show
+  $ kv_batch "/c0/e5/fan0 show" "/c0/e5/fan0 show identify" && cat batch/1
   
                                       ---Speed--- 
   Fan         Status          State   Step   RPM     Identify
@@ -186,7 +196,7 @@ line, and the command succeeds.
   Identify fan is not supported.
   fan0        -               -       -      N/A     -       
   
-  $ "$KV_CLI" /c0/e5/fan0 show identify
+  $ cat batch/2
   Identify fan is not supported.
   /c0/e5/fan0 Identify status = -
   
@@ -207,9 +217,7 @@ identify word and no set help (the topic refuses "set" with 13).
   ------------------------
   fan1      FAIL            
   
-  $ for words in "show identify" "set identify=on" "set speed=3" "set help" "show help"; do
-  >   echo "[$words]"; "$KV_CLI" /e0/fan1 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /e0/fan1 "show identify" "set identify=on" "set speed=3" "set help" "show help"
   [show identify]
   Error: (CLI:122) Invalid fan command syntax.
   [set identify=on]

@@ -6,19 +6,22 @@ controls fail); controller c1 (family 6) has the SAF-TE enclosure /e0,
 where power supplies answer only to help.
 
   $ cp "$FIXTURES/elements/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ . "$TESTDIR/batch.sh"
 
 The row: status and state, then the DC condition as voltage and current,
 read only for a supply whose status is OK, then the identify indication.
 Each condition is read from its own bit, so a supply reporting two of them
-shows both (pwrs7 reports over-voltage and over-current together).
+shows both (pwrs7 reports over-voltage and over-current together). The
+eight supplies are shown at one prompt: pwrs0's whole table, then the rows
+of the others.
 
-  $ "$KV_CLI" /c0/e0/pwrs0 show
+  $ kv_batch "/c0/e0/pwrs"{0..7}" show" && cat batch/1
   
   PowerSupply  Status         State  Voltage        Current        Identify
   ---------------------------------------------------------------------------
   pwrs0        OK             on     OK             OK             Off     
   
-  $ for p in 1 2 3 4 5 6 7; do "$KV_CLI" /c0/e0/pwrs$p show | sed -n 4p; done
+  $ for p in 1 2 3 4 5 6 7; do sed -n 4p "batch/$((p + 1))"; done
   pwrs1        OK             on     OK             OVER-CURRENT   Off     
   pwrs2        OK             on     UNDER-VOLTAGE  OK             Off     
   pwrs3        FAIL           off    -              -              Off     
@@ -29,11 +32,9 @@ shows both (pwrs7 reports over-voltage and over-current together).
 
 Word errors: a missing command word or a bad word after "show" or "set"
 is 128, any other command word 129. "set" with nothing after it does
-nothing and is no error.
+nothing and is no error. The errors are asked at one prompt.
 
-  $ for words in "" "foo" "identify" "show foo" "show identify foo" "set foo" "set identify=" "set identify=maybe"; do
-  >   echo "[$words]"; "$KV_CLI" /c0/e0/pwrs0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /c0/e0/pwrs0 "" "foo" "identify" "show foo" "show identify foo" "set foo" "set identify=" "set identify=maybe"
   []
   Error: (CLI:128) Invalid power supply command syntax.
   [foo]
@@ -56,9 +57,10 @@ nothing and is no error.
   rc=0
 
 Help: one topic in every enclosure; after "show" and "set" reading goes
-on.
+on (asked at one prompt).
 
-  $ "$KV_CLI" /c0/e0/pwrs0 help extra
+  $ kv_batch "/c0/e0/pwrs0 help extra" "/c0/e0/pwrs0 show help identify" "/c0/e0/pwrs0 set help identify=on"
+  $ cat batch/1
   
     /cx/ex/pwrsx show
     /cx/ex/pwrsx show identify
@@ -67,14 +69,14 @@ on.
     /cx/ex/pwrsx set identify=<on|off>
   
   
-  $ "$KV_CLI" /c0/e0/pwrs0 show help identify
+  $ cat batch/2
   
     /cx/ex/pwrsx show
     /cx/ex/pwrsx show identify
   
   /c0/e0/pwrs0 Identify status = Off
   
-  $ "$KV_CLI" /c0/e0/pwrs0 set help identify=on
+  $ cat batch/3
   
     /cx/ex/pwrsx set identify=<on|off>
   
@@ -84,19 +86,22 @@ on.
 
 Identify: set and read back; where the enclosure does not carry the change
 out, N/A and the "not supported" line (a single line end), without a
-change.
+change. The commands run at one prompt, each output under "[command]" with
+its empty lines.
 
-  $ "$KV_CLI" /c0/e0/pwrs1 set identify=on
+  $ each() { echo "[$1]"; cat; }
+  $ kv_each each "/c0/e0/pwrs1 set identify=on" "/c0/e0/pwrs1 show identify" "/c0/e3/pwrs0 show identify" "/c0/e3/pwrs0 set identify=on"
+  [/c0/e0/pwrs1 set identify=on]
   Setting Power Supply Identify on /c0/e0/pwrs1 to [on] ... Done.
   
   
-  $ "$KV_CLI" /c0/e0/pwrs1 show identify
+  [/c0/e0/pwrs1 show identify]
   /c0/e0/pwrs1 Identify status = On
   
-  $ "$KV_CLI" /c0/e3/pwrs0 show identify
+  [/c0/e3/pwrs0 show identify]
   /c0/e3/pwrs0 Identify status = N/A
   
-  $ "$KV_CLI" /c0/e3/pwrs0 set identify=on
+  [/c0/e3/pwrs0 set identify=on]
   Power Supply Identify is not supported.
   
 
@@ -122,11 +127,10 @@ library's error, in the middle of its table too.
   
   [1]
 
-Outside SES enclosures "show" and "set" are refused with 129; help works.
+Outside SES enclosures "show" and "set" are refused with 129 (asked at one
+prompt); help works.
 
-  $ for words in "" "show" "set" "set identify=on" "foo"; do
-  >   echo "[$words]"; "$KV_CLI" /e0/pwrs0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /e0/pwrs0 "" "show" "set" "set identify=on" "foo"
   []
   Error: (CLI:128) Invalid power supply command syntax.
   [show]

@@ -5,21 +5,23 @@ supported there) and e5 (whose status page cannot be read and whose
 controls fail); controller c1 (family 6) has the SAF-TE enclosure /e0.
 
   $ cp "$FIXTURES/elements/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ . "$TESTDIR/batch.sh"
 
 The SES row: the status word, which a threshold flag replaces (with several
 flags the last one tested wins: 0x0C gives OVER-WARNING, 0x09
 UNDER-WARNING), the temperature in Celsius and Fahrenheit (-7 gives 20F:
 the division truncates toward zero; a reading of -1 counts as no reading)
 and the identify indication. A sensor that is not installed has no
-temperature.
+temperature. The nine sensors are shown at one prompt: temp0's whole table,
+then the rows of the others.
 
-  $ "$KV_CLI" /c0/e0/temp0 show
+  $ kv_batch "/c0/e0/temp"{0..8}" show" && cat batch/1
   
   TempSensor    Status         Temperature     Identify 
   --------------------------------------------------------
   temp0         OK             25C(77F)        Off             
   
-  $ for t in 1 2 3 4 5 6 7 8; do "$KV_CLI" /c0/e0/temp$t show | sed -n 4p; done
+  $ for t in 1 2 3 4 5 6 7 8; do sed -n 4p "batch/$((t + 1))"; done
   temp1         OK             -7C(20F)        Off             
   temp2         OK             -               Off             
   temp3         NOT-INSTALLED  -               Off             
@@ -30,11 +32,9 @@ temperature.
   temp8         UNKNOWN        35C(95F)        Off             
 
 Word errors: a missing or bad word after "show" or "set" is 126, any other
-command word 127.
+command word 127 (the commands run at one prompt).
 
-  $ for words in "" "foo" "identify" "show foo" "show identify foo" "set" "set foo" "set identify=" "set identify=maybe"; do
-  >   echo "[$words]"; "$KV_CLI" /c0/e0/temp0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /c0/e0/temp0 "" "foo" "identify" "show foo" "show identify foo" "set" "set foo" "set identify=" "set identify=maybe"
   []
   Error: (CLI:126) Invalid temperature sensor command syntax.
   [foo]
@@ -55,41 +55,45 @@ command word 127.
   [set identify=maybe]
   Error: (CLI:126) Invalid temperature sensor command syntax.
 
-Help ends the command, after "show" as after "set".
+Help ends the command, after "show" as after "set" (asked at one prompt).
 
-  $ "$KV_CLI" /c0/e0/temp0 help
+  $ kv_batch "/c0/e0/temp0 help" "/c0/e0/temp0 show identify help identify" "/c0/e0/temp0 set help foo"
+  $ cat batch/1
   
     /cx/ex/tempx show
     /cx/ex/tempx show identify
   
   
-  $ "$KV_CLI" /c0/e0/temp0 show identify help identify
+  $ cat batch/2
   /c0/e0/temp0 Identify status = Off
   
     /cx/ex/tempx show
     /cx/ex/tempx show identify
   
   
-  $ "$KV_CLI" /c0/e0/temp0 set help foo
+  $ cat batch/3
   
     /cx/ex/tempx set identify
   
   
 
 Identify: set and read back; where the enclosure does not carry the change
-out, N/A and the "not supported" line, without a change.
+out, N/A and the "not supported" line, without a change. The commands run
+at one prompt, each output under "[command]" with its empty lines.
 
-  $ "$KV_CLI" /c0/e0/temp0 set identify=on
+  $ each() { echo "[$1]"; cat; }
+  $ kv_each each "/c0/e0/temp0 set identify=on" "/c0/e0/temp0 show identify" "/c0/e3/temp0 show identify" "/c0/e3/temp0 set identify=on"
+  [/c0/e0/temp0 set identify=on]
   Setting Temp Sensor Identify on /c0/e0/temp0 to [on] ... Done.
   
   
-  $ "$KV_CLI" /c0/e0/temp0 show identify
+  [/c0/e0/temp0 show identify]
   /c0/e0/temp0 Identify status = On
   
-  $ "$KV_CLI" /c0/e3/temp0 show identify
+  [/c0/e3/temp0 show identify]
   /c0/e3/temp0 Identify status = N/A
   
-  $ "$KV_CLI" /c0/e3/temp0 set identify=on
+  [/c0/e3/temp0 set identify=on]
   Temp Sensor Identify is not supported.
   
   
@@ -121,9 +125,7 @@ identify word and no set help.
   ------------------------------
   temp0            25C(77F)   
   
-  $ for words in "show identify" "set identify=on" "set help" "show help" "help"; do
-  >   echo "[$words]"; "$KV_CLI" /e0/temp0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /e0/temp0 "show identify" "set identify=on" "set help" "show help" "help"
   [show identify]
   Error: (CLI:126) Invalid temperature sensor command syntax.
   [set identify=on]

@@ -6,12 +6,14 @@ alarm, the second with its enclosure element in an unknown state; c2
 enclosure of its own, /c3/e1.
 
   $ cp "$FIXTURES/enclosureobj/hosts.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ . "$TESTDIR/batch.sh"
 
 The summary: the newest family's enclosures first, under the header with
 the alarm column, then the host-level enclosures e0 (c0), e1 and e2 (c1)
-and e3 (c2) with their legacy rows, which have no alarm column.
+and e3 (c2) with their legacy rows, which have no alarm column. The
+summary and each enclosure's controller line are asked at one prompt.
 
-  $ "$KV_CLI" show | sed -n '/^Enclosure/,$p'
+  $ kv_batch "show" "/e0 show controller" "/e1 show controller" "/e2 show controller" "/e3 show controller" && sed -n '/^Enclosure/,$p' batch/1
   Enclosure     Slots  Drives  Fans  TSUnits  PSUnits  Alarms   
   --------------------------------------------------------------
   /c3/e1        3      0       1     1        2        1        
@@ -20,7 +22,7 @@ and e3 (c2) with their legacy rows, which have no alarm column.
   e2            2      0       2     0        0        
   e3            2      0       1     0        0        
   
-  $ for e in e0 e1 e2 e3; do "$KV_CLI" /$e show controller; done
+  $ cat batch/2 batch/3 batch/4 batch/5
   /e0 connects to controller /c0
   
   /e1 connects to controller /c1
@@ -58,9 +60,9 @@ only the temperature.
   
 
 An SES enclosure below the host: a sounding alarm decides its status; the
-status table names only the controller.
+status table names only the controller (both shown at one prompt).
 
-  $ "$KV_CLI" /e1 show attribute alarms
+  $ kv_batch "/e1 show attribute alarms" "/e2 show attribute" && cat batch/1
   
   Encl        Status      
   -----------------------------
@@ -70,7 +72,7 @@ status table names only the controller.
   ------------------------------------------------
   alm0      ACTIVATED       ON        UNMUTE       
   
-  $ "$KV_CLI" /e2 show attribute
+  $ cat batch/2
   
   Encl        Status      
   -----------------------------
@@ -79,58 +81,60 @@ status table names only the controller.
 
 The attribute lines: the protocol line names an SES enclosure with its
 controller. The SES-only words are refused on the SAF-TE enclosure with
-117, which has no vendor texts either.
+117, which has no vendor texts either. Each group of commands runs at one
+prompt.
 
-  $ for words in "protocol" "controllers" "vendor prodid prodrev"; do
-  >   "$KV_CLI" /e0 show $words 2>&1; "$KV_CLI" /e1 show $words 2>&1
-  > done
+  $ kv_lines "/e0 show protocol" "/e1 show protocol" "/e0 show controllers" "/e1 show controllers" "/e0 show vendor prodid prodrev" "/e1 show vendor prodid prodrev"
+  [/e0 show protocol]
   /e0 Protocol = SAF-TE
-  
+  [/e1 show protocol]
   /c1/e1 Protocol = SES
-  
+  [/e0 show controllers]
   /e0 connects to controller /c0
-  
+  [/e1 show controllers]
   /e1 connects to controller /c1
-  
+  [/e0 show vendor prodid prodrev]
   Error: (CLI:117) Invalid enclosure show command.
-  
-  
+  [/e1 show vendor prodid prodrev]
   /c1/e1 Vendor = KIVRA   
   /c1/e1 Product ID = KV-ENCL-8       
   /c1/e1 Product Revision = 0300
-  
-  $ for word in pwrs diag helptext vendor prodid prodrev; do
-  >   "$KV_CLI" /e0 show $word 2>&1 | grep -v '^$'
-  > done
+  $ kv_words "/e0 show" pwrs diag helptext vendor prodid prodrev
+  [pwrs]
   Error: (CLI:117) Invalid enclosure show command.
+  [diag]
   Error: (CLI:117) Invalid enclosure show command.
+  [helptext]
   Error: (CLI:117) Invalid enclosure show command.
+  [vendor]
   Error: (CLI:117) Invalid enclosure show command.
+  [prodid]
   Error: (CLI:117) Invalid enclosure show command.
+  [prodrev]
   Error: (CLI:117) Invalid enclosure show command.
 
 "show all" on the SAF-TE enclosure prints only the tables.
 
-  $ "$KV_CLI" /e0 show all | cmp - <("$KV_CLI" /e0 show) && echo same
+  $ kv_batch "/e0 show all" "/e0 show" && cmp batch/1 batch/2 && echo same
   same
 
 Help: the family 6 controller's enclosure has the host-level topic, the
-family 7 controller's the controller-level one.
+family 7 controller's the controller-level one (both asked at one prompt).
 
-  $ "$KV_CLI" /e0 help | head -3
+  $ kv_batch "/e0 help" "/e1 help" && head -3 batch/1
   
     /ex show                                      (Solvane/Tevrin only)    
     /ex show Attribute [Attribute]               where Attribute is:
-  $ "$KV_CLI" /e1 help | head -3
+  $ head -3 batch/2
   
     /cx/ex show                                      (Uthmar only)  
     /cx/ex show Attribute [Attribute]               where Attribute is:
 
-Element addresses below a host-level enclosure, and the lookups' codes.
+Element addresses below a host-level enclosure, and the lookups' codes,
+shown at one prompt.
 
-  $ for address in /e0/fan1 /e0/slot2 /e0/temp0 /e1/alm0 /e0/fan2 /e0/slot4 /e0/alm0 /e1/alm1 /e0/pwrs1 /e2/temp0 /e0/edr0 /e3 /e0/fan1/x /e0/x; do
-  >   echo "[$address]"; "$KV_CLI" $address show 2>&1 | grep -v '^$'
-  > done
+  $ show_each() { kv_batch "${@/%/ show}" && kv_print_batch "$@"; }
+  $ show_each /e0/fan1 /e0/slot2 /e0/temp0 /e1/alm0 /e0/fan2 /e0/slot4 /e0/alm0 /e1/alm1 /e0/pwrs1 /e2/temp0 /e0/edr0 /e3 /e0/fan1/x /e0/x
   [/e0/fan1]
   Fan       Status          
   ------------------------

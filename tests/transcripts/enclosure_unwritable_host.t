@@ -8,7 +8,12 @@ build: under wine the wine server opens the files).
   $ case "$KV_CLI" in *-wine) exit 80;; esac
   $ . "$TESTDIR/element_settings.sh"
   $ kv_as_user true || exit 80
-  $ kv_host writable && kv_shows writable > before.txt 2>&1
+
+The shows of every enclosure ("show all") run at one prompt, as the user
+(on the writable host file first, for the text to compare with).
+
+  $ shows() { printf '%s show all\n' /c3/e1 /e1 /e0 | kv_as_user "$KV_CLI"; }
+  $ kv_host writable && shows > before.txt 2>&1
 
 Every setting is refused in one line, the host file's or the lock file's,
 with exit status 1 and no "Done.", and the host file keeps its text.
@@ -132,7 +137,7 @@ indicator to learn which elements have one, changes nothing: the shows
 work after every command above and show what was there before them.
 
   $ for kind in "not writable" "lock read-only"; do
-  >   kv_host "$kind" && kv_shows "$kind" > after.txt 2>&1; echo "$kind: status $?"
+  >   kv_host "$kind" && shows > after.txt 2>&1; echo "$kind: status $?"
   >   cmp before.txt after.txt && echo "same show"
   > done
   not writable: status 0

@@ -6,6 +6,7 @@ its enclosure element in the warning state). Port 3 holds a drive attached
 directly, port 5 a drive that reports an enclosure attachment but no slot.
 
   $ cp "$FIXTURES/enclosureobj/vantor.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
+  $ . "$TESTDIR/batch.sh"
 
 The host's "show" lists the enclosure summary after the controllers, one
 row per enclosure of the controller, named with it.
@@ -84,22 +85,21 @@ after slot9.
 
 "show all" on an SES enclosure prints the vendor, product and revision
 lines first; "all" anywhere in the words after "show" asks for it, so the
-word "fans" is not shown on its own.
+word "fans" is not shown on its own (both run at one prompt).
 
-  $ "$KV_CLI" /c0/e0 show all | head -5
+  $ kv_batch "/c0/e0 show all" "/c0/e0 show fans all" && head -5 batch/1
   /c0/e0 Vendor = KIVRA   
   /c0/e0 Product ID = KV-ENCL-12      
   /c0/e0 Product Revision = 0201
   
   Encl        Status      
-  $ "$KV_CLI" /c0/e0 show fans all > fans_all.txt && "$KV_CLI" /c0/e0 show all > all.txt && cmp fans_all.txt all.txt && echo same
+  $ cmp batch/2 batch/1 && echo same
   same
 
-Each attribute word prints its table or its line, in the order given.
+Each attribute word prints its table or its line, in the order given (the
+words run at one prompt).
 
-  $ for word in slot slots fan fans temp temps tempsensors attribute alarms alms controller controllers protocol pwrs vendor prodid prodrev diag helptext; do
-  >   echo "[$word]"; "$KV_CLI" /c0/e0 show $word | grep -v '^$'
-  > done
+  $ kv_words "/c0/e0 show" slot slots fan fans temp temps tempsensors attribute alarms alms controller controllers protocol pwrs vendor prodid prodrev diag helptext
   [slot]
   Slot      Status          (V)Port       Identify
   --------------------------------------------------
@@ -240,11 +240,9 @@ the enclosure element.
 
 Word errors: no word is 115, another command word 116, a show word that is
 no attribute 117, after the words before it have printed; "help" with
-further words prints the whole topic.
+further words prints the whole topic (the commands run at one prompt).
 
-  $ for words in "" "list" "show bogus" "show fans bogus" "set x=1"; do
-  >   echo "[$words]"; "$KV_CLI" /c0/e0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /c0/e0 "" "list" "show bogus" "show fans bogus" "set x=1"
   []
   Error: (CLI:115) Invalid enclosure command syntax.
   [list]
@@ -260,7 +258,7 @@ further words prints the whole topic.
   Error: (CLI:117) Invalid enclosure show command.
   [set x=1]
   Error: (CLI:116) Invalid enclosure command.
-  $ "$KV_CLI" /c0/e0 help extra > help_extra.txt && "$KV_CLI" /c0/e0 ? > help_all.txt && cmp help_extra.txt help_all.txt && "$KV_CLI" /c0/e0 show help | cmp - help_all.txt && head -3 help_all.txt
+  $ kv_batch "/c0/e0 help extra" "/c0/e0 ?" "/c0/e0 show help" && cmp batch/1 batch/2 && cmp batch/3 batch/2 && head -3 batch/2
   
     /cx/ex show                                      (Uthmar only)  
     /cx/ex show Attribute [Attribute]               where Attribute is:
@@ -269,10 +267,10 @@ Addresses of the enclosure and its elements: an element that the
 enclosure has, with or without the host in front; doors by "edr" or "door";
 a slot by "slt" as the drive table writes it reaches the slot lookup under
 its own name. A missing enclosure or element fails with its lookup's code.
+Each table's addresses are shown at one prompt.
 
-  $ for address in //kvhost/c0/e0/fan1 /c0/e0/slot10 /c0/e0/temp1 /c0/e0/pwrs1 /c0/e0/alm0 /c0/e0/edr0 /c0/e0/door0 //kvhost.lab.example/c0/e2/slot1; do
-  >   echo "[$address]"; "$KV_CLI" $address show 2>&1 | grep -v '^$'
-  > done
+  $ show_each() { kv_batch "${@/%/ show}" && kv_print_batch "$@"; }
+  $ show_each //kvhost/c0/e0/fan1 /c0/e0/slot10 /c0/e0/temp1 /c0/e0/pwrs1 /c0/e0/alm0 /c0/e0/edr0 /c0/e0/door0 //kvhost.lab.example/c0/e2/slot1
   [//kvhost/c0/e0/fan1]
                                       ---Speed--- 
   Fan         Status          State   Step   RPM     Identify
@@ -306,9 +304,7 @@ its own name. A missing enclosure or element fails with its lookup's code.
   Slot      Status          (V)Port       Identify
   --------------------------------------------------
   slot1     OK              /c0/p2        Off           
-  $ for address in /c0/e1 /c0/e0/slot12 /c0/e0/slt10 /c0/e0/fan2 /c0/e0/temp2 /c0/e0/pwrs2 /c0/e0/alm1 /c0/e0/edr1 /c0/e0/door1 /c0/e0/fan1/x /c0/e0/bogus /c9/e0; do
-  >   echo "[$address]"; "$KV_CLI" $address show 2>&1 | grep -v '^$'
-  > done
+  $ show_each /c0/e1 /c0/e0/slot12 /c0/e0/slt10 /c0/e0/fan2 /c0/e0/temp2 /c0/e0/pwrs2 /c0/e0/alm1 /c0/e0/edr1 /c0/e0/door1 /c0/e0/fan1/x /c0/e0/bogus /c9/e0
   [/c0/e1]
   Error: (CLI:112) Specified enclosure does not exist.
   [/c0/e0/slot12]
