@@ -7,6 +7,7 @@ emulated host holds what a request sets of them alone, and writes only
 what is left changed, once: a user's identify before its line says
 "Done." (element_identify_kept.t), anything else as the command ends.
 
+  $ . "$TESTDIR/batch.sh"
   $ export KV_CLI_LOG=off KV_EMULATED_HOST="$PWD/host.json"
   $ kv_stamp() { stat -c '%i %s %y %z' host.json && od -An -tu8 -N8 host.json.lock; }
   $ kv_count() { od -An -tu8 -N8 host.json.lock | tr -d ' '; }
@@ -183,15 +184,18 @@ element an identify the runs did not ask for.
        20  Setting fan speed on /c0/e0/fan1 to [N]
        20 Naming unit /c0/u0 to [N] ... Done.
        40 Setting Fan Identify on /c0/e0/fan0 to [N] ... Done.
-  $ "$KV_CLI" /c0/u0 show name; "$KV_CLI" /c0/e0/fan1 show; "$KV_CLI" /c0/e0/fan0 show identify
+  $ kv_shown "/c0/u0 show name" "/c0/e0/fan1 show" "/c0/e0/fan0 show identify"
+  [/c0/u0 show name]
   /c0/u0 name = second20             
   
+  [/c0/e0/fan1 show]
   
                                       ---Speed--- 
   Fan         Status          State   Step   RPM     Identify
   ------------------------------------------------------------
   fan1        OK              ON      7      7000    Off     
   
+  [/c0/e0/fan0 show identify]
   /c0/e0/fan0 Identify status = On
   
   $ jq -c '[.machine.controllers[0].enclosures.list[0] | .. | objects | select(.identify == true)] | length' host.json
