@@ -114,17 +114,15 @@ and limits of family 8 and the phy table are refused.
   'foo' is not a valid controller parameter of the show command.
 
 A verifying and a verify-paused unit stay optimal, an init-paused one does
-not.
+not. The tables in both output styles.
 
-  $ "$KV_CLI" /c0 show model allunitstatus
+  $ kv_shown "/c0 show model allunitstatus" "/c0 show unitstatus drivestatus"
+  [/c0 show model allunitstatus]
   /c0 Model = KV-S620RE-8HBQH
   /c0 Total Optimal Units = 2
   /c0 Not Optimal Units = 1 
   
-
-The tables in both output styles.
-
-  $ "$KV_CLI" /c0 show unitstatus drivestatus
+  [/c0 show unitstatus drivestatus]
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------

@@ -8,7 +8,9 @@ sit on a PCIe bus.
 The "show all" lists: the same words for both, the task modes only at
 level 37.
 
-  $ "$KV_CLI" /c0 show all
+  $ . "$TESTDIR/batch.sh"
+  $ kv_shown "/c0 show all" "/c1 show all"
+  [/c0 show all]
   /c0 Driver Version = 3.00.02.046
   /c0 Model = KV-T720RA-4N
   /c0 Available Memory = 512KB
@@ -47,7 +49,7 @@ level 37.
   p2     NOT-PRESENT      -      -           -             -
   p3     NOT-PRESENT      -      -           -             -
   
-  $ "$KV_CLI" /c1 show all
+  [/c1 show all]
   /c1 Driver Version = 3.00.02.046
   /c1 Model = KV-T720RA-8N
   /c1 Available Memory = 256MB
@@ -90,7 +92,6 @@ level 37.
 
 Each word alone on both controllers.
 
-  $ . "$TESTDIR/batch.sh"
   $ nonempty() { grep -v '^$'; }
   $ lines=(); for word in driver model memory firmware bios monitor serial pcb pchip achip \
   >     numports numunits numdrives exportjbod spinup stagger ondegrade ignorefuawrite \
@@ -207,10 +208,11 @@ ports of directly attached drives appear in the device column.
 
 The old-style info command passes an attribute word to the same dispatcher.
 
-  $ "$KV_CLI" info c1 rebuildmode
+  $ kv_shown "info c1 rebuildmode" "info c0 allunitstatus"
+  [info c1 rebuildmode]
   /c1 Rebuild background task mode = Low Latency
   
-  $ "$KV_CLI" info c0 allunitstatus
+  [info c0 allunitstatus]
   /c0 Total Optimal Units = 0
   /c0 Not Optimal Units = 1 
   

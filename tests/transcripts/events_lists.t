@@ -9,7 +9,9 @@ library's text for its code stands in) and one with no text at all; c1
 
 Oldest first, then newest first: the same rows in the opposite order.
 
-  $ "$KV_CLI" /c0 show alarms
+  $ . "$TESTDIR/batch.sh"
+  $ kv_shown "/c0 show alarms" "/c0 show alarms reverse"
+  [/c0 show alarms]
   
   Ctl  Date                        Severity  AEN Message
   ------------------------------------------------------------------------------
@@ -21,7 +23,7 @@ Oldest first, then newest first: the same rows in the opposite order.
   c0   [Mon Nov 02 2026 12:01:40]  INFO      
   c0   [Tue Nov 03 2026 10:00:00]  INFO      Rebuild started: unit=0
   
-  $ "$KV_CLI" /c0 show alarms reverse
+  [/c0 show alarms reverse]
   
   Ctl  Date                        Severity  AEN Message
   ------------------------------------------------------------------------------
@@ -38,11 +40,10 @@ Oldest first, then newest first: the same rows in the opposite order.
 read. The walk asked the controller for every event, the hidden ones too:
 first, then next for each of the nine ids.
 
-  $ "$KV_CLI" /c0 show alarms > alarms.txt
-  $ "$KV_CLI" /c0 show aens | diff - alarms.txt && "$KV_CLI" /c0 show events | diff - alarms.txt && echo same
+  $ kv_batch "/c0 show alarms" "/c0 show aens" "/c0 show events" "/c0 show alarms reverse" "/c0 show events reverse anything"
+  $ diff batch/2 batch/1 && diff batch/3 batch/1 && echo same
   same
-  $ "$KV_CLI" /c0 show alarms reverse > reverse.txt
-  $ "$KV_CLI" /c0 show events reverse anything | diff - reverse.txt && echo same
+  $ diff batch/5 batch/4 && echo same
   same
   $ rm requests.jsonl; "$KV_CLI" /c0 show alarms > /dev/null
   $ jq -r 'select(.op == "request") | .kind' requests.jsonl | grep event | sort | uniq -c | sed 's/^ *//'
@@ -52,14 +53,15 @@ first, then next for each of the nine ids.
 An empty queue prints the header alone; the root command lists every
 controller in turn.
 
-  $ "$KV_CLI" /c1 show alarms
+  $ kv_shown "/c1 show alarms" "show alarms | grep -c '^c0 '" "show alarms | grep -c '^Ctl '"
+  [/c1 show alarms]
   
   Ctl  Date                        Severity  AEN Message
   ------------------------------------------------------------------------------
   
-  $ "$KV_CLI" show alarms | grep -c '^c0 '
+  [show alarms | grep -c '^c0 ']
   7
-  $ "$KV_CLI" show alarms | grep -c '^Ctl '
+  [show alarms | grep -c '^Ctl ']
   2
 
 Any other word after the list word raises 31 before the controller is

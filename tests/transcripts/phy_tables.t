@@ -7,9 +7,12 @@ firmware level 35 (no phys), c2 family 7 at level 36 (one phy per port).
 The controller's phy table keeps its own header and prints every phy's row:
 an address whose first byte is 0 shows "-", an enclosure "N/A", an
 enclosure in error "-", a SATA phy without a drive "-"; codes without a
-speed show an empty cell or "-".
+speed show an empty cell or "-". The drive table's Phy column names the
+phy of a directly attached drive and "-" for a drive behind an enclosure.
 
-  $ "$KV_CLI" /c0 show phy
+  $ . "$TESTDIR/batch.sh"
+  $ kv_shown "/c0 show phy" "/c0 show | sed -n '/^VPort/,\$p'"
+  [/c0 show phy]
   
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Addesss          Type     Device     Supported  Enabled  Control
@@ -21,11 +24,7 @@ speed show an empty cell or "-".
   phy4    5001d9f000000204     SATA     /c0/p5                3.0      Auto   
   phy5    5001d9f000000205     SATA     -          1.5-3.0    -        Auto   
   
-
-The drive table's Phy column names the phy of a directly attached drive
-and "-" for a drive behind an enclosure.
-
-  $ "$KV_CLI" /c0 show | sed -n '/^VPort/,$p'
+  [/c0 show | sed -n '/^VPort/,$p']
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------
   p0    OK             u0   465.76 GB SATA  0   -            KV-SATA-500         
@@ -41,8 +40,8 @@ be read still ends the table with the library's error, on a line of its
 own: the row is printed once its cells are read.
 
   $ jq '.machine.controllers[0].drives[0].phy = 255' host.json > changed.json && cp changed.json host.json
-  $ "$KV_CLI" /c0 show > shown
-  $ sed -n '/^VPort/,$p' shown
+  $ kv_shown "/c0 show | sed -n '/^VPort/,\$p'" "/c0/p0 show"
+  [/c0 show | sed -n '/^VPort/,$p']
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------
   p0    OK             u0   465.76 GB SATA  -   -            KV-SATA-500         
@@ -50,7 +49,7 @@ own: the row is printed once its cells are read.
   p3    OK             -    465.76 GB SATA  -   -            KV-SATA-500         
   p5    OK             u0   465.76 GB SATA  4   -            KV-SATA-500         
   
-  $ "$KV_CLI" /c0/p0 show
+  [/c0/p0 show]
   
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------
@@ -79,7 +78,8 @@ it has one phy per port, without SAS addresses.
   
   
   [1]
-  $ "$KV_CLI" /c2 show phy
+  $ kv_shown "/c2 show phy" "/c2/phy1 show"
+  [/c2 show phy]
   
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Addesss          Type     Device     Supported  Enabled  Control
@@ -87,7 +87,7 @@ it has one phy per port, without SAS addresses.
   phy0    -                    -        -          1.5-3.0    -        Auto   
   phy1    -                    SAS      /c2/p1     1.5-3.0    3.0      Auto   
   
-  $ "$KV_CLI" /c2/phy1 show
+  [/c2/phy1 show]
   
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Address          Type     Device     Supported  Enabled  Control

@@ -54,7 +54,8 @@ A word that merely contains "identify=" is an identify request.
 Help: the whole topic, and the show, set and remove parts; help after
 "remove" removes nothing, even with "quiet" before it.
 
-  $ "$KV_CLI" /c0/p4 help
+  $ kv_shown "/c0/p4 help" "/c0/p4 show ?" "/c0/p4 set help" "/c0/p4 remove quiet help" "/c0/p4 show dpmstat help" "/c0/p4 set dpmstat=clear ?" "/c0/p4 show status"
+  [/c0/p4 help]
   
     /cx/px show                                                      
     /cx/px show Attribute [Attribute ...]       where Attribute is:  
@@ -76,7 +77,7 @@ Help: the whole topic, and the show, set and remove parts; help after
            (default: same as type=ra)
   
   
-  $ "$KV_CLI" /c0/p4 show ?
+  [/c0/p4 show ?]
   
     /cx/px show                                                      
     /cx/px show Attribute [Attribute ...]       where Attribute is:  
@@ -91,7 +92,7 @@ Help: the whole topic, and the show, set and remove parts; help after
   
   
   
-  $ "$KV_CLI" /c0/p4 set help
+  [/c0/p4 set help]
   
     /cx/px set identify=on|off                      (Solvane/Tevrin/Uthmar)
     /cx/px set dpmstat=clear [type=<ra|lct|ext>]
@@ -99,22 +100,22 @@ Help: the whole topic, and the show, set and remove parts; help after
            (default: same as type=ra)
   
   
-  $ "$KV_CLI" /c0/p4 remove quiet help
+  [/c0/p4 remove quiet help]
   
     /cx/px remove [quiet]
   
   
-  $ "$KV_CLI" /c0/p4 show dpmstat help
+  [/c0/p4 show dpmstat help]
     /cx/px show dpmstat [type=<inst|ra|lct|histdata|ext>]
             (Solvane/Tevrin/Uthmar, except for type=ext which is Tevrin/Uthmar only)
             (default: same as type=ra)
   
   
-  $ "$KV_CLI" /c0/p4 set dpmstat=clear ?
+  [/c0/p4 set dpmstat=clear ?]
     /cx/px set dpmstat=clear [type=<ra|lct|ext>]
            (Solvane/Tevrin/Uthmar, except for type=ext which is Tevrin/Uthmar only)
            (default: same as type=ra)
   
-  $ "$KV_CLI" /c0/p4 show status
+  [/c0/p4 show status]
   /c0/p4 Status = OK
   

@@ -177,41 +177,40 @@ Commands whose words are right are handed on to the unit's tasks or to
 the controller: none of them ends in a word error of the unit grammar.
 (Run last: once handed on, they change the units.)
 
-  $ handed() { local w i=0 out; kv_batch "${@/#/$unit }" || return; for w in "$@"; do i=$((i + 1)); out=$(cat "batch/$i"); case "$out" in *CLI:0[3-7][0-9]*|*CLI:013*) echo "[$w] $out";; *) echo "[$w] handed on";; esac; done; }
+  $ handed() { local w i=0 out; kv_batch "$@" || return; for w in "$@"; do i=$((i + 1)); out=$(cat "batch/$i"); case "$out" in *CLI:0[3-7][0-9]*|*CLI:013*) echo "[$w] $out";; *) echo "[$w] handed on";; esac; done; }
 
 A spare flushes nothing: its flush ends at once without asking the
 controller. Units without redundancy refuse a rebuild.
 
-  $ unit=/c0/u3; words flush "start rebuild disk=3" "pause rebuild" "resume rebuild"
-  [flush]
+  $ kv_lines "/c0/u3 flush" "/c0/u3 start rebuild disk=3" "/c0/u3 pause rebuild" "/c0/u3 resume rebuild" \
+  >   "/c0/u4 start rebuild disk=3" "/c1/u2 start rebuild disk=4"
+  [/c0/u3 flush]
   Flushing write-cache on unit /c0/u3 ...Failed.
   Error: (CLI:025) Invalid operation(s) for the specified unit.
-  [start rebuild disk=3]
+  [/c0/u3 start rebuild disk=3]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
-  [pause rebuild]
+  [/c0/u3 pause rebuild]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
-  [resume rebuild]
+  [/c0/u3 resume rebuild]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
-  $ unit=/c0/u4; words "start rebuild disk=3"
-  [start rebuild disk=3]
+  [/c0/u4 start rebuild disk=3]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
-  $ unit=/c1/u2; words "start rebuild disk=4"
-  [start rebuild disk=4]
+  [/c1/u2 start rebuild disk=4]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
 
-  $ unit=/c0/u0; handed "start rebuild disk=3 ignoreecc" "start disk=3:5 rebuild" "start verify" "stop verify" "pause rebuild" "resume rebuild" "flush" "migrate type=raid5 disk=3 type=raid0" "export q noscan unitonly"
-  [start rebuild disk=3 ignoreecc] handed on
-  [start disk=3:5 rebuild] handed on
-  [start verify] handed on
-  [stop verify] handed on
-  [pause rebuild] handed on
-  [resume rebuild] handed on
-  [flush] handed on
-  [migrate type=raid5 disk=3 type=raid0] handed on
-  [export q noscan unitonly] handed on
-  $ unit=/c0/u2; handed "remove quiet"
-  [remove quiet] handed on
-  $ unit=/c0/u1; handed "del q"
-  [del q] handed on
-  $ unit=/c1/u0; handed "del noscan quiet"
-  [del noscan quiet] handed on
+  $ handed "/c0/u0 start rebuild disk=3 ignoreecc" "/c0/u0 start disk=3:5 rebuild" "/c0/u0 start verify" \
+  >   "/c0/u0 stop verify" "/c0/u0 pause rebuild" "/c0/u0 resume rebuild" \
+  >   "/c0/u0 flush" "/c0/u0 migrate type=raid5 disk=3 type=raid0" "/c0/u0 export q noscan unitonly" \
+  >   "/c0/u2 remove quiet" "/c0/u1 del q" "/c1/u0 del noscan quiet"
+  [/c0/u0 start rebuild disk=3 ignoreecc] handed on
+  [/c0/u0 start disk=3:5 rebuild] handed on
+  [/c0/u0 start verify] handed on
+  [/c0/u0 stop verify] handed on
+  [/c0/u0 pause rebuild] handed on
+  [/c0/u0 resume rebuild] handed on
+  [/c0/u0 flush] handed on
+  [/c0/u0 migrate type=raid5 disk=3 type=raid0] handed on
+  [/c0/u0 export q noscan unitonly] handed on
+  [/c0/u2 remove quiet] handed on
+  [/c0/u1 del q] handed on
+  [/c1/u0 del noscan quiet] handed on

@@ -4,6 +4,7 @@ verifying RAID-1 (u2), a spare (u3), an inoperable RAID-0 (u4) and a
 single disk (u5).
 
   $ . "$TESTDIR/audit_log.sh"
+  $ . "$TESTDIR/batch.sh"
   $ cp "$FIXTURES/unitmaint/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ log=ProgramData/Orvo/kv_mgmt.log
   $ lines() { kv_audit_lines "$log"; }
@@ -85,10 +86,11 @@ a spare named in the list answers that it has nothing to flush.
 
 The old-style "maint flush" and the root "flush" reach the same walk.
 
-  $ "$KV_CLI" maint flush c0 u5
+  $ kv_shown "maint flush c0 u5" "flush | head -3"
+  [maint flush c0 u5]
   Flushing write-cache on unit /c0/u5 ...Done.
   
-  $ "$KV_CLI" flush | head -3
+  [flush | head -3]
   Flushing write-cache on unit /c0/u0 ...Done.
   Flushing write-cache on unit /c0/u1 ...Done.
   Flushing write-cache on unit /c0/u2 ...Done.
@@ -108,12 +110,13 @@ Name order is the order of the names as text: with units 1, 2 and 10
 them by number.
 
   $ cp "$FIXTURES/unitmaint/numbered.json" host.json
-  $ "$KV_CLI" /c0 flush
+  $ kv_shown "/c0 flush" "/c0 show | sed -n 4,7p | cut -c1-30"
+  [/c0 flush]
   Flushing write-cache on unit /c0/u1 ...Done.
   Flushing write-cache on unit /c0/u10 ...Done.
   Flushing write-cache on unit /c0/u2 ...Done.
   
-  $ "$KV_CLI" /c0 show | sed -n '4,7p' | cut -c1-30
+  [/c0 show | sed -n 4,7p | cut -c1-30]
   u1    SINGLE    OK            
   u2    SINGLE    OK            
   u3    SPARE     OK            
