@@ -67,7 +67,8 @@ kv_lines() {
 #   joins its arguments.
 # kv_run_queue
 #   Runs the queued lines in one kv_cli run (kv_lines) and empties the
-#   queue.
+#   queue. Not in a pipe: a pipe runs it in a subshell, whose emptied
+#   queue is lost, and the next call would run the same lines again.
 kv_queue() {
   kv_queued+=("$*")
 }

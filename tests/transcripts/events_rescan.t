@@ -93,13 +93,18 @@ finds its new drive (a free drive: no unit came with it).
 
 "noscan" leaves Windows out of the rescan of every controller as of one:
 at the root, and in the old-style words for every controller or for the
-ones named. The three run at one prompt; their audit lines come in turn.
+ones named. Each runs alone, so that its audit lines are its own.
 
-  $ kv_batch "rescan noscan" "maint rescan noscan" "maint rescan c1 noscan" && audit
+  $ for words in "rescan noscan" "maint rescan noscan" "maint rescan c1 noscan"; do
+  >   "$KV_CLI" $words > /dev/null; echo "[$words]"; audit
+  > done
+  [rescan noscan]
   [Rescan Controller(controller=0, make os aware=no): Success (nothing found)]
   [Rescan Controller(controller=1, make os aware=no): Success (nothing found)]
+  [maint rescan noscan]
   [Rescan Controller(controller=0, make os aware=no): Success (nothing found)]
   [Rescan Controller(controller=1, make os aware=no): Success (nothing found)]
+  [maint rescan c1 noscan]
   [Rescan Controller(controller=1, make os aware=no): Success (nothing found)]
 
 A word other than "noscan" or help raises 32; "help" prints the topic.
