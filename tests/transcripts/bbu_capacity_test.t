@@ -11,15 +11,20 @@ ready (charging); c2 a BBU without battery; c3 a disabled BBU; c4 none.
 
 Help, and words the command does not take.
 
-  $ "$KV_CLI" /c0/bbu test help
+  $ . "$TESTDIR/batch.sh"
+  $ kv_shown "/c0/bbu test help" "/c0/bbu test bogus | head -1" "/c0/bbu test q bogus | head -1" \
+  >   "/c0/bbu test help extra | head -1" "/c0/bbu test quiet bogus | head -1"
+  [/c0/bbu test help]
     /cx/bbu test [quiet]                                     (Rhosk series)
   
   
-  $ . "$TESTDIR/batch.sh"
-  $ kv_first_lines "/c0/bbu test" "bogus" "q bogus" "help extra" "quiet bogus"
+  [/c0/bbu test bogus | head -1]
   Error: (CLI:052) Invalid BBU command syntax.
+  [/c0/bbu test q bogus | head -1]
   Error: (CLI:052) Invalid BBU command syntax.
+  [/c0/bbu test help extra | head -1]
   Error: (CLI:013) Invalid argument in help command.
+  [/c0/bbu test quiet bogus | head -1]
   Error: (CLI:052) Invalid BBU command syntax.
 
 "no", an empty answer and "N" abort before anything is sent; the battery
@@ -61,14 +66,17 @@ Any other answer asks again; "YES" goes on. The controller starts the test:
   $ tests; lines
   1
   CLI [Start BBU Battery Test(controller=0): Success]
-  $ "$KV_CLI" /c0/bbu show status; "$KV_CLI" /c0 show bbustatus; "$KV_CLI" show | sed -n 4p
+  $ kv_shown "/c0/bbu show status" "/c0 show bbustatus" "show | sed -n 4p"
+  [/c0/bbu show status]
   /c0/bbu BBU Status                = Testing
   
+  [/c0 show bbustatus]
   
   Name  OnlineState  BBUReady  Status    Volt     Temp     Hours  LastCapTest
   ---------------------------------------------------------------------------
   bbu   On           Yes       Testing   OK       OK       0      03-Mar-2026  
   
+  [show | sed -n 4p]
   c0    KV-V820-8p   0         0        0       0       3       3      Testing  
 
 A second test while the first runs: the controller refuses with its own
@@ -88,11 +96,13 @@ The status stays "Testing" until the host file says otherwise; then the
 test can be started again ("q" skips the question).
 
   $ sed -i 's/"status": "Testing"/"status": "OK"/' host.json
-  $ "$KV_CLI" /c0/bbu test q; "$KV_CLI" /c0/bbu show status
+  $ kv_shown "/c0/bbu test q" "/c0/bbu show status"
+  [/c0/bbu test q]
   Sending battery capacity test message to /c0/bbu ... Done.
   The write cache will be resumed when the test is completed
   with no error.
   
+  [/c0/bbu show status]
   /c0/bbu BBU Status                = Testing
   
 

@@ -108,17 +108,16 @@ task modes need firmware level 37.
   Error: (CLI:024) Invalid operation(s) for the specified controller.
   'foo' is not a valid controller parameter of the show command.
 
-The unit totals: the degraded mirror is the one unit that is not optimal.
+The unit totals (the degraded mirror is the one unit that is not
+optimal), the tables and the verify schedule.
 
-  $ "$KV_CLI" /c0 show numunits allunitstatus
+  $ kv_shown "/c0 show numunits allunitstatus" "/c0 show unitstatus drivestatus" "/c0 show verify"
+  [/c0 show numunits allunitstatus]
   /c0 Number of Units = 3
   /c0 Total Optimal Units = 2
   /c0 Not Optimal Units = 1 
   
-
-The tables in both output styles.
-
-  $ "$KV_CLI" /c0 show unitstatus drivestatus
+  [/c0 show unitstatus drivestatus]
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
@@ -133,6 +132,24 @@ The tables in both output styles.
   p2     OK               u1     465.76 GB   976773168     S002                
   p3     OK               u2     465.76 GB   976773168     S003                
   
+  [/c0 show verify]
+  
+  Verify Schedule for Controller /c0
+  ========================================================
+  Slot\tDay\tHour\t\tDuration\tStatus (esc)
+  --------------------------------------------------------
+  1\tSun\t12:00am\t\t24 hr(s)\tdisabled (esc)
+  2\tMon\t12:00am\t\t24 hr(s)\tdisabled (esc)
+  3\tTue\t12:00am\t\t24 hr(s)\tdisabled (esc)
+  4\tWed\t12:00am\t\t24 hr(s)\tdisabled (esc)
+  5\tThu\t12:00am\t\t24 hr(s)\tdisabled (esc)
+  6\tFri\t12:00am\t\t24 hr(s)\tdisabled (esc)
+  7\tSat\t12:00am\t\t24 hr(s)\tdisabled (esc)
+  
+  
+
+The tables in the old output style.
+
   $ KV_CLI_STYLE=old "$KV_CLI" /c0 show unitstatus drivestatus bbustatus
   # of units: 3
   \tUnit 0: RAID 1 465.76 GB ( 976773168 blocks): OK (esc)
@@ -147,21 +164,6 @@ The tables in both output styles.
   Name  OnlineState  BBUReady  Status    Volt     Temp     Hours  LastCapTest
   ---------------------------------------------------------------------------
   bbu   On           Yes       OK        OK       OK       72     03-Mar-2026  
-  
-  $ "$KV_CLI" /c0 show verify
-  
-  Verify Schedule for Controller /c0
-  ========================================================
-  Slot\tDay\tHour\t\tDuration\tStatus (esc)
-  --------------------------------------------------------
-  1\tSun\t12:00am\t\t24 hr(s)\tdisabled (esc)
-  2\tMon\t12:00am\t\t24 hr(s)\tdisabled (esc)
-  3\tTue\t12:00am\t\t24 hr(s)\tdisabled (esc)
-  4\tWed\t12:00am\t\t24 hr(s)\tdisabled (esc)
-  5\tThu\t12:00am\t\t24 hr(s)\tdisabled (esc)
-  6\tFri\t12:00am\t\t24 hr(s)\tdisabled (esc)
-  7\tSat\t12:00am\t\t24 hr(s)\tdisabled (esc)
-  
   
 
 The old-style info command reaches the same words; a second word after an

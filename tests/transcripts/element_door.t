@@ -10,19 +10,24 @@ The row shows the lock status twice, as switch and as status: any
 nonzero status is Locked (a door that is not installed reports 2, one in
 another condition 128); a status that cannot be read shows "-".
 
-  $ "$KV_CLI" /c0/e0/edr0 show
+  $ . "$TESTDIR/batch.sh"
+  $ kv_shown "/c0/e0/edr0 show" "/c0/e0/door1 show | sed -n 4p" "/c0/e0/edr2 show | sed -n 4p" \
+  >   "/c0/e0/edr3 show | sed -n 4p" "/c0/e5/edr0 show | sed -n 4p" "/e0/edr0 show | sed -n 4p"
+  [/c0/e0/edr0 show]
   
   Door      Switch      Status 
   ----------------------------
   edr0      Locked          Locked        
   
-  $ for d in door1 edr2 edr3; do "$KV_CLI" /c0/e0/$d show | sed -n 4p; done
+  [/c0/e0/door1 show | sed -n 4p]
   edr1      Unlocked        Unlocked      
+  [/c0/e0/edr2 show | sed -n 4p]
   edr2      Locked          Locked        
+  [/c0/e0/edr3 show | sed -n 4p]
   edr3      Locked          Locked        
-  $ "$KV_CLI" /c0/e5/edr0 show | sed -n 4p
+  [/c0/e5/edr0 show | sed -n 4p]
   edr0      -               -             
-  $ "$KV_CLI" /e0/edr0 show | sed -n 4p
+  [/e0/edr0 show | sed -n 4p]
   edr0      Locked          Locked        
 
 "lock" and "unlock" reach the library's one door-lock operation, which no
@@ -45,9 +50,7 @@ no progress line, and no enclosure control is sent.
 Word errors: no word 118, an unknown command word 119 ("set" is not a
 door word), a word after "show", "lock" or "unlock" other than help 118.
 
-  $ for words in "" "foo" "set" "show status" "lock now" "unlock 1"; do
-  >   echo "[$words]"; "$KV_CLI" /c0/e0/edr0 $words 2>&1 | grep -v '^$'
-  > done
+  $ kv_words /c0/e0/edr0 "" "foo" "set" "show status" "lock now" "unlock 1"
   []
   Error: (CLI:118) Invalid door command syntax.
   [foo]
@@ -63,7 +66,8 @@ door word), a word after "show", "lock" or "unlock" other than help 118.
 
 Help: the whole topic, and one part after "show", "lock" and "unlock".
 
-  $ "$KV_CLI" /c0/e0/edr0 help
+  $ kv_shown "/c0/e0/edr0 help" "/c0/e0/edr0 show ?" "/c0/e0/edr0 lock help" "/e0/edr0 unlock help"
+  [/c0/e0/edr0 help]
   
     //host/ex/edrx show                                           
   
@@ -74,17 +78,17 @@ Help: the whole topic, and one part after "show", "lock" and "unlock".
     //host/ex/edrx unlock                                         
   
   
-  $ "$KV_CLI" /c0/e0/edr0 show '?'
+  [/c0/e0/edr0 show ?]
   
     //host/ex/edrx show                                           
   
   
-  $ "$KV_CLI" /c0/e0/edr0 lock help
+  [/c0/e0/edr0 lock help]
   
     //host/ex/edrx lock                                           
   
   
-  $ "$KV_CLI" /e0/edr0 unlock help
+  [/e0/edr0 unlock help]
   
     //host/ex/edrx unlock                                         
   

@@ -4,10 +4,11 @@ read-only attribute); enclosure_unwritable_host.t runs the same table for a
 host file the user may not write and for a lock file the user may only
 read. Controllers of families 6 (SAF-TE /e0), 7 (SES /e1) and 8 (SES
 /c3/e1) carry the enclosures (see element_settings.sh); what their shows
-show first:
+("show all") show first, on a writable host file:
 
   $ . "$TESTDIR/element_settings.sh"
-  $ kv_host writable && kv_shows writable > before.txt 2>&1
+  $ . "$TESTDIR/batch.sh"
+  $ kv_host writable && kv_outputs "/c3/e1 show all" "/e1 show all" "/e0 show all" > before.txt
 
 Every setting a command asks of an enclosure (each takes on a writable
 host file: element_*.t) is refused on a read-only one as every other

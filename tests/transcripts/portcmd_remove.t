@@ -12,16 +12,18 @@ Identify: a drive in an enclosure slot lights the slot and the next show
 reads it back; a drive in no slot prints N/A and changes nothing (no audit
 line).
 
-  $ "$KV_CLI" /c0/p4 set identify=on
+  $ . "$TESTDIR/batch.sh"
+  $ kv_shown "/c0/p4 set identify=on" "/c0/p4 show identify" "/c0/p2 set identify=on" "/c0/p4 set identify=off"
+  [/c0/p4 set identify=on]
   Setting port Identify on /c0/p4 to [on] ... Done.
   
-  $ "$KV_CLI" /c0/p4 show identify
+  [/c0/p4 show identify]
   /c0/p4 Identify Status = on
   
-  $ "$KV_CLI" /c0/p2 set identify=on
+  [/c0/p2 set identify=on]
   Setting port Identify on /c0/p2 to [on] ... N/A
   
-  $ "$KV_CLI" /c0/p4 set identify=off
+  [/c0/p4 set identify=off]
   Setting port Identify on /c0/p4 to [off] ... Done.
   
   $ log
@@ -57,10 +59,11 @@ Removal asks first; "n" keeps the drive; "q" and "quiet" do not ask, and
   Do you want to continue ? Y|N [N]: Removing port /c0/p2 ... Done.
   
   
-  $ "$KV_CLI" /c0/p2 show | tail -2
+  $ kv_shown "/c0/p2 show | tail -2" "/c0/p4 export q"
+  [/c0/p2 show | tail -2]
   p2    NOT-PRESENT    -    -         -     -   -            -
   
-  $ "$KV_CLI" /c0/p4 export q
+  [/c0/p4 export q]
   Removing port /c0/p4 ... Done.
   
   
@@ -82,11 +85,12 @@ A drive of a migrating unit is refused before any removal request.
 A member of the OK mirror may go: the mirror runs degraded on its other
 drive. Its last drive may not: the controller's checks refuse it.
 
-  $ "$KV_CLI" /c0/p0 remove quiet
+  $ kv_shown "/c0/p0 remove quiet" "/c0/u0 show | sed -n 4,7p"
+  [/c0/p0 remove quiet]
   Removing port /c0/p0 ... Done.
   
   
-  $ "$KV_CLI" /c0/u0 show | sed -n 4,7p
+  [/c0/u0 show | sed -n 4,7p]
   u0       RAID-1    DEGRADED*      -       -       -     -       465.762   
   u0-0     DISK      DEGRADED       -       -       -     -       0         
   u0-1     DISK      OK             -       -       p1    -       465.762   

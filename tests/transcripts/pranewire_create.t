@@ -10,22 +10,25 @@ the family has, through the controller's "add" command and the old-style
   $ lines() { kv_audit_lines "$log"; rm -f "$log"; }
   $ units() { "$KV_CLI" /c0 show | sed -n '4,/^$/p' | cut -c1-64; }
 
-  $ "$KV_CLI" /c0 add type=raid10 disk=0-3 stripe=256
+  $ . "$TESTDIR/batch.sh"
+  $ kv_shown "/c0 add type=raid10 disk=0-3 stripe=256" "/c0 add type=raid5 disk=4-6 stripe=64" \
+  >   "/c0 add type=spare disk=7" "/c0 show | sed -n '4,/^$/p' | cut -c1-64" "/c0/u0 show"
+  [/c0 add type=raid10 disk=0-3 stripe=256]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u0.
   
-  $ "$KV_CLI" /c0 add type=raid5 disk=4-6 stripe=64
+  [/c0 add type=raid5 disk=4-6 stripe=64]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u1.
   
-  $ "$KV_CLI" /c0 add type=spare disk=7
+  [/c0 add type=spare disk=7]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   WARNING: This Spare unit may replace failed drive of same interface type only.
   
-  $ units
+  [/c0 show | sed -n '4,/^$/p' | cut -c1-64]
   u0    RAID-10   OK             -       -       256K    465.77   
   u1    RAID-5    OK             -       -       64K     931.521  
   u2    SPARE     OK             -       -       -       232.886  
   
-  $ "$KV_CLI" /c0/u0 show
+  [/c0/u0 show]
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  Port  Stripe  Size(GB)
   ------------------------------------------------------------------------
@@ -61,14 +64,15 @@ before anything changes.
 The old-style words: "r" and the type, "p" and the ports, "k" and the
 stripe; types the older family does not have are refused.
 
-  $ for u in u0 u1 u2; do "$KV_CLI" /c0/$u del quiet > /dev/null; done
-  $ "$KV_CLI" maint createunit c0 rjbod p7
+  $ kv_batch "/c0/u0 del quiet" "/c0/u1 del quiet" "/c0/u2 del quiet"
+  $ kv_shown "maint createunit c0 rjbod p7" "maint createunit c0 rraid5 p0:1:2 k64" "maint createunit c0 rraid1 p3:4"
+  [maint createunit c0 rjbod p7]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u0.
   
-  $ "$KV_CLI" maint createunit c0 rraid5 p0:1:2 k64
+  [maint createunit c0 rraid5 p0:1:2 k64]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u1.
   
-  $ "$KV_CLI" maint createunit c0 rraid1 p3:4
+  [maint createunit c0 rraid1 p3:4]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   
   $ "$KV_CLI" maint createunit c0 rraid6 p5:6; echo "status $?"
@@ -96,15 +100,16 @@ controller starts new units with it off ("new_unit_write_cache") and that
 quiet request fails, the creation turns it on and warns: the older family
 has no battery backup unit.
 
-  $ for u in u0 u1 u2; do "$KV_CLI" /c0/$u del quiet > /dev/null; done
+  $ kv_batch "/c0/u0 del quiet" "/c0/u1 del quiet" "/c0/u2 del quiet"
   $ jq '.machine.controllers[0].new_unit_write_cache = false | .faults = [{"match": {"layer": "firmware", "kind": "prane", "opcode": "0x13", "table": "0x0300", "parameter": 7}, "action": {"status": 1, "code": "0x0204"}}]' host.json > off.json && mv off.json host.json
-  $ "$KV_CLI" /c0 add type=raid1 disk=0:1
+  $ kv_shown "/c0 add type=raid1 disk=0:1" "/c0 show | sed -n 4p"
+  [/c0 add type=raid1 disk=0:1]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u0.
   Setting write cache = ON for the new unit ... Done.
   Warning: You do not have a battery backup unit for /c0/u0 and the enabled
   write cache (default) may cause data loss in the event of power failure.
   
-  $ "$KV_CLI" /c0 show | sed -n 4p
+  [/c0 show | sed -n 4p]
   u0    RAID-1    OK             -       -       -       232.885   ON     -      
 
 A new unit that the controller has made but that cannot go on is deleted

@@ -6,7 +6,6 @@ whose second drive is gone, u3 a spare on p6; p5 holds a free drive.
   $ cp "$FIXTURES/prane/older_only.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ log=ProgramData/Orvo/kv_mgmt.log
   $ lines() { kv_audit_lines "$log"; rm -f "$log"; }
-  $ units() { "$KV_CLI" /c0 show | sed -n '4,/^$/p' | cut -c1-46; }
   $ state() { jq -c '.machine.controllers[0].units[] | select(.number == 1) | {state, members, paused}' host.json; }
 
 A rebuild whose start (packet 0x17) fails once the replacement is
@@ -31,11 +30,13 @@ p5 is a free drive again, and the audit line says Failed.
 The rebuild takes the free drive into the degraded mirror; a second start
 finds the unit rebuilding already.
 
-  $ "$KV_CLI" /c0/u1 start rebuild disk=5
+  $ . "$TESTDIR/batch.sh"
+  $ kv_shown "/c0/u1 start rebuild disk=5" "/c0/u1 show"
+  [/c0/u1 start rebuild disk=5]
   Sending rebuild start request to /c0/u1 on 1 disk(s) [5] ... Done.
   
   
-  $ "$KV_CLI" /c0/u1 show
+  [/c0/u1 show]
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  Port  Stripe  Size(GB)
   ------------------------------------------------------------------------
@@ -95,11 +96,12 @@ spare away. A good member of a degraded unit cannot be removed.
   
   $ state
   {"state":"degraded","members":[4,null],"paused":null}
-  $ "$KV_CLI" /c0/p6 remove quiet
+  $ kv_shown "/c0/p6 remove quiet" "/c0 show | sed -n '4,/^$/p' | cut -c1-46"
+  [/c0/p6 remove quiet]
   Removing port /c0/p6 ... Done.
   
   
-  $ units
+  [/c0 show | sed -n '4,/^$/p' | cut -c1-46]
   u0    RAID-5    VERIFYING      -       60%    
   u1    RAID-1    DEGRADED       -       -      
   
@@ -124,12 +126,13 @@ spare away. A good member of a degraded unit cannot be removed.
 The rescan finds both drives again: p5 free, p6 with the spare it
 carries, which comes back as a unit.
 
-  $ "$KV_CLI" /c0 rescan
+  $ kv_shown "/c0 rescan" "/c0 show | sed -n '/^Port/,\$p'"
+  [/c0 rescan]
   Rescanning controller /c0 for units and drives ...Done.
   Found the following unit(s): [/c0/u2].
   Found the following drive(s): [/c0/p5].
   
-  $ "$KV_CLI" /c0 show | sed -n '/^Port/,$p'
+  [/c0 show | sed -n '/^Port/,$p']
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               u0     232.88 GB   488397168     TQ0P004411          
