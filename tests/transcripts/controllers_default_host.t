@@ -2,6 +2,7 @@ The built-in default host: a newest-generation controller with an SES
 enclosure, a model-6 controller with a SAF-TE backplane, and an
 older-family controller with a mirror of its two drives.
 
+  $ . "$TESTDIR/batch.sh"
   $ export KV_EMULATED_HOST="$PWD/host.json"
   $ "$KV_CLI" show 2>err; echo "status $?"; cat err
   
@@ -24,7 +25,7 @@ older-family controller with a mirror of its two drives.
 
 Each controller's memory, which the controller reports in bytes.
 
-  $ for c in 0 1 2; do "$KV_CLI" /c$c show memory; done
+  $ kv_outputs "/c0 show memory" "/c1 show memory" "/c2 show memory"
   /c0 Available Memory = 512MB
   
   /c1 Available Memory = 224MB
@@ -65,7 +66,7 @@ PCI Express sibling. An image made for the newest generation (SRL 36 and
 later are for PCI Express parts) flashes on c0 as it is; c1 takes an
 image of its own below SRL 36 and refuses one made for PCI Express.
 
-  $ for c in c0 c1; do "$KV_CLI" /$c show ctlbus; done
+  $ kv_outputs "/c0 show ctlbus" "/c1 show ctlbus"
   /c0 Controller Bus Type = PCIe
   /c0 Controller Bus Width = 8 lanes
   /c0 Controller Bus Speed = 5.0 Gbps/lane
@@ -92,7 +93,7 @@ image of its own below SRL 36 and refuses one made for PCI Express.
   Examining compatibility data from firmware image and /c1 ... Failed.
   (0x0B:0x0068): Incompatible firmware architecture.
   status 1
-  $ for c in c0 c1; do "$KV_CLI" /$c show firmware; done
+  $ kv_outputs "/c0 show firmware" "/c1 show firmware"
   /c0 Firmware Version = KF62 7.40.00.001
   
   /c1 Firmware Version = KF62 1.05.00.001

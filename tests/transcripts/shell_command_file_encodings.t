@@ -5,6 +5,7 @@ mark keeps its bytes. Wine reads the arguments in the locale's character
 set.
 
   $ export LC_ALL=C.UTF-8
+  $ . "$TESTDIR/batch.sh"
   $ cp "$FIXTURES/unitcmd/units.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ utf16() { perl -MEncode -e 'binmode STDOUT; print encode($ARGV[0], decode("UTF-8", $ARGV[1]))' "$@"; }
   $ crlf='/c0/u0 show name\r\n/c0 show autorebuild\r\n'
@@ -111,14 +112,15 @@ lines before it run, and its line is refused with one line, status 1.
 
 A name in a UTF-16 file or after a UTF-8 mark, given by -f or piped in,
 is the name typed as an argument: one name, one byte sequence, however it
-is entered.
+is entered. The names are then shown at one prompt.
 
   $ { printf '\377\376'; utf16 UTF-16LE '/c0/u0 set name=Büro'; } > name16.txt
   $ { printf '\357\273\277'; printf '/c0/u1 set name=Büro\n'; } > name8.txt
   $ "$KV_CLI" -f name16.txt > /dev/null && "$KV_CLI" -f name8.txt > /dev/null
   $ { printf '\377\376'; utf16 UTF-16LE '/c0/u2 set name=Büro'; } | "$KV_CLI" > /dev/null
   $ "$KV_CLI" /c0/u4 set name=Büro > /dev/null
-  $ for u in u0 u1 u2 u4; do "$KV_CLI" /c0/$u show name | sed -n "s|/c0/$u|unit|p"; done | sort -u
+  $ as_unit() { sed -n "s|${1%% *}|unit|p"; }
+  $ kv_each as_unit "/c0/u0 show name" "/c0/u1 show name" "/c0/u2 show name" "/c0/u4 show name" | sort -u
   unit name = B*ro * (glob)
 
 So does a name in a file without a mark whose bytes are UTF-8, as the
@@ -129,8 +131,9 @@ build. (tests/windows/wide_text.t shows the bytes kv_cli.exe keeps.)
   $ printf '/c0/u0 set name=Büro\n' > unmarked8.txt
   $ printf '/c0/u1 set name=B\374ro\n' > bytes.txt
   $ "$KV_CLI" -f unmarked8.txt > /dev/null && "$KV_CLI" -f bytes.txt > /dev/null
-  $ for u in u0 u1; do "$KV_CLI" /c0/$u show name | LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' > $u.name; done
-  $ "$KV_CLI" /c0/u4 show name | LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' | cmp - u0.name && echo "u0 as typed"
+  $ save_name() { local unit=${1#/c0/}; LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' > "${unit%% *}.name"; }
+  $ kv_each save_name "/c0/u0 show name" "/c0/u1 show name" "/c0/u4 show name"
+  $ cmp u4.name u0.name && echo "u0 as typed"
   u0 as typed
   $ od -An -tx1 u1.name
    42 fc 72 6f 0a

@@ -8,6 +8,7 @@ before its next line.
 
   $ cp "$FIXTURES/unitcmd/units.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$TESTDIR/audit_log.sh"
+  $ . "$TESTDIR/batch.sh"
   $ printf '/c0 set autorebuild=off\n' > set.txt
   $ run() { "$@" > /dev/full 2> err.txt; echo "status $? $(cat err.txt)"; }
 
@@ -26,7 +27,7 @@ command file and the prompt.
 The name was changed and logged; the command file and the prompt stopped
 at the echo of their first line, before it ran, so auto-rebuild stays on.
 
-  $ "$KV_CLI" /c0/u0 show name; "$KV_CLI" /c0 show autorebuild
+  $ kv_outputs "/c0/u0 show name" "/c0 show autorebuild"
   /c0/u0 name = full                 
   
   /c0 Auto-Rebuild Policy = on
