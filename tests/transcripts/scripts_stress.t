@@ -3,6 +3,13 @@ host file. A run that made too few changes to tell anything fails, and
 says how many it checked; a word or a program it cannot use is refused in
 one line.
 
+The script, the programs the rows hand it and the rows' own checks start
+the interpreter some thirty times: a "python3" found first in PATH may be
+a launcher that chooses one each time, so the interpreter itself is put
+first.
+
+  $ mkdir bin && ln -s "$(python3 -c 'import sys; print(sys.executable)')" bin/python3
+  $ export PATH="$PWD/bin:$PATH"
   $ stress() { python3 "$TESTDIR/../../scripts/stress-store.py" "$@"; }
   $ printf '#!/bin/sh\n[ "$1" = help ] && exit 0\necho "Failed."; exit 1\n' > refuses.sh
   $ chmod +x refuses.sh
