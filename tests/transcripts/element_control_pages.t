@@ -13,7 +13,6 @@ flags 3, 0x22, 0x33.
 Commands that run at one prompt print under "[command]" with their empty
 lines; the log then holds what they sent, in their order.
 
-  $ each() { echo "[$1]"; cat; }
 
 An SES page 2 prints as its 8-byte header and one line per element type
 in page-1 order, each the overall element and then the individual ones.
@@ -72,7 +71,7 @@ test sets identify on (SELECT and byte 1 bit 7, the rest of byte 0 as
 read) and writes the saved indication back; then the identify itself. Each
 page shows the three elements: one changes, the others stay as read.
 
-  $ kv_each each "/c0/e0/fan0 set identify=on" "/c0/e0/pwrs0 set identify=on" "/c0/e0/temp0 set identify=on"; controls "fans|supplies|sensors"
+  $ kv_shown "/c0/e0/fan0 set identify=on" "/c0/e0/pwrs0 set identify=on" "/c0/e0/temp0 set identify=on"; controls "fans|supplies|sensors"
   [/c0/e0/fan0 set identify=on]
   Setting Fan Identify on /c0/e0/fan0 to [on] ... Done.
   
@@ -135,7 +134,7 @@ A slot's identify is a device control (SELECT, DISABLE and RST SWAP
 clear, byte 2 bit 1), without a support test; a port and a unit reach
 the slot of their drive.
 
-  $ kv_each each "/c0/e0/slot1 set identify=on" "/c0/p0 set identify=on" "/c0/u0 set identify=off"; controls slots
+  $ kv_shown "/c0/e0/slot1 set identify=on" "/c0/p0 set identify=on" "/c0/u0 set identify=off"; controls slots
   [/c0/e0/slot1 set identify=on]
   Setting Slot Identify on /c0/e0/slot1 to [on] ... Done.
   
@@ -172,7 +171,7 @@ while tone 1 sounds asks for both), off clears them.
   sensors   00000000 00000000
   doors     00000000 00000000
   alarms    00000000 81000041
-  $ kv_each each "/c0/e0/alm0 set alarm=unmute" "/c0/e0/alm0 set alarm=on tone=4" "/c0/e0/alm0 set alarm=off"; controls alarms
+  $ kv_shown "/c0/e0/alm0 set alarm=unmute" "/c0/e0/alm0 set alarm=on tone=4" "/c0/e0/alm0 set alarm=off"; controls alarms
   [/c0/e0/alm0 set alarm=unmute]
   Setting alarm audibility of /c0/e0/alm0 to [unmute] ... Done.
   
@@ -221,7 +220,7 @@ bits 0 and 1). The alarm's audibility rewrites the global flags read
   >     else .kind end'
   >   rm -f requests.jsonl
   > }
-  $ kv_each each "/e0/slot0 set identify=on" "/e0/slot1 set identify=off" "/e0/alm0 set alarm=mute" "/e0/alm0 set alarm=unmute"; locked
+  $ kv_shown "/e0/slot0 set identify=on" "/e0/slot1 set identify=off" "/e0/alm0 set alarm=mute" "/e0/alm0 set alarm=unmute"; locked
   [/e0/slot0 set identify=on]
   Setting Slot Identify on /c1/e0/slot0 to [on] ... Done.
   

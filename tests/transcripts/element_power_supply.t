@@ -89,8 +89,7 @@ out, N/A and the "not supported" line (a single line end), without a
 change. The commands run at one prompt, each output under "[command]" with
 its empty lines.
 
-  $ each() { echo "[$1]"; cat; }
-  $ kv_each each "/c0/e0/pwrs1 set identify=on" "/c0/e0/pwrs1 show identify" "/c0/e3/pwrs0 show identify" "/c0/e3/pwrs0 set identify=on"
+  $ kv_shown "/c0/e0/pwrs1 set identify=on" "/c0/e0/pwrs1 show identify" "/c0/e3/pwrs0 show identify" "/c0/e3/pwrs0 set identify=on"
   [/c0/e0/pwrs1 set identify=on]
   Setting Power Supply Identify on /c0/e0/pwrs1 to [on] ... Done.
   

@@ -81,8 +81,7 @@ Identify: set and read back; where the enclosure does not carry the change
 out, N/A and the "not supported" line, without a change. The commands run
 at one prompt, each output under "[command]" with its empty lines.
 
-  $ each() { echo "[$1]"; cat; }
-  $ kv_each each "/c0/e0/temp0 set identify=on" "/c0/e0/temp0 show identify" "/c0/e3/temp0 show identify" "/c0/e3/temp0 set identify=on"
+  $ kv_shown "/c0/e0/temp0 set identify=on" "/c0/e0/temp0 show identify" "/c0/e3/temp0 show identify" "/c0/e3/temp0 set identify=on"
   [/c0/e0/temp0 set identify=on]
   Setting Temp Sensor Identify on /c0/e0/temp0 to [on] ... Done.
   
