@@ -5,16 +5,23 @@
 #   a failed command prints its message and the run goes on, and writes
 #   each command's output (standard output and error as they came) to
 #   batch/1, batch/2, ... The prompt runs each line through the same line
-#   preparation and command dispatch as a one-shot run of the same words;
-#   it differs only in the empty lines after an error message (one instead
-#   of two), so callers drop empty lines. Many short commands then cost one
-#   program start instead of one each, which counts most under wine.
-#   Lines must not ask for a confirmation: one would read the next line.
+#   preparation and command dispatch as a one-shot run of the same words,
+#   and prints the same lines, but for the end of a failed command: one
+#   empty line after its message instead of two, and no status of its own
+#   (a run at the prompt ends with 0 whatever its commands did). A failed
+#   command's status, and its second empty line, show only in a one-shot
+#   run: a case that compares them runs the command alone. The prompt run's
+#   own status is compared: any other than 0 is said in a line. Many short
+#   commands cost one program start instead of one each, which counts most
+#   under wine. Lines must not ask for a confirmation: one would read the
+#   next line.
 kv_batch() {
   rm -rf batch && mkdir batch || return 1
-  local all prompt rest i=0 line
-  # The dot keeps the output's last line ends.
-  all=$(printf '%s\n' "$@" | "$KV_CLI" 2>&1; echo .)
+  local all prompt rest status i=0 line
+  # The dot keeps the output's last line ends; the status follows it.
+  all=$(printf '%s\n' "$@" | "$KV_CLI" 2>&1; echo ".$?")
+  status=${all##*.}
+  all=${all%.*}.
   # The run starts with the prompt, e.g. "//kvhost> ".
   prompt="${all%%>*}> "
   rest=${all#"$prompt"}
@@ -31,42 +38,64 @@ kv_batch() {
     echo "kv_batch: more output than lines: $rest"
     return 1
   fi
+  if [ "$status" != 0 ]; then
+    echo "kv_batch: the run ended with status $status"
+    return 1
+  fi
 }
 
 # kv_print_batch LABEL...
-#   Prints "[LABEL]" and the output of the matching batch line without its
-#   empty lines, for each label in turn. The status is that of the last
-#   filter, as in a loop of one-shot runs.
+#   Prints "[LABEL]" and the output of the matching batch line whole, its
+#   empty lines too, for each label in turn; a label written
+#   "WORDS | FILTER" shows the output through the shell command FILTER
+#   (e.g. "/c0 show rebuild | sed -n 6,9p"). The status is that of the
+#   last output's filter.
 kv_print_batch() {
   local label i=0
   for label in "$@"; do
     i=$((i + 1))
     echo "[$label]"
-    grep -v '^$' "batch/$i"
+    case $label in
+      *" | "*) eval "${label#* | }" < "batch/$i" ;;
+      *) cat "batch/$i" ;;
+    esac
   done
+}
+
+# kv_shown LINE...
+#   Runs the lines in one kv_cli run and prints "[LINE]" and that line's
+#   output whole, for each line in turn; a line written "WORDS | FILTER"
+#   runs WORDS and shows its output through FILTER (kv_print_batch).
+kv_shown() {
+  kv_batch "${@%% | *}" && kv_print_batch "$@"
 }
 
 # kv_words PREFIX WORDS...
 #   Runs "PREFIX WORDS" for each WORDS in one kv_cli run and prints each
-#   one's output under "[WORDS]".
+#   one's output whole under "[WORDS]".
 kv_words() {
   local prefix=$1
   shift
   kv_batch "${@/#/$prefix }" && kv_print_batch "$@"
 }
 
-# kv_lines LINE...
-#   Runs the lines in one kv_cli run and prints each one's output under
-#   "[LINE]".
-kv_lines() {
-  kv_batch "$@" && kv_print_batch "$@"
+# kv_quiet LINE...
+#   Runs the lines in one kv_cli run for what they change, as
+#   '"$KV_CLI" LINE > /dev/null' runs each: their standard output goes,
+#   and what they write on standard error is shown (a failed command's
+#   message and its empty line).
+kv_quiet() {
+  local status
+  printf '%s\n' "$@" | "$KV_CLI" > /dev/null
+  status=$?
+  [ "$status" = 0 ] || echo "kv_quiet: the run ended with status $status"
 }
 
 # kv_queue WORDS...
 #   Queues a command line, its words joined by spaces as a one-shot run
 #   joins its arguments.
 # kv_run_queue
-#   Runs the queued lines in one kv_cli run (kv_lines) and empties the
+#   Runs the queued lines in one kv_cli run (kv_shown) and empties the
 #   queue. Not in a pipe: a pipe runs it in a subshell, whose emptied
 #   queue is lost, and the next call would run the same lines again.
 kv_queue() {
@@ -75,25 +104,7 @@ kv_queue() {
 kv_run_queue() {
   local lines=("${kv_queued[@]}")
   kv_queued=()
-  kv_lines "${lines[@]}"
-}
-
-# kv_shown LINE...
-#   Runs the lines in one kv_cli run and prints "[LINE]" and that line's
-#   output whole, its empty lines too, for each line in turn. A line
-#   written "WORDS | FILTER" runs WORDS and shows its output through the
-#   shell command FILTER (e.g. "/c0 show rebuild | sed -n 6,9p").
-kv_shown() {
-  local line i=0
-  kv_batch "${@%% | *}" || return
-  for line in "$@"; do
-    i=$((i + 1))
-    echo "[$line]"
-    case $line in
-      *" | "*) eval "${line#* | }" < "batch/$i" ;;
-      *) cat "batch/$i" ;;
-    esac
-  done
+  kv_shown "${lines[@]}"
 }
 
 # kv_outputs_last LINE... FILTER

@@ -117,28 +117,40 @@ number 49, text left over 17, an unknown day 61 (tested after the times).
   $ kv_words "/c0 add" rebuild= rebuild=sun rebuild=sun:24:1 rebuild=sun:x:1 rebuild=sun:1:0 rebuild=sun:1:25 rebuild=sun:1 rebuild=sun:1:1:1 rebuild=fun:1:1 rebuild=fun:1:25 verify=sunday:1:1 selftest=sun:-1
   [rebuild=]
   Error: (CLI:048) Invalid background task slot number.
+  
   [rebuild=sun]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild=sun:24:1]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild=sun:x:1]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild=sun:1:0]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild=sun:1:25]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild=sun:1]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild=sun:1:1:1]
   Error: (CLI:017) Invalid argument in sched command.
+  
   [rebuild=fun:1:1]
   Error: (CLI:061) Invalid background task day specification.
+  
   [rebuild=fun:1:25]
   Error: (CLI:049) Invalid background task time specification.
+  
   [verify=sunday:1:1]
   Error: (CLI:061) Invalid background task day specification.
+  
   [selftest=sun:-1]
   Error: (CLI:049) Invalid background task time specification.
+  
 
 Deleting a rebuild and a selftest slot writes the start 65535, in the
 first slot as in the last (7).
@@ -168,16 +180,22 @@ never wraps round onto a real slot.
   $ kv_words "/c0 del" rebuild=0 rebuild=8 verify=x selftest= rebuild=4294967297 selftest=-4294967295
   [rebuild=0]
   Error: (CLI:048) Invalid background task slot number.
+  
   [rebuild=8]
   Error: (CLI:048) Invalid background task slot number.
+  
   [verify=x]
   Error: (CLI:048) Invalid background task slot number.
+  
   [selftest=]
   Error: (CLI:048) Invalid background task slot number.
+  
   [rebuild=4294967297]
   Error: (CLI:048) Invalid background task slot number.
+  
   [selftest=-4294967295]
   Error: (CLI:048) Invalid background task slot number.
+  
   $ cmp -s before.json host.json && echo unchanged
   unchanged
 
@@ -273,22 +291,31 @@ word 17. Nothing is written.
   $ kv_words "/c0 set verify=basic" "x" "pref=sat" "pref=sat:" "pref=sunday:1" "pref=sat:24" "pref=sat:1x" "pref=sat::" "pref=abc:1" "pref=sat:1 x"
   [x]
   Error: (CLI:064) Invalid set verify command.
+  
   [pref=sat]
   Error: (CLI:064) Invalid set verify command.
+  
   [pref=sat:]
   Error: (CLI:064) Invalid set verify command.
+  
   [pref=sunday:1]
   Error: (CLI:064) Invalid set verify command.
+  
   [pref=sat:24]
   Error: (CLI:049) Invalid background task time specification.
+  
   [pref=sat:1x]
   Error: (CLI:049) Invalid background task time specification.
+  
   [pref=sat::]
   Error: (CLI:049) Invalid background task time specification.
+  
   [pref=abc:1]
   Error: (CLI:061) Invalid background task day specification.
+  
   [pref=sat:1 x]
   Error: (CLI:017) Invalid argument in sched command.
+  
   $ cmp -s before.json host.json && echo unchanged
   unchanged
 
@@ -325,14 +352,19 @@ Advanced verify and the schedule switches; a word after them is refused
   $ kv_words "/c0 set" "rebuild=enable x" "rebuild=on" "rebuild=" "verify=enable x" "verify=on"
   [rebuild=enable x]
   Error: (CLI:063) Invalid set rebuild command.
+  
   [rebuild=on]
   Error: (CLI:063) Invalid set rebuild command.
+  
   [rebuild=]
   Error: (CLI:063) Invalid set rebuild command.
+  
   [verify=enable x]
   Error: (CLI:064) Invalid set verify command.
+  
   [verify=on]
   Error: (CLI:064) Invalid set verify command.
+  
 
 Selftest switching: both kinds, or one with task=udma or task=smart; one
 word after the task word is ignored, two are 17; other words 65.
@@ -370,12 +402,16 @@ word after the task word is ignored, two are 17; other words 65.
   $ kv_words "/c0 set" "selftest=enable task=smart x y" "selftest=on" "selftest=enable udma" "selftest=enable task=both"
   [selftest=enable task=smart x y]
   Sending commands to enable SMART selftest ... Error: (CLI:017) Invalid argument in sched command.
+  
   [selftest=on]
   Error: (CLI:065) Invalid set selftest command.
+  
   [selftest=enable udma]
   Error: (CLI:065) Invalid set selftest command.
+  
   [selftest=enable task=both]
   Error: (CLI:065) Invalid set selftest command.
+  
 
 Without basic verify (family 6, level 33): "basic" and "advanced" are 148,
 the timetable's status column reads "Status" and a verify slot is deleted
@@ -485,32 +521,46 @@ enable and disable; selftest kinds s0 (UDMA) and s1 (SMART).
   $ kv_words "sched" "rebuild c0 foo" "rebuild c0 add d7 h1 t1" "rebuild c0 add d1 x1 t1" "rebuild c0 add d1 h1" "rebuild c0 add dx h1 t1" "rebuild c0 add d1 h1 t1 x" "selftest c0 add d1 h1 t1" "verify c0 remove 8" "verify c0 remove x" "verify c0 remove 1 2" "selftest c0 enable s2" "selftest c0 enable x" "selftest c0 disable s0 a b" "rebuild c0 enable x"
   [rebuild c0 foo]
   Error: (CLI:017) Invalid argument in sched command.
+  
   [rebuild c0 add d7 h1 t1]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild c0 add d1 x1 t1]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild c0 add d1 h1]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild c0 add dx h1 t1]
   Error: (CLI:049) Invalid background task time specification.
+  
   [rebuild c0 add d1 h1 t1 x]
   Error: (CLI:017) Invalid argument in sched command.
+  
   [selftest c0 add d1 h1 t1]
   Error: (CLI:017) Invalid argument in sched command.
+  
   [verify c0 remove 8]
   Error: (CLI:048) Invalid background task slot number.
+  
   [verify c0 remove x]
   Error: (CLI:048) Invalid background task slot number.
+  
   [verify c0 remove 1 2]
   Error: (CLI:017) Invalid argument in sched command.
+  
   [selftest c0 enable s2]
   Error: (CLI:017) Invalid argument in sched command.
+  
   [selftest c0 enable x]
   Error: (CLI:017) Invalid argument in sched command.
+  
   [selftest c0 disable s0 a b]
   Sending commands to disable selftest task 0...Error: (CLI:017) Invalid argument in sched command.
+  
   [rebuild c0 enable x]
   Error: (CLI:063) Invalid set rebuild command.
+  
 
 A failed write ends the command with the library's error; the rebuild
 switches alone print "Failed." first. (The add reads the timetable, slot 1

@@ -273,26 +273,37 @@ a word after a rate is 14 for "rebuild=" and 31 for "rebuildrate=".
   $ kv_words "/c0 set" rebuild=0 rebuild=6 verify=6 rebuildrate= verifyrate=0 rebuild=3x verify=3x rebuildrate=3x "rebuild=3 x" "rebuildrate=3 x" "verifyrate=3 x"
   [rebuild=0]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [rebuild=6]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [verify=6]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [rebuildrate=]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [verifyrate=0]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [rebuild=3x]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [verify=3x]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [rebuildrate=3x]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [rebuild=3 x]
   Error: (CLI:014) Invalid argument in set command.
+  
   [rebuildrate=3 x]
   Error: (CLI:031) Invalid controller command.
+  
   [verifyrate=3 x]
   Error: (CLI:031) Invalid controller command.
+  
   $ log
 
 The old-style "set rebuild" and "set verify" read the rate as a signed
@@ -303,24 +314,34 @@ rate outside [1..5], and so is a number past the 32-bit range.
   $ KV_CLI_STYLE=old kv_words set "${lines[@]}"
   [rebuild c0 -4294967295]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [verify c0 -4294967295]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [rebuild c0 -4294967294]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [verify c0 -4294967294]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [rebuild c0 -1]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [verify c0 -1]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [rebuild c0 4294967297]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [verify c0 4294967297]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [rebuild c0 x]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   [verify c0 x]
   Error: (CLI:150) Rate input must be numeric and in the range of [1..5].
+  
   $ log
 
 At firmware level 37 with the task in low latency mode, rate 1 warns

@@ -41,40 +41,58 @@ commands run at one prompt.
   $ kv_words /c0/e0/alm0 "" "foo" "identify" "show x" "set" "set foo" "set identify=on" "set alarm" "set alarm=loud" "set alarm=mute extra" "set alarm=unmute extra" "set alarm=off now" "set alarm=on" "set alarm=on tone=5" "set alarm=on tone=0" "set alarm=on tone=x" "set alarm=on tone=4294967297" "set alarm=on volume=3"
   []
   Error: (CLI:124) Invalid alarm command syntax.
+  
   [foo]
   Error: (CLI:125) Invalid alarm command.
+  
   [identify]
   Error: (CLI:125) Invalid alarm command.
+  
   [show x]
   Error: (CLI:124) Invalid alarm command syntax.
+  
   [set]
   Error: (CLI:124) Invalid alarm command syntax.
+  
   [set foo]
   Error: (CLI:124) Invalid alarm command syntax.
+  
   [set identify=on]
   Error: (CLI:124) Invalid alarm command syntax.
+  
   [set alarm]
   Error: (CLI:155) Invalid enclosure alarm command.
+  
   [set alarm=loud]
   Error: (CLI:155) Invalid enclosure alarm command.
+  
   [set alarm=mute extra]
   Error: (CLI:155) Invalid enclosure alarm command.
+  
   [set alarm=unmute extra]
   Error: (CLI:155) Invalid enclosure alarm command.
+  
   [set alarm=off now]
   Error: (CLI:155) Invalid enclosure alarm command.
+  
   [set alarm=on]
   Error: (CLI:156) Invalid alarm state change request.
+  
   [set alarm=on tone=5]
   Error: (CLI:156) Invalid alarm state change request.
+  
   [set alarm=on tone=0]
   Error: (CLI:156) Invalid alarm state change request.
+  
   [set alarm=on tone=x]
   Error: (CLI:156) Invalid alarm state change request.
+  
   [set alarm=on tone=4294967297]
   Error: (CLI:156) Invalid alarm state change request.
+  
   [set alarm=on volume=3]
   Error: (CLI:155) Invalid enclosure alarm command.
+  
   $ test "$(sends)" = "$before" && echo "no change sent"
   no change sent
 

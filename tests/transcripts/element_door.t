@@ -53,16 +53,22 @@ door word), a word after "show", "lock" or "unlock" other than help 118.
   $ kv_words /c0/e0/edr0 "" "foo" "set" "show status" "lock now" "unlock 1"
   []
   Error: (CLI:118) Invalid door command syntax.
+  
   [foo]
   Error: (CLI:119) Invalid door command.
+  
   [set]
   Error: (CLI:119) Invalid door command.
+  
   [show status]
   Error: (CLI:118) Invalid door command syntax.
+  
   [lock now]
   Error: (CLI:118) Invalid door command syntax.
+  
   [unlock 1]
   Error: (CLI:118) Invalid door command syntax.
+  
 
 Help: the whole topic, and one part after "show", "lock" and "unlock".
 

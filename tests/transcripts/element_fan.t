@@ -41,28 +41,38 @@ bad word after "set" is refused before anything is sent to the enclosure
   $ kv_words /c0/e0/fan0 "" "foo" "identify" "show foo" "show identify foo"
   []
   Error: (CLI:122) Invalid fan command syntax.
+  
   [foo]
   Error: (CLI:123) Invalid fan command.
+  
   [identify]
   Error: (CLI:123) Invalid fan command.
+  
   [show foo]
   Error: (CLI:122) Invalid fan command syntax.
+  
   [show identify foo]
   /c0/e0/fan0 Identify status = Off
   Error: (CLI:122) Invalid fan command syntax.
+  
   $ sends() { jq -s '[.[] | select(.scsi == 29)] | length' requests.jsonl; }
   $ before=$(sends)
   $ kv_words /c0/e0/fan0 "set" "set bogus" "set speed" "set identify=" "set identify=maybe"
   [set]
   Error: (CLI:122) Invalid fan command syntax.
+  
   [set bogus]
   Error: (CLI:122) Invalid fan command syntax.
+  
   [set speed]
   Error: (CLI:122) Invalid fan command syntax.
+  
   [set identify=]
   Error: (CLI:122) Invalid fan command syntax.
+  
   [set identify=maybe]
   Error: (CLI:122) Invalid fan command syntax.
+  
   $ test "$(sends)" = "$before" && echo "no change sent"
   no change sent
 
@@ -220,14 +230,21 @@ identify word and no set help (the topic refuses "set" with 13).
   $ kv_words /e0/fan1 "show identify" "set identify=on" "set speed=3" "set help" "show help"
   [show identify]
   Error: (CLI:122) Invalid fan command syntax.
+  
   [set identify=on]
   Error: (CLI:122) Invalid fan command syntax.
+  
   [set speed=3]
   Error: (CLI:122) Invalid fan command syntax.
+  
   [set help]
   Error: (CLI:013) Invalid argument in help command.
+  
   [show help]
+  
     /ex/fanx show
+  
+  
   $ "$KV_CLI" /e0/fan0 help
   
     /ex/fanx show

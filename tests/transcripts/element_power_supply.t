@@ -37,21 +37,29 @@ nothing and is no error. The errors are asked at one prompt.
   $ kv_words /c0/e0/pwrs0 "" "foo" "identify" "show foo" "show identify foo" "set foo" "set identify=" "set identify=maybe"
   []
   Error: (CLI:128) Invalid power supply command syntax.
+  
   [foo]
   Error: (CLI:129) Specified enclosure power supply does not exist.
+  
   [identify]
   Error: (CLI:129) Specified enclosure power supply does not exist.
+  
   [show foo]
   Error: (CLI:128) Invalid power supply command syntax.
+  
   [show identify foo]
   /c0/e0/pwrs0 Identify status = Off
   Error: (CLI:128) Invalid power supply command syntax.
+  
   [set foo]
   Error: (CLI:128) Invalid power supply command syntax.
+  
   [set identify=]
   Error: (CLI:128) Invalid power supply command syntax.
+  
   [set identify=maybe]
   Error: (CLI:128) Invalid power supply command syntax.
+  
   $ "$KV_CLI" /c0/e0/pwrs0 set; echo "rc=$?"
   
   rc=0
@@ -132,14 +140,19 @@ prompt); help works.
   $ kv_words /e0/pwrs0 "" "show" "set" "set identify=on" "foo"
   []
   Error: (CLI:128) Invalid power supply command syntax.
+  
   [show]
   Error: (CLI:129) Specified enclosure power supply does not exist.
+  
   [set]
   Error: (CLI:129) Specified enclosure power supply does not exist.
+  
   [set identify=on]
   Error: (CLI:129) Specified enclosure power supply does not exist.
+  
   [foo]
   Error: (CLI:129) Specified enclosure power supply does not exist.
+  
   $ "$KV_CLI" /e0/pwrs0 ?
   
     /cx/ex/pwrsx show

@@ -35,25 +35,35 @@ word 121, and a bad word after "show" 113 (asked at one prompt).
   $ kv_words /c0/e0/slot1 "" "foo" "identify" "show foo" "show identify foo" "set" "set foo" "set identify" "set identify=" "set identify=maybe"
   []
   Error: (CLI:120) Invalid slot command syntax.
+  
   [foo]
   Error: (CLI:121) Invalid slot command.
+  
   [identify]
   Error: (CLI:121) Invalid slot command.
+  
   [show foo]
   Error: (CLI:113) Specified enclosure slot does not exist.
+  
   [show identify foo]
   /c0/e0/slot1 Identify status = Off
   Error: (CLI:113) Specified enclosure slot does not exist.
+  
   [set]
   Error: (CLI:120) Invalid slot command syntax.
+  
   [set foo]
   Error: (CLI:120) Invalid slot command syntax.
+  
   [set identify]
   Error: (CLI:120) Invalid slot command syntax.
+  
   [set identify=]
   Error: (CLI:120) Invalid slot command syntax.
+  
   [set identify=maybe]
   Error: (CLI:120) Invalid slot command syntax.
+  
 
 Help: the slot's own show and set lines end the command; the enclosure's
 kind chooses the form (asked at one prompt).

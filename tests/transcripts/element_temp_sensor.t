@@ -37,23 +37,32 @@ command word 127 (the commands run at one prompt).
   $ kv_words /c0/e0/temp0 "" "foo" "identify" "show foo" "show identify foo" "set" "set foo" "set identify=" "set identify=maybe"
   []
   Error: (CLI:126) Invalid temperature sensor command syntax.
+  
   [foo]
   Error: (CLI:127) Specified enclosure temperature sensor does not exist.
+  
   [identify]
   Error: (CLI:127) Specified enclosure temperature sensor does not exist.
+  
   [show foo]
   Error: (CLI:126) Invalid temperature sensor command syntax.
+  
   [show identify foo]
   /c0/e0/temp0 Identify status = Off
   Error: (CLI:126) Invalid temperature sensor command syntax.
+  
   [set]
   Error: (CLI:126) Invalid temperature sensor command syntax.
+  
   [set foo]
   Error: (CLI:126) Invalid temperature sensor command syntax.
+  
   [set identify=]
   Error: (CLI:126) Invalid temperature sensor command syntax.
+  
   [set identify=maybe]
   Error: (CLI:126) Invalid temperature sensor command syntax.
+  
 
 Help ends the command, after "show" as after "set" (asked at one prompt).
 
@@ -127,11 +136,20 @@ identify word and no set help.
   $ kv_words /e0/temp0 "show identify" "set identify=on" "set help" "show help" "help"
   [show identify]
   Error: (CLI:126) Invalid temperature sensor command syntax.
+  
   [set identify=on]
   Error: (CLI:126) Invalid temperature sensor command syntax.
+  
   [set help]
   Error: (CLI:013) Invalid argument in help command.
+  
   [show help]
+  
     /ex/tempx show
+  
+  
   [help]
+  
     /ex/tempx show
+  
+  

@@ -84,34 +84,46 @@ controller. The SES-only words are refused on the SAF-TE enclosure with
 117, which has no vendor texts either. Each group of commands runs at one
 prompt.
 
-  $ kv_lines "/e0 show protocol" "/e1 show protocol" "/e0 show controllers" "/e1 show controllers" "/e0 show vendor prodid prodrev" "/e1 show vendor prodid prodrev"
+  $ kv_shown "/e0 show protocol" "/e1 show protocol" "/e0 show controllers" "/e1 show controllers" "/e0 show vendor prodid prodrev" "/e1 show vendor prodid prodrev"
   [/e0 show protocol]
   /e0 Protocol = SAF-TE
+  
   [/e1 show protocol]
   /c1/e1 Protocol = SES
+  
   [/e0 show controllers]
   /e0 connects to controller /c0
+  
   [/e1 show controllers]
   /e1 connects to controller /c1
+  
   [/e0 show vendor prodid prodrev]
   Error: (CLI:117) Invalid enclosure show command.
+  
   [/e1 show vendor prodid prodrev]
   /c1/e1 Vendor = KIVRA   
   /c1/e1 Product ID = KV-ENCL-8       
   /c1/e1 Product Revision = 0300
+  
   $ kv_words "/e0 show" pwrs diag helptext vendor prodid prodrev
   [pwrs]
   Error: (CLI:117) Invalid enclosure show command.
+  
   [diag]
   Error: (CLI:117) Invalid enclosure show command.
+  
   [helptext]
   Error: (CLI:117) Invalid enclosure show command.
+  
   [vendor]
   Error: (CLI:117) Invalid enclosure show command.
+  
   [prodid]
   Error: (CLI:117) Invalid enclosure show command.
+  
   [prodrev]
   Error: (CLI:117) Invalid enclosure show command.
+  
 
 "show all" on the SAF-TE enclosure prints only the tables.
 
@@ -136,52 +148,74 @@ shown at one prompt.
   $ show_each() { kv_batch "${@/%/ show}" && kv_print_batch "$@"; }
   $ show_each /e0/fan1 /e0/slot2 /e0/temp0 /e1/alm0 /e0/fan2 /e0/slot4 /e0/alm0 /e1/alm1 /e0/pwrs1 /e2/temp0 /e0/edr0 /e3 /e0/fan1/x /e0/x
   [/e0/fan1]
+  
   Fan       Status          
   ------------------------
   fan1      FAIL            
+  
   [/e0/slot2]
+  
   Slot      Status          (V)Port       Identify
   --------------------------------------------------
   slot2     OK              /c0/p1        Off           
+  
   [/e0/temp0]
+  
   TempSensor       Temperature 
   ------------------------------
   temp0            25C(77F)   
+  
   [/e1/alm0]
+  
   Alarm     Status          State     Audibility
   ------------------------------------------------
   alm0      ACTIVATED       ON        UNMUTE       
+  
   [/e0/fan2]
   Error: (CLI:114) Specified enclosure fan does not exist.
+  
   [/e0/slot4]
   Error: (CLI:113) Specified enclosure slot does not exist.
+  
   [/e0/alm0]
+  
   Alarm     Status          State     Audibility
   ------------------------------------------------
   alm0      ACTIVATED       -         -            
+  
   [/e1/alm1]
   Error: (CLI:111) Device not found.
+  
   [/e0/pwrs1]
   Error: (CLI:129) Specified enclosure power supply does not exist.
+  
   [/e2/temp0]
   Error: (CLI:127) Specified enclosure temperature sensor does not exist.
+  
   [/e0/edr0]
   Error: (CLI:111) Device not found.
+  
   [/e3]
+  
   Encl    Status      Controller
   ---------------------------------
   e3      OK          /c2
+  
   Fan       Status          
   ------------------------
   fan0      OK              
+  
   Slot      Status          (V)Port       Identify
   --------------------------------------------------
   slot0     NO-DEVICE       -             Off           
   slot1     NO-DEVICE       -             Off           
+  
   [/e0/fan1/x]
   Error: (CLI:002) Syntax Error.
+  
   [/e0/x]
   Error: (CLI:002) Syntax Error.
+  
 
 The focus moves to a host-level enclosure and its elements; a command
 given relative to it looks only at its own words, so a host name with

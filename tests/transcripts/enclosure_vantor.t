@@ -101,6 +101,7 @@ words run at one prompt).
 
   $ kv_words "/c0/e0 show" slot slots fan fans temp temps tempsensors attribute alarms alms controller controllers protocol pwrs vendor prodid prodrev diag helptext
   [slot]
+  
   Slot      Status          (V)Port       Identify
   --------------------------------------------------
   slot0     OK              /c0/p0        Off           
@@ -115,7 +116,9 @@ words run at one prompt).
   slot9     NO-DEVICE       -             Off           
   slot10    OK              /c0/p1        Off           
   slot11    NO-DEVICE       -             Off           
+  
   [slots]
+  
   Slot      Status          (V)Port       Identify
   --------------------------------------------------
   slot0     OK              /c0/p0        Off           
@@ -130,68 +133,95 @@ words run at one prompt).
   slot9     NO-DEVICE       -             Off           
   slot10    OK              /c0/p1        Off           
   slot11    NO-DEVICE       -             Off           
+  
   [fan]
+  
                                       ---Speed--- 
   Fan         Status          State   Step   RPM     Identify
   ------------------------------------------------------------
   fan0        OK              ON      3      3000    Off     
   fan1        OK              ON      5      5120    Off     
+  
   [fans]
+  
                                       ---Speed--- 
   Fan         Status          State   Step   RPM     Identify
   ------------------------------------------------------------
   fan0        OK              ON      3      3000    Off     
   fan1        OK              ON      5      5120    Off     
+  
   [temp]
+  
   TempSensor    Status         Temperature     Identify 
   --------------------------------------------------------
   temp0         OK             25C(77F)        Off             
   temp1         OK             -7C(20F)        Off             
+  
   [temps]
+  
   TempSensor    Status         Temperature     Identify 
   --------------------------------------------------------
   temp0         OK             25C(77F)        Off             
   temp1         OK             -7C(20F)        Off             
+  
   [tempsensors]
+  
   TempSensor    Status         Temperature     Identify 
   --------------------------------------------------------
   temp0         OK             25C(77F)        Off             
   temp1         OK             -7C(20F)        Off             
+  
   [attribute]
+  
   Encl        Status      
   -----------------------------
   /c0/e0      OK              
+  
   [alarms]
+  
   Alarm     Status          State     Audibility
   ------------------------------------------------
   alm0      OK              OFF       UNMUTE       
+  
   [alms]
+  
   Alarm     Status          State     Audibility
   ------------------------------------------------
   alm0      OK              OFF       UNMUTE       
+  
   [controller]
   /e0 connects to controller /c0
+  
   [controllers]
   /e0 connects to controller /c0
+  
   [protocol]
   /c0/e0 Protocol = SES
+  
   [pwrs]
+  
   PowerSupply  Status         State  Voltage        Current        Identify
   ---------------------------------------------------------------------------
   pwrs0        OK             on     OK             OK             Off     
   pwrs1        OK             on     OVER-VOLTAGE   OK             Off     
+  
   [vendor]
   /c0/e0 Vendor = KIVRA   
+  
   [prodid]
   /c0/e0 Product ID = KV-ENCL-12      
+  
   [prodrev]
   /c0/e0 Product Revision = 0201
+  
   [diag]
   /e0 Diagnostic Help Text = 
   Front bays 0-11.
+  
   [helptext]
   /e0 Diagnostic Help Text = 
   Front bays 0-11.
+  
 
 The enclosure whose enclosure element reports a warning shows WARNING; it
 has no alarm, power supply or temperature sensor, so those words print
@@ -245,19 +275,25 @@ further words prints the whole topic (the commands run at one prompt).
   $ kv_words /c0/e0 "" "list" "show bogus" "show fans bogus" "set x=1"
   []
   Error: (CLI:115) Invalid enclosure command syntax.
+  
   [list]
   Error: (CLI:116) Invalid enclosure command.
+  
   [show bogus]
   Error: (CLI:117) Invalid enclosure show command.
+  
   [show fans bogus]
+  
                                       ---Speed--- 
   Fan         Status          State   Step   RPM     Identify
   ------------------------------------------------------------
   fan0        OK              ON      3      3000    Off     
   fan1        OK              ON      5      5120    Off     
   Error: (CLI:117) Invalid enclosure show command.
+  
   [set x=1]
   Error: (CLI:116) Invalid enclosure command.
+  
   $ kv_batch "/c0/e0 help extra" "/c0/e0 ?" "/c0/e0 show help" && cmp batch/1 batch/2 && cmp batch/3 batch/2 && head -3 batch/2
   
     /cx/ex show                                      (Uthmar only)  
@@ -272,63 +308,91 @@ Each table's addresses are shown at one prompt.
   $ show_each() { kv_batch "${@/%/ show}" && kv_print_batch "$@"; }
   $ show_each //kvhost/c0/e0/fan1 /c0/e0/slot10 /c0/e0/temp1 /c0/e0/pwrs1 /c0/e0/alm0 /c0/e0/edr0 /c0/e0/door0 //kvhost.lab.example/c0/e2/slot1
   [//kvhost/c0/e0/fan1]
+  
                                       ---Speed--- 
   Fan         Status          State   Step   RPM     Identify
   ------------------------------------------------------------
   fan1        OK              ON      5      5120    Off     
+  
   [/c0/e0/slot10]
+  
   Slot      Status          (V)Port       Identify
   --------------------------------------------------
   slot10    OK              /c0/p1        Off           
+  
   [/c0/e0/temp1]
+  
   TempSensor    Status         Temperature     Identify 
   --------------------------------------------------------
   temp1         OK             -7C(20F)        Off             
+  
   [/c0/e0/pwrs1]
+  
   PowerSupply  Status         State  Voltage        Current        Identify
   ---------------------------------------------------------------------------
   pwrs1        OK             on     OVER-VOLTAGE   OK             Off     
+  
   [/c0/e0/alm0]
+  
   Alarm     Status          State     Audibility
   ------------------------------------------------
   alm0      OK              OFF       UNMUTE       
+  
   [/c0/e0/edr0]
+  
   Door      Switch      Status 
   ----------------------------
   edr0      Locked          Locked        
+  
   [/c0/e0/door0]
+  
   Door      Switch      Status 
   ----------------------------
   edr0      Locked          Locked        
+  
   [//kvhost.lab.example/c0/e2/slot1]
+  
   Slot      Status          (V)Port       Identify
   --------------------------------------------------
   slot1     OK              /c0/p2        Off           
+  
   $ show_each /c0/e1 /c0/e0/slot12 /c0/e0/slt10 /c0/e0/fan2 /c0/e0/temp2 /c0/e0/pwrs2 /c0/e0/alm1 /c0/e0/edr1 /c0/e0/door1 /c0/e0/fan1/x /c0/e0/bogus /c9/e0
   [/c0/e1]
   Error: (CLI:112) Specified enclosure does not exist.
+  
   [/c0/e0/slot12]
   Error: (CLI:113) Specified enclosure slot does not exist.
+  
   [/c0/e0/slt10]
   Error: (CLI:113) Specified enclosure slot does not exist.
+  
   [/c0/e0/fan2]
   Error: (CLI:114) Specified enclosure fan does not exist.
+  
   [/c0/e0/temp2]
   Error: (CLI:127) Specified enclosure temperature sensor does not exist.
+  
   [/c0/e0/pwrs2]
   Error: (CLI:129) Specified enclosure power supply does not exist.
+  
   [/c0/e0/alm1]
   Error: (CLI:111) Device not found.
+  
   [/c0/e0/edr1]
   Error: (CLI:111) Device not found.
+  
   [/c0/e0/door1]
   Error: (CLI:111) Device not found.
+  
   [/c0/e0/fan1/x]
   Error: (CLI:002) Syntax Error.
+  
   [/c0/e0/bogus]
   Error: (CLI:002) Syntax Error.
+  
   [/c9/e0]
   Error: (CLI:003) Specified controller does not exist.
+  
 
 An enclosure that cannot be built ends the building of its controller:
 when the protocol of e0 cannot be read once, as the controller builds it,

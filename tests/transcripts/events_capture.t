@@ -21,7 +21,7 @@ default number of events (sent as 1, which reads back as 1024) and with
   
   $ capture
   {"size":1}
-  $ kv_lines "/c0 show capturemode" "/c0 set capture=enable numevents=1024" \
+  $ kv_shown "/c0 show capturemode" "/c0 set capture=enable numevents=1024" \
   >   "/c0 set capture=enable numevents=2048" "/c0 set capturemode=stopped" \
   >   "/c0 set capture=start" "/c0 show capture" "/c0 set capture=stop" \
   >   "/c0 set capturemode=full" "/c0 set capture=disable"
@@ -31,48 +31,63 @@ default number of events (sent as 1, which reads back as 1024) and with
     Control = Stopped
     Mode = undefined
     #events to capture = 1024
+  
   [/c0 set capture=enable numevents=1024]
   Setting event capture on /c0 to [enable], #events=1024 ... Done.
+  
   [/c0 set capture=enable numevents=2048]
   Setting event capture on /c0 to [enable], #events to [2048] ... Done.
+  
   [/c0 set capturemode=stopped]
   Setting event capture mode on /c0 to [stopped] ... Done.
+  
   [/c0 set capture=start]
   Setting event capture on /c0 to [start] ... Done.
+  
   [/c0 show capture]
   Advanced Event Capture settings:
     State = Enabled
     Control = Started
     Mode = capture until stopped
     #events to capture = 2048
+  
   [/c0 set capture=stop]
   Setting event capture on /c0 to [stop] ... Done.
+  
   [/c0 set capturemode=full]
   Setting event capture mode on /c0 to [full] ... Done.
+  
   [/c0 set capture=disable]
   Setting event capture on /c0 to [disable] ... Done.
+  
   $ capture
   {"control":0,"mode":1,"size":0}
 
 The debug masks: eight hex digits with or without "0x", shown back as
 eight digits.
 
-  $ kv_lines "/c0 set capture=debug hostmask=0x0000ffff" \
+  $ kv_shown "/c0 set capture=debug hostmask=0x0000ffff" \
   >   "/c0 set capture=debug intmask=ffff" "/c0 set capture=debug intunmask=1a2b3c4d" \
   >   "/c0 show capture=debug hostmask" "/c0 show capture=debug intmask" \
   >   "/c0 show capture=debug intunmask"
   [/c0 set capture=debug hostmask=0x0000ffff]
   Setting event capture host mask to [0x0000ffff] ... Done.
+  
   [/c0 set capture=debug intmask=ffff]
   Setting event capture internal mask to [0x0000ffff] ... Done.
+  
   [/c0 set capture=debug intunmask=1a2b3c4d]
   Setting event capture internal unmask to [0x1a2b3c4d] ... Done.
+  
   [/c0 show capture=debug hostmask]
   /c0 event capture host mask = 0x0000ffff
+  
   [/c0 show capture=debug intmask]
   /c0 event capture internal I/O mask = 0x0000ffff
+  
   [/c0 show capture=debug intunmask]
   /c0 event capture internal I/O unmask = 0x1a2b3c4d
+  
 
 Refusals, each before anything is printed or sent: 161 for a word after
 "enable" without "numevents=" or a third word, 163 for a number of events
@@ -92,40 +107,57 @@ an unknown mask in the view.
   >   "set capture=debug hostmask=12g4" "show capture=debug" "show capture=debug mask"
   [set capture=enable foo]
   Error: (CLI:161) Invalid Advanced Event Capture set command.
+  
   [set capture=enable numevents=2048 more]
   Error: (CLI:161) Invalid Advanced Event Capture set command.
+  
   [set capture=enable numevents=1023]
   Error: (CLI:163) Invalid AEC num events input; valid value=[1024..1000000].
+  
   [set capture=enable numevents=1000001]
   Error: (CLI:163) Invalid AEC num events input; valid value=[1024..1000000].
+  
   [set capture=enable numevents=4294968320]
   Error: (CLI:163) Invalid AEC num events input; valid value=[1024..1000000].
+  
   [set capture=pause]
   Error: (CLI:162) Invalid AEC set capture cmd [valid: enable|disable|start|stop|debug].
+  
   [set capture=start now]
   Error: (CLI:162) Invalid AEC set capture cmd [valid: enable|disable|start|stop|debug].
+  
   [set capture=stop now]
   Error: (CLI:162) Invalid AEC set capture cmd [valid: enable|disable|start|stop|debug].
+  
   [set capturemode=full now]
   Error: (CLI:014) Invalid argument in set command.
+  
   [set capturemode=never]
   Error: (CLI:152) Invalid set capture mode command; valid=[full|stopped].
+  
   [set capture=debug]
   Error: (CLI:153) Invalid event capture debug command.
          Valid mask type = [hostmask|intmask|intunmask].
+  
   [set capture=debug mask=1]
   Error: (CLI:153) Invalid event capture debug command.
          Valid mask type = [hostmask|intmask|intunmask].
+  
   [set capture=debug hostmask=0x123456789]
   Error: (CLI:147) Invalid 32-bit hex value as input mask.
+  
   [set capture=debug hostmask=123456789]
   Error: (CLI:147) Invalid 32-bit hex value as input mask.
+  
   [set capture=debug hostmask=12g4]
   Error: (CLI:002) Syntax Error.
+  
   [show capture=debug]
   Error: (CLI:056) Invalid argument in show command.
+  
   [show capture=debug mask]
   Error: (CLI:056) Invalid argument in show command.
+  
   $ cmp host.json before.json && echo unchanged
   unchanged
 

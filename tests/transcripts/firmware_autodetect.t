@@ -17,14 +17,17 @@ Empty ports and drives, each set in ascending order.
   
   $ off 0
   [0,1,2,3]
-  $ kv_lines "/c0 set autodetect=off disk=6" "/c0 set autodetect=off disk=5" \
+  $ kv_shown "/c0 set autodetect=off disk=6" "/c0 set autodetect=off disk=5" \
   >   "/c0 set autodetect=on disk=7:1-2:5"
   [/c0 set autodetect=off disk=6]
   Setting Auto-Detect on /c0 to [off] for port [6]... Done.
+  
   [/c0 set autodetect=off disk=5]
   Setting Auto-Detect on /c0 to [off] for disk [5]... Done.
+  
   [/c0 set autodetect=on disk=7:1-2:5]
   Setting Auto-Detect on /c0 to [on] for port [1,2,7] and for disk [5]... Done.
+  
   $ off 0
   [0,3,6]
   $ "$KV_CLI" /c1 set autodetect=off disk=3:0-1
@@ -74,50 +77,66 @@ progress line ends in "Failed.".
   >   "autodetect=on disk=8" "autodetect=on disk=128" "autodetect=on disk=1 foo"
   [autodetect=on]
   Error: (CLI:031) Invalid controller command.
+  
   [autodetect=yes disk=1]
   Error: (CLI:031) Invalid controller command.
+  
   [autodetect=on disk=1:1]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:008) Invalid ID specified.  Found a specified ID already in use.
+  
   [autodetect=on disk=1-3:2]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:008) Invalid ID specified.  Found a specified ID already in use.
+  
   [autodetect=on disk=1 disk=1]
   Setting Auto-Detect on /c0 to [on] for port [1]...  ...Failed.
   Error: (CLI:008) Invalid ID specified.  Found a specified ID already in use.
+  
   [autodetect=on disk=1-]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:143) Invalid port or drive ID specified.
+  
   [autodetect=on disk=1::2]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:143) Invalid port or drive ID specified.
+  
   [autodetect=on disk=a]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:143) Invalid port or drive ID specified.
+  
   [autodetect=on disk=-1]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:143) Invalid port or drive ID specified.
+  
   [autodetect=on disk=]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:143) Invalid port or drive ID specified.
+  
   [autodetect=on disk=129]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:143) Invalid port or drive ID specified.
+  
   [autodetect=on disk=0-100000]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:143) Invalid port or drive ID specified.
+  
   [autodetect=on disk=99999999999999999999]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:143) Invalid port or drive ID specified.
+  
   [autodetect=on disk=8]
   Setting Auto-Detect on /c0 to [on] ...Failed.
   Error: (CLI:143) Invalid port or drive ID specified.
+  
   [autodetect=on disk=128]
   Setting Auto-Detect on /c0 to [on] Failed.
   (0x0B:0x000A): Invalid drive ID
+  
   [autodetect=on disk=1 foo]
   Setting Auto-Detect on /c0 to [on] for port [1]...  ...Failed.
   Error: (CLI:031) Invalid controller command.
+  
 
 The value is compared as it arrives: a command file keeps its capitals.
 

@@ -226,13 +226,16 @@ once. Either way the management lock is released and the version stays.
   $ jq '.faults = [{"match": {"layer": "firmware", "opcode": "0x16"},
   >                 "action": {"status": 1, "code": "0x0234"}, "count": 1, "skip": 1}]' \
   >   host.json > f.json && mv f.json host.json
-  $ kv_lines "/c0 update fw=new.img force" "/c0 show firmware"
+  $ kv_shown "/c0 update fw=new.img force" "/c0 show firmware"
   [/c0 update fw=new.img force]
+  
   Examining compatibility data from firmware image and /c0 ... Done.
   Downloading the firmware from file new.img ... Done. 
   The new image will take effect after reboot.
+  
   [/c0 show firmware]
   /c0 Firmware Version = KF62 7.39.00.002
+  
   $ locks; chunks
   2
   5
@@ -273,23 +276,30 @@ A name longer than the download can carry (255 characters) is refused
 before anything is examined.
 
   $ img Good.IMG size=2048 srl=31 lowest=28 version="KF62 7.37.00.001"
-  $ kv_lines "/c0 update fw=none.img FW=Good.IMG force" "/c0 show firmware" \
+  $ kv_shown "/c0 update fw=none.img FW=Good.IMG force" "/c0 show firmware" \
   >   "/c0 update fw=good.img help" "/c0 update" "/c0 update force" \
   >   "/c0 update fw=good.img bogus"
   [/c0 update fw=none.img FW=Good.IMG force]
+  
   Examining compatibility data from firmware image and /c0 ... Done.
   Downloading the firmware from file Good.IMG ... Done. 
   The new image will take effect after reboot.
+  
   [/c0 show firmware]
   /c0 Firmware Version = KF62 7.37.00.001
+  
   [/c0 update fw=good.img help]
     /cx update fw=filename_with_path [force]                  (Rhosk series)
+  
   [/c0 update]
   Error: (CLI:032) Invalid controller command syntax.
+  
   [/c0 update force]
   Error: (CLI:092) Invalid update command.
+  
   [/c0 update fw=good.img bogus]
   Error: (CLI:095) Invalid image filename or update command syntax.
+  
   $ "$KV_CLI" /c0 update fw=$(printf 'x%.0s' $(seq 256)) force; echo "status $?"
   Error: (CLI:095) Invalid image filename or update command syntax.
   
@@ -351,25 +361,35 @@ architecture 8.
   /c0 Firmware Version = KF62 7.37.00.001
   /c1 Firmware Version = KF62 1.04.00.007
   /c2 Firmware Version = KF62 7.32.00.007
-  $ kv_lines "update fw=all.img force" "/c0 show firmware" "/c1 show firmware" \
+  $ kv_shown "update fw=all.img force" "/c0 show firmware" "/c1 show firmware" \
   >   "/c2 show firmware" "update force"
   [update fw=all.img force]
+  
   Examining compatibility data from firmware image and /c0 ... Done.
   Downloading the firmware from file all.img ... Done. 
   The new image will take effect after reboot.
+  
   Examining compatibility data from firmware image and /c1 ... Failed.
   (0x0B:0x0068): Incompatible firmware architecture.
+  
+  
+  
   Examining compatibility data from firmware image and /c2 ... Done.
   Downloading the firmware from file all.img ... Done. 
   The new image will take effect after reboot.
+  
   [/c0 show firmware]
   /c0 Firmware Version = KF62 7.32.00.007
+  
   [/c1 show firmware]
   /c1 Firmware Version = KF62 1.04.00.007
+  
   [/c2 show firmware]
   /c2 Firmware Version = KF62 7.32.00.007
+  
   [update force]
   Error: (CLI:092) Invalid update command.
+  
   $ "$KV_CLI" update
   Error: (CLI:092) Invalid update command.
   

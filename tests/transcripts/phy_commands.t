@@ -9,17 +9,21 @@ enclosure, an enclosure in error and a SATA phy with no drive behind it.
 "show" and "show all" print the phy's own table, whose header spells the
 address column right.
 
-  $ kv_lines "/c0/phy1 show" "/c0/phy4 show all"
+  $ kv_shown "/c0/phy1 show" "/c0/phy4 show all"
   [/c0/phy1 show]
+  
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Address          Type     Device     Supported  Enabled  Control
   -----------------------------------------------------------------------------
   phy1    5001d9f000000201     SAS      /c0/p1     3.0        1.5      3.0    
+  
   [/c0/phy4 show all]
+  
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Address          Type     Device     Supported  Enabled  Control
   -----------------------------------------------------------------------------
   phy4    5001d9f000000204     SATA     /c0/p5                3.0      Auto   
+  
 
 Word errors: no word and an unknown word are 137, a word after "show" or
 after "show all" 138, a word after "show help" 13.
@@ -27,21 +31,30 @@ after "show all" 138, a word after "show help" 13.
   $ kv_words /c0/phy0 "" "foo" "show foo" "show all foo" "show help x" "set" "set speed=1.5" "set link=1.5 foo"
   []
   Error: (CLI:137) Invalid phy command.
+  
   [foo]
   Error: (CLI:137) Invalid phy command.
+  
   [show foo]
   Error: (CLI:138) Invalid phy show command.
+  
   [show all foo]
   Error: (CLI:138) Invalid phy show command.
+  
   [show help x]
   Error: (CLI:013) Invalid argument in help command.
+  
   [set]
   Error: (CLI:137) Invalid phy command.
+  
   [set speed=1.5]
   Error: (CLI:137) Invalid phy command.
+  
   [set link=1.5 foo]
   Setting Link Speed Control on /c0/phy0 to [1.5 Gbps] ... Done.
+  
   Error: (CLI:137) Invalid phy command.
+  
 
 Help: the whole topic, the show part and the set part; "?" is "help".
 
@@ -75,28 +88,43 @@ Setting the link speed limit: each accepted value, then the table shows it.
 Help after a value is printed and reading goes on; any word containing
 "link=" is a link value.
 
-  $ kv_lines "/c0/phy0 set link=1.5" "/c0/phy0 set link=3.0 help" "/c0/phy0 show" \
+  $ kv_shown "/c0/phy0 set link=1.5" "/c0/phy0 set link=3.0 help" "/c0/phy0 show" \
   >   "/c0/phy0 set xlink=auto link=1.5" "/c0/phy0 show" "/c0/phy0 set link=AUTO"
   [/c0/phy0 set link=1.5]
   Setting Link Speed Control on /c0/phy0 to [1.5 Gbps] ... Done.
+  
+  
   [/c0/phy0 set link=3.0 help]
   Setting Link Speed Control on /c0/phy0 to [3.0 Gbps] ... Done.
+  
+  
     /cx/phyx set link=[auto|1.5|3.0]     (Uthmar only) 
+  
+  
   [/c0/phy0 show]
+  
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Address          Type     Device     Supported  Enabled  Control
   -----------------------------------------------------------------------------
   phy0    5001d9f000000200     SATA     /c0/p0     1.5-3.0    3.0      3.0    
+  
   [/c0/phy0 set xlink=auto link=1.5]
   Setting Link Speed Control on /c0/phy0 to [auto] ... Done.
+  
   Setting Link Speed Control on /c0/phy0 to [1.5 Gbps] ... Done.
+  
+  
   [/c0/phy0 show]
+  
                                Device              --- Link Speed (Gbps) ---
   Phy     SAS Address          Type     Device     Supported  Enabled  Control
   -----------------------------------------------------------------------------
   phy0    5001d9f000000200     SATA     /c0/p0     1.5-3.0    3.0      1.5    
+  
   [/c0/phy0 set link=AUTO]
   Setting Link Speed Control on /c0/phy0 to [auto] ... Done.
+  
+  
   $ jq -c '.machine.controllers[0].phys[0].link_speed_limit' host.json
   0
 

@@ -24,37 +24,46 @@ depths 2 and 4, 1300 ticks of response time in all.
 Two types show two tables in order; the copy on disk; the extended
 counters, where a value above 99999999 does not fit its column.
 
-  $ kv_lines "/c0/p0 show pmstat type=ra type=raondisk" "/c0/p0 show dpmstat type=ext"
+  $ kv_shown "/c0/p0 show pmstat type=ra type=raondisk" "/c0/p0 show dpmstat type=ext"
   [/c0/p0 show pmstat type=ra type=raondisk]
+  
                                  Queue           Xfer         Resp
   Port   Status           Unit   Depth   IOPs    Rate(MB/s)   Time(ms)
   ---------------------------------------------------------------------
   p0     OK               u0     2       120     3.000        7         
+  
                                  Queue           Xfer         Resp
   Port   Status           Unit   Depth   IOPs    Rate(MB/s)   Time(ms)
   ---------------------------------------------------------------------
   p0     OK               u0     1       64      1.500        9         
+  
   [/c0/p0 show dpmstat type=ext]
+  
                     Sectors                            Commands           
          -----------------------------  ----------------------------------------
   Port   Read      Write     Write-FUA  Read      Write     Write-FUA  Flush
   ------------------------------------------------------------------------------
   p0     99999999  ########  12         4096      2048      6          31        
+  
 
 A drive in no unit and an empty port show dashes in the statistics
 columns.
 
-  $ kv_lines "/c0/p2 show dpmstat type=ra" "/c0/p3 show dpmstat type=inst"
+  $ kv_shown "/c0/p2 show dpmstat type=ra" "/c0/p3 show dpmstat type=inst"
   [/c0/p2 show dpmstat type=ra]
+  
                                  Queue           Xfer         Resp
   Port   Status           Unit   Depth   IOPs    Rate(MB/s)   Time(ms)
   ---------------------------------------------------------------------
   p2     OK               -      -       -       -            -         
+  
   [/c0/p3 show dpmstat type=inst]
+  
                                  Queue           Xfer         Resp
   Port   Status           Unit   Depth   IOPs    Rate(MB/s)   Time(ms)
   ---------------------------------------------------------------------
   p3     NOT-PRESENT      -      -       -       -            -         
+  
 
 The histogram always has 38 rows, the last "10000+".
 
@@ -130,18 +139,22 @@ Without firmware level 36 the extended view and its clear print only the
 note; below family 6 the clear is refused, while the views still read
 (family 4's controller announces its default eight long commands).
 
-  $ kv_lines "/c2/p0 show dpmstat type=ext" "/c2/p0 set dpmstat=clear type=ext" \
+  $ kv_shown "/c2/p0 show dpmstat type=ext" "/c2/p0 set dpmstat=clear type=ext" \
   >   "/c3/p0 show dpmstat type=lct"
   [/c2/p0 show dpmstat type=ext]
   Extended drive statistics is not supported for this controller type/model.
+  
   [/c2/p0 set dpmstat=clear type=ext]
    ... 
   Extended drive statistics is not supported for this controller type/model.
+  
   [/c3/p0 show dpmstat type=lct]
+  
                                 
   Port   Status           Unit   
   ------------------------------
   p0     OK               -      
+  
                        Resp
   Date       Time      Time(ms) --------- CDB / ATA Task File (hex) -----------
   ------------------------------------------------------------------------------
@@ -153,6 +166,7 @@ note; below family 6 the clear is refused, while the views still read
   0000-00-00 00:00:00  -        -                                              
   0000-00-00 00:00:00  -        -                                              
   0000-00-00 00:00:00  -        -                                              
+  
   $ "$KV_CLI" /c3/p0 set dpmstat=clear
   Error: (CLI:149) Feature not supported.
   
@@ -195,15 +209,19 @@ iostat: the port's entry of the controller's pending-I/O list of 16-bit
 counters; an empty port is refused, and so is a family-4 controller.
 
   $ jq '.machine.controllers[0].perf.pending_list = [0,1,2,0,700,3]' host.json > f.json && mv f.json host.json
-  $ kv_lines "/c0/p5 show iostat" "/c0/p4 show iostat"
+  $ kv_shown "/c0/p5 show iostat" "/c0/p4 show iostat"
   [/c0/p5 show iostat]
+  
   Object  Status           Unit   P-IO
   ------------------------------------
   /c0/p5  OK               u2     3       
+  
   [/c0/p4 show iostat]
+  
   Object  Status           Unit   P-IO
   ------------------------------------
   /c0/p4  OK               -      700     
+  
   $ "$KV_CLI" /c0/p3 show iostat
   Error: (CLI:020) Invalid operation for the current state of the specified port.
   

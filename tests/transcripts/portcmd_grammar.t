@@ -10,28 +10,40 @@ anything.
   $ kv_words /c0/p4 "" "foo" "show all foo" "show help x" "set" "set foo" "set identify=blink" "set identify=on now" "set dpmstat=clear type=inst" "remove now" "export x" "show dpmstat type=foo"
   []
   Error: (CLI:036) Invalid port command syntax.
+  
   [foo]
   Error: (CLI:035) Invalid port command.
+  
   [show all foo]
   Error: (CLI:084) Invalid port show command.
+  
   [show help x]
   Error: (CLI:013) Invalid argument in help command.
+  
   [set]
   Error: (CLI:032) Invalid controller command syntax.
+  
   [set foo]
   Error: (CLI:087) Invalid port set command.
+  
   [set identify=blink]
   Error: (CLI:086) Invalid port set identify command.
+  
   [set identify=on now]
   Error: (CLI:086) Invalid port set identify command.
+  
   [set dpmstat=clear type=inst]
   Error: (CLI:087) Invalid port set command.
+  
   [remove now]
   Error: (CLI:085) Invalid port remove/export command.
+  
   [export x]
   Error: (CLI:085) Invalid port remove/export command.
+  
   [show dpmstat type=foo]
   Error: (CLI:146) Invalid performance statistics type in command.
+  
   $ "$KV_CLI" /c3/p0 set identify=blink
   Error: (CLI:034) Invalid port command of the controller.
   

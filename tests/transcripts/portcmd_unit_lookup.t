@@ -59,12 +59,16 @@ The unit attribute and the I/O statistics row keep their own rule: a
 failed lookup (p2's) is no unit there.
 
   $ cp "$FIXTURES/portcmd/unit_lookup.json" host.json
-  $ kv_lines "/c2/p2 show unit" "/c4/p2 show unit" "/c4/p2 show iostat"
+  $ kv_shown "/c2/p2 show unit" "/c4/p2 show unit" "/c4/p2 show iostat"
   [/c2/p2 show unit]
   /c2/p2 Belongs to Unit = N/A
+  
   [/c4/p2 show unit]
   /c4/p2 Belongs to Unit = N/A
+  
   [/c4/p2 show iostat]
+  
   Object  Status           Unit   P-IO
   ------------------------------------
   /c4/p2  OK               -      0       
+  

@@ -193,51 +193,74 @@ read "Not Supported".
   >     "set carvesize=1024" "show carvesize" "show ondegrade autocarve"
   [show rebuild]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [show verify]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [show selftest]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set rebuild=enable]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set verify=disable]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set selftest=enable]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set ondegrade=cacheoff]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set avmode=on]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set lbareorder=off]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [update fw=image.bin]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [add rebuild=Sun:12:4]
   Error: (CLI:057) Invalid argument in add command.
+  
   [del verify=3]
   Error: (CLI:057) Invalid argument in add command.
+  
   [set autorebuild=on]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set rebuildmode=adaptive]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set rebuildrate=3]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set modepgctl=0]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [show autorebuild]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [show ctlbus]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [show rebuildrate]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [show modepgctl]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [set carvesize=1024]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [show carvesize]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [show ondegrade autocarve]
   /c0 Cache on Degrade Policy = Not Supported
   /c0 Auto-Carving Policy = Not Supported.
+  
 
 The old-style set of the older family: the write cache goes through the
 unit's own setter (no question, the older family never asks) into the
@@ -259,8 +282,10 @@ with 24 before the unit or the value is read.
   $ kv_words set "autoverify c0 u0 on" "overwriteecc c0 u9 maybe"
   [autoverify c0 u0 on]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
   [overwriteecc c0 u9 maybe]
   Error: (CLI:024) Invalid operation(s) for the specified controller.
+  
 
 A RAID type the older family does not create is refused before anything
 reaches the controller.

@@ -92,27 +92,35 @@ holding a drive attached since that carries a JBOD.
 A verify starts on the OK mirror and stops again; a second stop finds no
 verify to stop.
 
-  $ kv_lines "/c2/u0 start verify" "/c2 show" "/c2/u0 stop verify" "/c2 show"
+  $ kv_shown "/c2/u0 start verify" "/c2 show" "/c2/u0 stop verify" "/c2 show"
   [/c2/u0 start verify]
   Sending start verify message to /c2/u0 ... Done.
+  
   [/c2 show]
+  
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
   u0    RAID-1    VERIFYING      -       0%      -       232.885   ON     -      
+  
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               u0     232.88 GB   488397168     TQ0P004411          
   p1     OK               u0     232.88 GB   488397168     TQ0P004412          
+  
   [/c2/u0 stop verify]
   Stopped verify on /c2/u0
+  
   [/c2 show]
+  
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
   u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               u0     232.88 GB   488397168     TQ0P004411          
   p1     OK               u0     232.88 GB   488397168     TQ0P004412          
+  
   $ "$KV_CLI" /c2/u0 stop verify; echo "status $?"
   Error: (CLI:019) Invalid operation for the current state of the specified unit.
   
@@ -123,15 +131,22 @@ verify to stop.
 
 The write cache flush, the commit and the media scan go to the controller.
 
-  $ kv_lines "/c2/u0 flush" "/c2 commit" "maint commit c2" "/c2 start mediascan"
+  $ kv_shown "/c2/u0 flush" "/c2 commit" "maint commit c2" "/c2 start mediascan"
   [/c2/u0 flush]
   Flushing write-cache on unit /c2/u0 ...Done.
+  
   [/c2 commit]
   Committing transactions on controller /c2 ...Done.
+  
+  
   [maint commit c2]
   Committing transactions on controller /c2 ...Done.
+  
+  
   [/c2 start mediascan]
   Sending MediaScan-Start request to /c2 ... Done.
+  
+  
   $ jq '.machine.controllers[2].media_scan' host.json
   true
   $ "$KV_CLI" /c2 stop mediascan
@@ -165,39 +180,54 @@ Deleting the mirror frees its drives; a new one is created on them with
 the controller's "add" command, deleted again, and created with the
 old-style words.
 
-  $ kv_lines "/c2/u0 del quiet" "/c2 show" "/c2 add type=raid1 disk=0-1" "/c2 show" \
+  $ kv_shown "/c2/u0 del quiet" "/c2 show" "/c2 add type=raid1 disk=0-1" "/c2 show" \
   >   "/c2/u0 del quiet" "maint createunit c2 rraid0 p0:1 k64" "/c2 show"
   [/c2/u0 del quiet]
   Deleting unit c2/u0 ...Done.
+  
+  
   [/c2 show]
+  
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
+  
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               -      232.88 GB   488397168     TQ0P004411          
   p1     OK               -      232.88 GB   488397168     TQ0P004412          
+  
   [/c2 add type=raid1 disk=0-1]
   Creating new unit on controller /c2 ... Done. The new unit is /c2/u0.
+  
   [/c2 show]
+  
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
   u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               u0     232.88 GB   488397168     TQ0P004411          
   p1     OK               u0     232.88 GB   488397168     TQ0P004412          
+  
   [/c2/u0 del quiet]
   Deleting unit c2/u0 ...Done.
+  
+  
   [maint createunit c2 rraid0 p0:1 k64]
   Creating new unit on controller /c2 ... Done. The new unit is /c2/u0.
+  
   [/c2 show]
+  
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
   u0    RAID-0    OK             -       -       64K     465.77    ON     -      
+  
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               u0     232.88 GB   488397168     TQ0P004411          
   p1     OK               u0     232.88 GB   488397168     TQ0P004412          
+  
   $ "$KV_CLI" /c2 add type=raid5 disk=0-1; echo "status $?"
   Error: (CLI:010) Invalid number of ports/drives specified.
   
@@ -218,28 +248,37 @@ Removing the unit exports it and takes its drives off their ports; the
 drives keep the unit's configuration, so the rescan finds them again and
 brings the unit back.
 
-  $ kv_lines "/c2/u0 remove quiet" "/c2 show" "/c2 rescan" "/c2 show"
+  $ kv_shown "/c2/u0 remove quiet" "/c2 show" "/c2 rescan" "/c2 show"
   [/c2/u0 remove quiet]
   Removing /c2/u0 ... Done.
+  
+  
   [/c2 show]
+  
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
+  
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     NOT-PRESENT      -      -           -             -
   p1     NOT-PRESENT      -      -           -             -
+  
   [/c2 rescan]
   Rescanning controller /c2 for units and drives ...Done.
   Found the following unit(s): [/c2/u0].
   Found the following drive(s): [none].
+  
   [/c2 show]
+  
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
   u0    RAID-0    OK             -       -       64K     465.77    ON     -      
+  
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p0     OK               u0     232.88 GB   488397168     TQ0P004411          
   p1     OK               u0     232.88 GB   488397168     TQ0P004412          
+  
   $ lines
   CLI [Remove Unit(controller=2, unit=0, make os aware=yes): Success]
   CLI [Rescan Controller(controller=2, make os aware=yes): Success]

@@ -19,66 +19,98 @@ task word. "migrate" needs a type= word.
   $ words "" foo import "import x y" start "start foo" "start rebuild" "start rebuild verify" "start verify verify" "start verify now" "start rebuild disk=3 now" "start disk=3 rebuild fast" stop "stop rebuild" "stop verify now" "stop verify verify" pause "pause verify" "pause rebuild now" "pause rebuild rebuild" resume "resume foo" "resume rebuild now" "flush now" "del now" "remove now" "export unitonly now" "migrate" "migrate disk=3" "show all now" "show help status" "show ? status"
   []
   Error: (CLI:039) Invalid unit command syntax.
+  
   [foo]
   Error: (CLI:038) Invalid unit command.
+  
   [import]
+  
   [import x y]
+  
   [start]
   Error: (CLI:068) Invalid start command.
+  
   [start foo]
   Error: (CLI:068) Invalid start command.
+  
   [start rebuild]
   Error: (CLI:068) Invalid start command.
+  
   [start rebuild verify]
   Error: (CLI:068) Invalid start command.
+  
   [start verify verify]
   Error: (CLI:068) Invalid start command.
+  
   [start verify now]
   Error: (CLI:068) Invalid start command.
+  
   [start rebuild disk=3 now]
   Error: (CLI:068) Invalid start command.
+  
   [start disk=3 rebuild fast]
   Error: (CLI:068) Invalid start command.
+  
   [stop]
   Error: (CLI:071) Invalid stop command.
+  
   [stop rebuild]
   Error: (CLI:071) Invalid stop command.
+  
   [stop verify now]
   Error: (CLI:071) Invalid stop command.
+  
   [stop verify verify]
   Error: (CLI:071) Invalid stop command.
+  
   [pause]
   Error: (CLI:074) Invalid pause command.
+  
   [pause verify]
   Error: (CLI:074) Invalid pause command.
+  
   [pause rebuild now]
   Error: (CLI:074) Invalid pause command.
+  
   [pause rebuild rebuild]
   Error: (CLI:074) Invalid pause command.
+  
   [resume]
   Error: (CLI:076) Invalid resume command.
+  
   [resume foo]
   Error: (CLI:076) Invalid resume command.
+  
   [resume rebuild now]
   Error: (CLI:076) Invalid resume command.
+  
   [flush now]
   Error: (CLI:067) Invalid flush command.
+  
   [del now]
   Error: (CLI:078) Invalid unit del command.
+  
   [remove now]
   Error: (CLI:079) Invalid unit export command.
+  
   [export unitonly now]
   Error: (CLI:079) Invalid unit export command.
+  
   [migrate]
   Error: (CLI:040) Invalid unit command value.
+  
   [migrate disk=3]
   Error: (CLI:040) Invalid unit command value.
+  
   [show all now]
   Error: (CLI:066) Invalid unit show command.
+  
   [show help status]
   Error: (CLI:013) Invalid argument in help command.
+  
   [show ? status]
   Error: (CLI:013) Invalid argument in help command.
+  
 
 The drive list of start rebuild is checked as it is read: a range must
 ascend and name no more than a controller's ports, a drive may not be
@@ -88,22 +120,31 @@ named twice, and only digits, ":" and "-" may stand in it.
   [start rebuild disk=3-1]
   Disks specified in a range must be in ascending order.
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [start rebuild disk=1:1]
   Error: (CLI:008) Invalid ID specified.  Found a specified ID already in use.
+  
   [start rebuild disk=2-4:3]
   Error: (CLI:008) Invalid ID specified.  Found a specified ID already in use.
+  
   [start rebuild disk=0-4000000000]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [start rebuild disk=:3]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [start rebuild disk=3:]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [start rebuild disk=3::4]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [start rebuild disk=3a]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [start rebuild disk=]
   Error: (CLI:144) Invalid drive(s) specified.
+  
 
 Help: "help" and "?" print the whole unit help and ignore what follows;
 a task command's help word prints its whole topic and runs nothing, also
@@ -120,30 +161,47 @@ after a task word; the handlers' own topics.
   [start help rebuild]
     /cx/ux start rebuild disk=<p:-p...> [ignoreECC] 
     /cx/ux start verify
+  
+  
   [start rebuild help]
     /cx/ux start rebuild disk=<p:-p...> [ignoreECC] 
     /cx/ux start verify
+  
+  
   [stop ?]
     /cx/ux stop verify
+  
+  
   [pause help]
     /cx/ux pause rebuild                                 (Prane/Qualt only)
+  
   [resume rebuild ?]
     /cx/ux resume rebuild                                (Prane/Qualt only)
+  
   [flush help]
     /cx/ux flush
+  
   [del help]
     /cx/ux del [noscan] [quiet]
+  
+  
   [remove ?]
     /cx/ux remove [noscan] [quiet]
+  
   [export help]
     /cx/ux remove [noscan] [quiet]
+  
   [migrate help type=raid5]
+  
     /cx/ux migrate type=<RaidType> [disk=<p:-p..>]          (Rhosk series)
        [group=<3|4|5|6|7|8|9|10|11|12|13|14|15|16>] (group=13-16 Uthmar only)
        [stripe=<size>] [noscan] [nocache] [autoverify]
        RaidType = { raid0, raid1, raid5, raid10, raid50, single,
                                                  raid6 (Tevrin and Uthmar) }
+  
+  
   [show help]
+  
     /cx/ux show
     /cx/ux show Attribute [Attribute ...]       where Attribute is:
                 initializestatus|rebuildstatus|verifystatus|
@@ -154,12 +212,15 @@ after a task word; the handlers' own topics.
                 identify(Solvane/Tevrin/Uthmar)|rapidrecovery(Tevrin/Uthmar only)|
                 parity(RAID-6 only)
     /cx/ux show all
+  
     Note:
     (1) 'wrcache' and 'cache' both set the write cache and behave identically;
         'wrcache' was introduced together with 'rdcache'.
     (2) 'nordcache' overrides the read cache default and disables the read
         cache; 'rdcachebasic' selects Read Cache Basic.  The read cache is
         supported by Tevrin or newer controllers with release 9.5.2 or later.
+  
+  
   [set help]
     /cx/ux set autoverify=on|off                         (Rhosk series)
     /cx/ux set cache=on|off [quiet]
@@ -172,6 +233,8 @@ after a task word; the handlers' own topics.
     /cx/ux set identify=on|off                           (Solvane/Tevrin/Uthmar)
     /cx/ux set rapidrecovery=all|rebuild|disable         (Tevrin/Uthmar only)
                                   [quiet] for 'disable' option
+  
+  
 
 Commands whose words are right are handed on to the unit's tasks or to
 the controller: none of them ends in a word error of the unit grammar.
@@ -182,21 +245,27 @@ the controller: none of them ends in a word error of the unit grammar.
 A spare flushes nothing: its flush ends at once without asking the
 controller. Units without redundancy refuse a rebuild.
 
-  $ kv_lines "/c0/u3 flush" "/c0/u3 start rebuild disk=3" "/c0/u3 pause rebuild" "/c0/u3 resume rebuild" \
+  $ kv_shown "/c0/u3 flush" "/c0/u3 start rebuild disk=3" "/c0/u3 pause rebuild" "/c0/u3 resume rebuild" \
   >   "/c0/u4 start rebuild disk=3" "/c1/u2 start rebuild disk=4"
   [/c0/u3 flush]
   Flushing write-cache on unit /c0/u3 ...Failed.
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
   [/c0/u3 start rebuild disk=3]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
   [/c0/u3 pause rebuild]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
   [/c0/u3 resume rebuild]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
   [/c0/u4 start rebuild disk=3]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
   [/c1/u2 start rebuild disk=4]
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
 
   $ handed "/c0/u0 start rebuild disk=3 ignoreecc" "/c0/u0 start disk=3:5 rebuild" "/c0/u0 start verify" \
   >   "/c0/u0 stop verify" "/c0/u0 pause rebuild" "/c0/u0 resume rebuild" \

@@ -20,42 +20,61 @@ a setting that takes none but "q" or "quiet", a word after writedpo=.
   $ words "" foo cache=maybe wrcache=1 "cache=on now" "cache=on autoverify=on" rdcache=fast "writedpo=force quiet" writedpo=maybe autoverify=yes ignoreecc=1 qpolicy=maybe keepwell=fast "keepwell=balance now" identify=blink rrr=never "rrr=all now" "rapidrecovery=all quietly" "name"
   []
   Error: (CLI:080) Invalid unit set command.
+  
   [foo]
   Error: (CLI:080) Invalid unit set command.
+  
   [cache=maybe]
   Error: (CLI:081) Invalid unit set cache command.
+  
   [wrcache=1]
   Error: (CLI:081) Invalid unit set cache command.
+  
   [cache=on now]
   Error: (CLI:081) Invalid unit set cache command.
+  
   [cache=on autoverify=on]
   Error: (CLI:081) Invalid unit set cache command.
+  
   [rdcache=fast]
   Error: (CLI:160) Invalid set read cache command [valid: basic|intelligent|off].
+  
   [writedpo=force quiet]
   Error: (CLI:080) Invalid unit set command.
+  
   [writedpo=maybe]
   Error: (CLI:080) Invalid unit set command.
+  
   [autoverify=yes]
   Error: (CLI:082) Invalid unit set autoverify command.
+  
   [ignoreecc=1]
   Error: (CLI:083) Invalid unit set ignoreECC command.
+  
   [qpolicy=maybe]
   Error: (CLI:106) Invalid unit set queuing policy command.
+  
   [keepwell=fast]
   Error: (CLI:108) Invalid unit set keepwell policy command.
+  
   [keepwell=balance now]
   Error: (CLI:108) Invalid unit set keepwell policy command.
+  
   [identify=blink]
   Error: (CLI:105) Invalid unit set identify command.
+  
   [rrr=never]
   Error: (CLI:080) Invalid unit set command.
+  
   [rrr=all now]
   Error: (CLI:080) Invalid unit set command.
+  
   [rapidrecovery=all quietly]
   Error: (CLI:080) Invalid unit set command.
+  
   [name]
   Error: (CLI:080) Invalid unit set command.
+  
   $ test -f ProgramData/Orvo/kv_mgmt.log || echo "nothing logged"
   nothing logged
 
@@ -73,61 +92,88 @@ audit-logged.
   >   "set rrr=rebuild" "set rapidrecovery=all" "show rrr"
   [set cache=off]
   Setting Write Cache Policy on /c0/u0 to [off] ... Done.
+  
   [show wrcache]
   /c0/u0 Write Cache = off
+  
   [set wrcache=on]
   Setting Write Cache Policy on /c0/u0 to [on] ... Done.
+  
   [show cache]
   /c0/u0 Write Cache = on
+  
   [set rdcache=basic]
   Setting Read Cache Policy on /c0/u0 to [basic] ... Done.
+  
   [set rdcache=off]
   Setting Read Cache Policy on /c0/u0 to [off] ... Done.
+  
   [set rdcache=intelligent]
   Setting Read Cache Policy on /c0/u0 to [intelligent] ... Done.
+  
   [show rdcache]
   /c0/u0 Read Cache = Intelligent
+  
   [set writedpo=ignore]
   Setting Write DPO policy on /c0/u0 to [ignore] ... Done.
+  
   [show writedpo]
   /c0/u0 Write DPO policy setting = ignore
+  
   [set autoverify=on ignoreecc=on]
   Setting Auto-Verify Policy on /c0/u0 to [on] ... Done.
   Setting Ignore ECC Policy on /c0/u0 to [on] ... Done.
+  
   [show autoverify ignoreecc]
   /c0/u0 Auto Verify Policy = on        
   /c0/u0 Ignore ECC policy = on        
+  
   [set autoverify=off ignoreecc=off]
   Setting Auto-Verify Policy on /c0/u0 to [off] ... Done.
   Setting Ignore ECC Policy on /c0/u0 to [off] ... Done.
+  
   [set name=abcdefghijklmnopqrst]
   Naming unit /c0/u0 to [abcdefghijklmnopqrst] ... Done.
+  
   [show name]
   /c0/u0 name = abcdefghijklmnopqrst 
+  
   [set qpolicy=off]
   Setting Command Queuing Policy for unit /c0/u0 to [off] ... Done.
+  
   [show qpolicy]
   /c0/u0 Command Queuing Policy = off       
+  
   [set keepwell=protection]
   Setting Command Keepwell Policy for unit /c0/u0 to [protection] ... Done.
+  
   [set keepwell=balance]
   Setting Command Keepwell Policy for unit /c0/u0 to [balance] ... Done.
+  
   [show keepwell]
   /c0/u0 Keepwell Policy = balance     
+  
   [set identify=on]
   Setting unit Identify on /c0/u0 to [on] ... Done.
+  
   [show identify]
   /c0/u0 Identify status = on
+  
   [set identify=off]
   Setting unit Identify on /c0/u0 to [off] ... Done.
+  
   [show identify]
   /c0/u0 Identify status = off
+  
   [set rrr=rebuild]
   Setting Rapid RAID Recovery policy on /c0/u0 to [rebuild] ... Done.
+  
   [set rapidrecovery=all]
   Setting Rapid RAID Recovery policy on /c0/u0 to [all] ... Done.
+  
   [show rrr]
   /c0/u0 Rapid RAID Recovery setting = all
+  
   $ log
   CLI [Disable Write Cache(controller=0, unit=0): Success]
   CLI [Enable Write Cache(controller=0, unit=0): Success]
@@ -197,8 +243,10 @@ prompt.
   $ kv_words /c0/u0 "set keepwell=performance quiet" "set cache=on"
   [set keepwell=performance quiet]
   Setting Command Keepwell Policy for unit /c0/u0 to [performance] ... Done.
+  
   [set cache=on]
   Setting Write Cache Policy on /c0/u0 to [on] ... Done.
+  
   $ echo n | "$KV_CLI" /c1/u0 set cache=on; "$KV_CLI" /c1/u0 set cache=off; echo n | "$KV_CLI" /c1/u0 set cache=on; "$KV_CLI" /c1/u0 show cache
   You do not have a battery backup unit installed, enabling write cache on
   /c1/u0 may cause loss of data in the event of power failure.
@@ -220,8 +268,10 @@ prompt.
   $ kv_words /c1/u0 "set cache=off q" "set cache=on quiet"
   [set cache=off q]
   Setting Write Cache Policy on /c1/u0 to [off] ... Done.
+  
   [set cache=on quiet]
   Setting Write Cache Policy on /c1/u0 to [on] ... Done.
+  
   $ "$KV_CLI" /c1/u0 set cache=on q keepwell=performance < /dev/null
   Setting Write Cache Policy on /c1/u0 to [on] ... Done.
   Setting Command Keepwell Policy for unit /c1/u0 to [performance] ... Done.
@@ -237,12 +287,16 @@ prompt.
   $ kv_words /c0/u1 "show rrr" "set rrr=disable q" "set rrr=all" "show rrr"
   [show rrr]
   /c0/u1 Rapid RAID Recovery setting = all
+  
   [set rrr=disable q]
   Setting Rapid RAID Recovery policy on /c0/u1 to [disable] ... Done.
+  
   [set rrr=all]
   Current Rapid RAID Recovery state is not changable.
+  
   [show rrr]
   /c0/u1 Rapid RAID Recovery setting = disable
+  
   $ log
   CLI [Set Keepwell Mode(controller=0, unit=0, mode=perform): Success]
   CLI [Set Keepwell Mode(controller=0, unit=0, mode=perform): Success]
@@ -262,44 +316,58 @@ Keepwell policy; Rapid RAID Recovery is only for redundant units. Below
 family 6 there is no identify, Keepwell or queuing policy; below level
 37 no read cache, below 36 no write DPO or rapid recovery.
 
-  $ kv_lines "/c0/u3 set ignoreecc=on" "/c0/u3 set qpolicy=on" "/c0/u3 set keepwell=balance" "/c0/u3 set rrr=all" \
+  $ kv_shown "/c0/u3 set ignoreecc=on" "/c0/u3 set qpolicy=on" "/c0/u3 set keepwell=balance" "/c0/u3 set rrr=all" \
   >   "/c0/u4 set ignoreecc=on" "/c0/u4 set rrr=all" "/c0/u1 set identify=on" \
   >   "/c2/u0 set identify=on" "/c2/u0 set keepwell=balance" "/c2/u0 set qpolicy=on" "/c2/u0 set rdcache=basic" \
   >   "/c1/u0 set rdcache=basic" "/c1/u0 set writedpo=honor" "/c1/u0 set rrr=all"
   [/c0/u3 set ignoreecc=on]
   Setting Ignore ECC Policy on /c0/u3 to [on] ... Failed.
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
   [/c0/u3 set qpolicy=on]
   Setting Command Queuing Policy for unit /c0/u3 to [on] ... Failed.
   Error: (CLI:106) Invalid unit set queuing policy command.
+  
   [/c0/u3 set keepwell=balance]
   Setting Command Keepwell Policy for unit /c0/u3 to [balance] ... Failed.
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
   [/c0/u3 set rrr=all]
   The Rapid RAID Recovery setting cannot be changed for this array type.
+  
   [/c0/u4 set ignoreecc=on]
   Setting Ignore ECC Policy on /c0/u4 to [on] ... Failed.
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
   [/c0/u4 set rrr=all]
   The Rapid RAID Recovery setting cannot be changed for this array type.
+  
   [/c0/u1 set identify=on]
   Setting unit Identify on /c0/u1 to [on] ... N/A
+  
   [/c2/u0 set identify=on]
   Error: (CLI:105) Invalid unit set identify command.
+  
   [/c2/u0 set keepwell=balance]
   Setting Command Keepwell Policy for unit /c2/u0 to [balance] ... Failed.
   Error: (CLI:108) Invalid unit set keepwell policy command.
+  
   [/c2/u0 set qpolicy=on]
   Setting Command Queuing Policy for unit /c2/u0 to [on] ... Failed.
   Error: (CLI:106) Invalid unit set queuing policy command.
+  
   [/c2/u0 set rdcache=basic]
   Error: (CLI:149) Feature not supported.
+  
   [/c1/u0 set rdcache=basic]
   Error: (CLI:149) Feature not supported.
+  
   [/c1/u0 set writedpo=honor]
   Error: (CLI:149) Feature not supported.
+  
   [/c1/u0 set rrr=all]
   Error: (CLI:149) Feature not supported.
+  
   $ test -f ProgramData/Orvo/kv_mgmt.log || echo "nothing logged"
   nothing logged
 
@@ -381,14 +449,19 @@ go at one prompt).
   /c0/u0 Auto Verify Policy = off       
   /c0/u0 Ignore ECC policy = on        
   
-  $ kv_lines "//kvhost set autoverify c1 u0 off" "//kvhost set overwriteecc c1 u0 off" "/c1/u0 show autoverify ignoreecc"
+  $ kv_shown "//kvhost set autoverify c1 u0 off" "//kvhost set overwriteecc c1 u0 off" "/c1/u0 show autoverify ignoreecc"
   [//kvhost set autoverify c1 u0 off]
   Setting AutoVerify Policy on /c1/u0 to off ... Done.
+  
+  
   [//kvhost set overwriteecc c1 u0 off]
   Setting Overwrite ECC Policy on /c1/u0 to off ... Done.
+  
+  
   [/c1/u0 show autoverify ignoreecc]
   /c1/u0 Auto Verify Policy = off       
   /c1/u0 Ignore ECC policy = off       
+  
   $ log
   CLI [Disable Write Cache(controller=1, unit=0): Success]
   CLI [Enable Write Cache(controller=1, unit=0): Success]
@@ -405,12 +478,15 @@ audit log records).
   [overwriteecc c0 u4 on]
   Setting Overwrite ECC Policy on /c0/u4 to on ... Failed.
   Error: (CLI:025) Invalid operation(s) for the specified unit.
+  
   [autoverify c0 u9 on]
   Setting AutoVerify Policy on /c0/u9 to on ... Failed.
   Error: (CLI:006) Specified unit does not exist.
+  
   [cache c0 u9 off]
   Failed.
   Error: (CLI:006) Specified unit does not exist.
+  
   $ fault 768 14; "$KV_CLI" set autoverify c0 u0 on
   Setting AutoVerify Policy on /c0/u0 to on ... Failed.
   (0x03:0x0204): Drive timeout

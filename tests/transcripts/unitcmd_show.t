@@ -288,36 +288,47 @@ recovery. A spare has no Keepwell policy; its queuing policy reads N/A.
 The older-family-only codes of name, serial and volumes are not reached
 on a newer controller.
 
-  $ kv_lines "/c2/u0 show keepwell status" "/c2/u0 show "{qpolicy,rdcache,writedpo,rapidrecovery} "/c1/u0 show "{rdcache,writedpo,rrr} \
+  $ kv_shown "/c2/u0 show keepwell status" "/c2/u0 show "{qpolicy,rdcache,writedpo,rapidrecovery} "/c1/u0 show "{rdcache,writedpo,rrr} \
   >   "/c0/u3 show qpolicy parity identify" "/c2/u0 show volumes name serial ignoreecc autoverify"
   [/c2/u0 show keepwell status]
   /c2/u0 Keepwell Policy = 
   Error: (CLI:109) Invalid unit show keepwell policy command.
+  
   /c2/u0 status = OK
+  
   [/c2/u0 show qpolicy]
   Error: (CLI:107) Invalid unit show queuing policy command.
+  
   [/c2/u0 show rdcache]
   Error: (CLI:149) Feature not supported.
+  
   [/c2/u0 show writedpo]
   Error: (CLI:149) Feature not supported.
+  
   [/c2/u0 show rapidrecovery]
   Error: (CLI:149) Feature not supported.
+  
   [/c1/u0 show rdcache]
   Error: (CLI:149) Feature not supported.
+  
   [/c1/u0 show writedpo]
   Error: (CLI:149) Feature not supported.
+  
   [/c1/u0 show rrr]
   Error: (CLI:149) Feature not supported.
+  
   [/c0/u3 show qpolicy parity identify]
   /c0/u3 Command Queuing Policy = N/A       
   /c0/u3 Parity Number = Not Supported
   /c0/u3 Identify status = off
+  
   [/c2/u0 show volumes name serial ignoreecc autoverify]
   /c2/u0 volume(s) = 1
   /c2/u0 name =                      
   /c2/u0 serial number =                      
   /c2/u0 Ignore ECC policy = off       
   /c2/u0 Auto Verify Policy = off       
+  
   $ "$KV_CLI" /c2/u0 show keepwell 2>/dev/null
   /c2/u0 Keepwell Policy = 
   

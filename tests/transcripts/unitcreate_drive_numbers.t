@@ -35,76 +35,108 @@ mirror of the single disk u6 do not.
   [/c0 add type=raid5 disk=0:1:15]
   The following drive(s) cannot be used [15].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid1 disk=0:15]
   Creating new unit on controller /c0 ... (0x0B:0x001E): Port empty
+  
   [/c0/u5 start rebuild disk=15]
   The following drive(s) cannot be used [15].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u6 migrate type=raid1 disk=15]
   Sending migration message to /c0/u6 ... Failed.
   (0x0B:0x001E): Port empty
+  
   [/c0 add type=raid5 disk=0:1:16]
   The following drive(s) cannot be used [16].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid1 disk=0:16]
   Creating new unit on controller /c0 ... (0x0B:0x001E): Port empty
+  
   [/c0/u5 start rebuild disk=16]
   The following drive(s) cannot be used [16].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u6 migrate type=raid1 disk=16]
   Sending migration message to /c0/u6 ... Failed.
   (0x0B:0x001E): Port empty
+  
   [/c0 add type=raid5 disk=0:1:128]
   (0x0B:0x000A): Invalid drive ID
+  
   [/c0 add type=raid1 disk=0:128]
   Creating new unit on controller /c0 ... (0x0B:0x000A): Invalid drive ID
+  
   [/c0/u5 start rebuild disk=128]
   (0x0B:0x000A): Invalid drive ID
+  
   [/c0/u6 migrate type=raid1 disk=128]
   (0x0B:0x000A): Invalid drive ID
+  
   [/c0 add type=raid5 disk=0:1:255]
   The following drive(s) cannot be used [255].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid1 disk=0:255]
   Creating new unit on controller /c0 ... (0x0B:0x001E): Port empty
+  
   [/c0/u5 start rebuild disk=255]
   The following drive(s) cannot be used [255].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u6 migrate type=raid1 disk=255]
   Sending migration message to /c0/u6 ... Failed.
   (0x0B:0x001E): Port empty
+  
   [/c0 add type=raid5 disk=0:1:256]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid1 disk=0:256]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u5 start rebuild disk=256]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u6 migrate type=raid1 disk=256]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=0:1:99999999999]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid1 disk=0:99999999999]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u5 start rebuild disk=99999999999]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u6 migrate type=raid1 disk=99999999999]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=0:1:-1]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid1 disk=0:-1]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u5 start rebuild disk=-1]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u6 migrate type=raid1 disk=-1]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=0:1:1x]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid1 disk=0:1x]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u5 start rebuild disk=1x]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0/u6 migrate type=raid1 disk=1x]
   Error: (CLI:144) Invalid drive(s) specified.
+  
 
 The old-style words take the same way; 258 is not port 2, 264 not port 8.
 
@@ -115,13 +147,17 @@ The old-style words take the same way; 258 is not port 2, 264 not port 8.
   > refused
   [maint createunit c0 rraid1 p0:16]
   Creating new unit on controller /c0 ... (0x0B:0x001E): Port empty
+  
   [maint createunit c0 rraid1 p0:258]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [maint rebuild c0 u5 p16]
   The following drive(s) cannot be used [16].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [maint rebuild c0 u5 p264]
   Error: (CLI:144) Invalid drive(s) specified.
+  
 
 On the 40-port c1: 39 is its last port, 40 its port count; 259 is not a
 second port 3.
@@ -131,16 +167,21 @@ second port 3.
   [/c1/u0 migrate type=raid5 disk=39]
   The following drive(s) cannot be used [39].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c1/u0 migrate type=raid5 disk=40]
   The following drive(s) cannot be used [40].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c1/u0 migrate type=raid5 disk=255]
   The following drive(s) cannot be used [255].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c1/u0 migrate type=raid5 disk=256]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c1/u0 migrate type=raid5 disk=3:259]
   Error: (CLI:144) Invalid drive(s) specified.
+  
 
 Nothing changed. The log holds the requests that reached the
 controller, each refused: the creations and migrations that no drive

@@ -16,12 +16,16 @@ The stripe size: only the sizes of the table, as a decimal number.
   > tried
   [/c0 add type=raid5 disk=3-5 stripe=48]
   Error: (CLI:027) Invalid stripe size specified.
+  
   [/c0 add type=raid5 disk=3-5 stripe=]
   Error: (CLI:027) Invalid stripe size specified.
+  
   [/c0 add type=raid5 disk=3-5 stripe=x64]
   Error: (CLI:027) Invalid stripe size specified.
+  
   [/c0 add type=raid5 disk=3-5 stripe=2048]
   Error: (CLI:027) Invalid stripe size specified.
+  
 
 Drive lists: digits, ':' and '-' only, no separator at either end or next
 to another, ranges ascending, no drive twice.
@@ -30,30 +34,42 @@ to another, ranges ascending, no drive twice.
   > tried
   [/c0 add type=raid5 disk=]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=x]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=:1]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=1:]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=1-]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=1::2]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=1-:2]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=1,2]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=3:3]
   Error: (CLI:008) Invalid ID specified.  Found a specified ID already in use.
+  
   [/c0 add type=raid5 disk=3-3]
   Disks specified in a range must be in ascending order.
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=4-2]
   Disks specified in a range must be in ascending order.
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=raid5 disk=0-4000000000]
   Error: (CLI:144) Invalid drive(s) specified.
+  
 
 A range ends at the first non-digit after its "-": 3-5-9 is drives 3 to 5.
 
@@ -80,18 +96,25 @@ Option words a type does not take: 57 in the new style, 16 in the old.
   > tried
   [/c0 add type=raid5 disk=3-5 bogus]
   Error: (CLI:057) Invalid argument in add command.
+  
   [/c0 add type=raid1 disk=3:4 stripe=64]
   Error: (CLI:057) Invalid argument in add command.
+  
   [/c0 add type=jbod disk=3 ignoreecc]
   Error: (CLI:057) Invalid argument in add command.
+  
   [/c0 add type=spare disk=3 nocache]
   Error: (CLI:057) Invalid argument in add command.
+  
   [/c0 createunit rraid1 p3:4 k64]
   Error: (CLI:016) Invalid argument in maint command.
+  
   [/c0 createunit rraid0 p3:4 ignoreecc]
   Error: (CLI:016) Invalid argument in maint command.
+  
   [/c0 createunit rraid5 p3-5 name=x]
   Error: (CLI:016) Invalid argument in maint command.
+  
 
 The RAID type: missing, unknown, and the old style without an "r" word; a
 help word prints the old-style help and creates nothing.
@@ -104,15 +127,20 @@ help word prints the old-style help and creates nothing.
   > tried
   [/c0 add disk=3-5]
   Error: (CLI:057) Invalid argument in add command.
+  
   [/c0 add type=raid60 disk=3-5]
   Error: (CLI:026) Invalid RAID type or invalid RAID type for controller specified.
+  
   [/c0 createunit p3-5 k64]
   Error: (CLI:016) Invalid argument in maint command.
+  
   [/c0 createunit rraid60 p3-5]
   Error: (CLI:026) Invalid RAID type or invalid RAID type for controller specified.
+  
   [/c0 createunit rraid5 p3-5 help]
     createunit c<c> r<RaidType> p<p:-p..> [k<stripe>] [noscan] [nocache] [g<3|4|5|6|7|8|9|10|11|12>] [autoverify] [ignoreECC]
           RaidType = { raid0, raid1, raid5, raid10, raid50, single, spare } 
+  
 
 RAID-50 groups 3 to 16, written exactly.
 
@@ -121,14 +149,19 @@ RAID-50 groups 3 to 16, written exactly.
   > tried
   [/c0 add type=raid50 disk=3-8 group=2]
   Error: (CLI:030) Invalid RAID-50 disk group.
+  
   [/c0 add type=raid50 disk=3-8 group=17]
   Error: (CLI:030) Invalid RAID-50 disk group.
+  
   [/c0 add type=raid50 disk=3-8 group=04]
   Error: (CLI:030) Invalid RAID-50 disk group.
+  
   [/c0 add type=raid50 disk=3-8 group=]
   Error: (CLI:030) Invalid RAID-50 disk group.
+  
   [/c0 createunit rraid50 p3-8 g1]
   Error: (CLI:030) Invalid RAID-50 disk group.
+  
 
 Volume sizes in GB: v0= one size, vol= up to four.
 
@@ -136,26 +169,37 @@ Volume sizes in GB: v0= one size, vol= up to four.
   > tried
   [/c0 add type=raid5 disk=3-5 v0=]
   Error: (CLI:145) Invalid input- LUN size must be between 1TB and 32TB.
+  
   [/c0 add type=raid5 disk=3-5 v0=0]
   Error: (CLI:145) Invalid input- LUN size must be between 1TB and 32TB.
+  
   [/c0 add type=raid5 disk=3-5 v0=32769]
   Error: (CLI:145) Invalid input- LUN size must be between 1TB and 32TB.
+  
   [/c0 add type=raid5 disk=3-5 v0=1x]
   Error: (CLI:002) Syntax Error.
+  
   [/c0 add type=raid5 disk=3-5 vol=1:2:3:4:5]
   Error: (CLI:164) Number of specified volumes exceeded [max=4].
+  
   [/c0 add type=raid5 disk=3-5 vol=:1]
   Error: (CLI:002) Syntax Error.
+  
   [/c0 add type=raid5 disk=3-5 vol=1:]
   Error: (CLI:002) Syntax Error.
+  
   [/c0 add type=raid5 disk=3-5 vol=1;2]
   Error: (CLI:002) Syntax Error.
+  
   [/c0 add type=raid5 disk=3-5 vol=]
   Error: (CLI:011) Invalid command.
+  
   [/c0 add type=raid5 disk=3-5 vol=1::2]
   Error: (CLI:145) Invalid input- LUN size must be between 1TB and 32TB.
+  
   [/c0 add type=raid5 disk=3-5 vol=?]
   Error: (CLI:002) Syntax Error.
+  
 
 Rapid RAID recovery: a notice for a type without redundancy, a value word
 for the others; the family-6 controller c1 takes it from level 36.
@@ -165,8 +209,10 @@ for the others; the family-6 controller c1 takes it from level 36.
   > tried
   [/c0 add type=raid5 disk=3-5 rrr=bogus]
   Error: (CLI:011) Invalid command.
+  
   [/c0 add type=raid5 disk=3-5 rapidrecovery=some]
   Error: (CLI:011) Invalid command.
+  
 
 The name: 20 characters at most.
 
@@ -174,6 +220,7 @@ The name: 20 characters at most.
   > tried
   [/c0 add type=raid5 disk=3-5 name=abcdefghijklmnopqrstu]
   Error: (CLI:101) Specified unit name is too long.
+  
 
 Drive counts of each type.
 
@@ -191,28 +238,40 @@ Drive counts of each type.
   > tried
   [/c0 add type=raid0 disk=3]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=raid1 disk=3-5]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=raid10 disk=3-7]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=raid5 disk=3:4]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=raid6 disk=3-6]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=single disk=3:4]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=jbod disk=3:4]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=spare disk=3:4]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=raid50 disk=3-9]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=raid50 disk=3-13]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=raid50 disk=2-13 group=5]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
   [/c0 add type=raid50 disk=2-13 group=8]
   Error: (CLI:010) Invalid number of ports/drives specified.
+  
 
 Stripe sizes each type allows on a newer-family controller: 16K, 64K and
 256K; RAID-6 64K and 256K.
@@ -223,10 +282,13 @@ Stripe sizes each type allows on a newer-family controller: 16K, 64K and
   > tried
   [/c0 add type=raid5 disk=3-5 stripe=128]
   Error: (CLI:027) Invalid stripe size specified.
+  
   [/c0 add type=raid0 disk=3:4 stripe=8]
   Error: (CLI:027) Invalid stripe size specified.
+  
   [/c0 add type=raid6 disk=3-7 stripe=16]
   Error: (CLI:027) Invalid stripe size specified.
+  
 
 The drives themselves: in another unit, absent, more than the ports, SAS
 in a JBOD, SATA and SAS mixed.
@@ -240,16 +302,21 @@ in a JBOD, SATA and SAS mixed.
   [/c0 add type=raid5 disk=2:3:4]
   The following drive(s) cannot be used [2].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c1 add type=raid5 disk=4-7]
   The following drive(s) cannot be used [6, 7].
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c1 add type=raid5 disk=0-8]
   Error: (CLI:144) Invalid drive(s) specified.
+  
   [/c0 add type=jbod disk=15]
   Error: (CLI:141) JBOD unit creation with SAS drive is not supported.
+  
   [/c0 add type=raid5 disk=13:15:3]
   Error: (CLI:139) A configuration of mixed SATA and SAS drives is not supported
   by the current controller.
+  
 
 Nothing of all this reached the controller.
 
