@@ -5,7 +5,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/test_environment.cmake)
 #   run with ENVIRONMENT (a list of VAR=value) and without the caller's
 #   settings (test_environment.cmake). A folder without
 #   transcripts, or a transcript without a command, stops the configuration:
-#   either would pass without testing anything.
+#   either would pass without testing anything. A transcript that skips
+#   itself (tests/transcripts/skip.sh) is reported as skipped, with its
+#   line saying why (tests/run_transcript.sh).
 function(kv_add_transcripts prefix folder environment)
   find_program(KV_CRAM NAMES cram3 cram REQUIRED)
   file(GLOB transcripts CONFIGURE_DEPENDS ${folder}/*.t)
@@ -19,8 +21,9 @@ function(kv_add_transcripts prefix folder environment)
     endif()
     get_filename_component(name ${transcript} NAME_WE)
     add_test(NAME ${prefix}.${name}
-             COMMAND ${KV_CRAM} --shell=/bin/bash --indent=2 ${transcript})
-    set_tests_properties(${prefix}.${name} PROPERTIES ENVIRONMENT "${environment}")
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/run_transcript.sh ${KV_CRAM} ${transcript})
+    set_tests_properties(${prefix}.${name} PROPERTIES ENVIRONMENT "${environment}"
+                         SKIP_RETURN_CODE 77)
     kv_test_environment(${prefix}.${name})
   endforeach()
 endfunction()

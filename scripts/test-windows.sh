@@ -102,6 +102,7 @@ ctest --test-dir "$build" --output-on-failure --timeout 1200 -j "$(( 2 * $(nproc
 finished=$(date +%s)
 echo "Slowest Windows tests (s):"
 scripts/ctest-slowest.sh "$build/ctest.log"
+scripts/ctest-skipped.sh "$build"
 echo "Windows tests: build $((built - started)) s, wine prefix $((prefixed - built)) s," \
      "tests $((finished - prefixed)) s, total $((finished - started)) s"
 exit "$status"

@@ -56,6 +56,7 @@ linux_half() {
   finished=$(date +%s)
   echo "Slowest Linux tests (s):"
   scripts/ctest-slowest.sh build-test/ctest.log
+  scripts/ctest-skipped.sh build-test
   echo "Linux tests: build $((built - started)) s, tests $((finished - built)) s"
   if [ "$status" -ne 0 ]; then return "$status"; fi
 

@@ -6,7 +6,8 @@ stays valid JSON with the change made, and the audit log holds its own
 lines only. (kv_cli.exe: tests/windows/no_standard_handles.t, since wine
 puts files of its own at the Unix descriptors closed here.)
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "wine puts files of its own at the closed descriptors (tests/windows/no_standard_handles.t)"
   $ export KV_EMULATED_HOST="$PWD/host.json"
   $ "$KV_CLI" help > /dev/null && cp host.json default.json
   $ log=ProgramData/Orvo/kv_mgmt.log

@@ -3,7 +3,8 @@ file is created from the built-in default host with its three controllers.
 (The Windows build uses the real machine when KV_EMULATED_HOST is unset, so
 this holds for the Linux build only.)
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "the Windows build uses the real machine when KV_EMULATED_HOST is unset"
 
   $ unset KV_EMULATED_HOST
   $ export XDG_STATE_HOME="$PWD/state"

@@ -4,7 +4,8 @@ capabilities that let root past file permissions, so that root is refused
 as any user is (the Linux build: under wine the wine server opens the
 files).
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "the wine server opens the files"
   $ . "$TESTDIR/other_users.sh" && kv_program_for_all
   $ as_user() {
   >   if [ "$(id -u)" = 0 ]; then
@@ -12,7 +13,7 @@ files).
   >             --bounding-set=-dac_override,-dac_read_search "$@"
   >   else "$@"; fi
   > }
-  $ as_user true || exit 80
+  $ as_user true || kv_skip "setpriv cannot drop the capabilities that let root past file permissions"
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
   $ "$KV_CLI" help > /dev/null && cp host.json before.json
   $ run() {
@@ -81,7 +82,7 @@ group. A user who may not write the host file is refused, even in a
 folder open to all, where the new version could take its place. The
 permissions stay as they were.
 
-  $ [ "$(id -u)" = 0 ] || exit 80
+  $ [ "$(id -u)" = 0 ] || kv_skip "not run as root: no other user owns a file here"
 
 Other users cannot pass through the test's own folder: the host file goes
 to a folder of its own, open to all, under /tmp.

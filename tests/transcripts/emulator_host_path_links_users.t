@@ -5,8 +5,9 @@ written or handed to the user (here a folder of root's and a private
 log of root's in it), and what root makes inside is the user's (the
 Linux build, run by root: the user's runs go through setpriv).
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
-  $ [ "$(id -u)" = 0 ] || exit 80
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "the wine server opens the files, not the user's run"
+  $ [ "$(id -u)" = 0 ] || kv_skip "not run as root: the runs of another user need root"
   $ . "$TESTDIR/other_users.sh" && kv_program_for_all
   $ export KV_CLI_LOG=on
   $ user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }

@@ -5,7 +5,8 @@ where a dangling link points. (The Linux build: wine's Windows calls see
 no such link, and the Windows binding opens a link itself, not its target,
 and refuses it, with no wine to show it.)
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "the Windows binding opens a link itself, and no link reaches it here"
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
   $ "$KV_CLI" help > /dev/null && cp host.json default.json && rm host.json.lock
   $ mkdir elsewhere

@@ -6,7 +6,8 @@ inside a change by a record lock on its request log, the lock it takes
 before it appends a line; the Linux build: wine's server does not wait for
 another process's record lock.)
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "the wine server does not wait for another process's record lock"
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
   $ "$KV_CLI" help > /dev/null
 

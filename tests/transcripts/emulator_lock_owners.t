@@ -5,8 +5,9 @@ leaves no lock file behind, so that another user's run never locks the
 host file's owner out. Real users: root sets up, 65534 owns the host file,
 65533 is another user (the Linux build, as root).
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
-  $ [ "$(id -u)" = 0 ] || exit 80
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "the wine server opens the files, not the user's run"
+  $ [ "$(id -u)" = 0 ] || kv_skip "not run as root: the runs of other users need root"
   $ . "$TESTDIR/other_users.sh" && kv_program_for_all
   $ shared=$(mktemp -d /tmp/kv-sticky.XXXXXX) && chmod 1777 "$shared"
   $ export KV_EMULATED_HOST="$shared/host.json" KV_CLI_LOG=off

@@ -5,7 +5,8 @@ held at each place by strace (-P: only the calls on that file). The Linux
 build: wine's server opens, writes and renames the files, out of strace's
 sight.
 
-  $ case "$KV_CLI" in *-wine) echo "skipped under wine: its server opens and writes"; exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "its server opens and writes the files, out of strace's sight"
   $ . "$TESTDIR/strace_hold.sh" write:delay_exit=1
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
   $ "$KV_CLI" help > /dev/null

@@ -10,7 +10,8 @@ second is seen waiting at a lock (/proc/locks). The Linux build: wine's
 server renames the file and takes the locks, out of strace's and
 /proc/locks' sight.
 
-  $ case "$KV_CLI" in *-wine) echo "skipped under wine: its server renames and locks"; exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "its server renames the file and takes the locks, out of strace's and /proc/locks' sight"
   $ . "$TESTDIR/strace_hold.sh" rename:delay_enter=1
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
   $ "$KV_CLI" help > /dev/null

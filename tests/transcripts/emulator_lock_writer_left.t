@@ -9,6 +9,7 @@ was when the prompt wrote (restored from a backup), and the temporary file
 as a killed writer left it. The prompt's next change is made on the later
 version, and the temporary file is gone.
 
+  $ . "$TESTDIR/skip.sh"
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
   $ "$KV_CLI" /c0/u1 set name=start > /dev/null
   $ answered() {  # PATTERN: waits for the prompt's answer to the command it was just given
@@ -27,7 +28,7 @@ version, and the temporary file is gone.
   $ cat host.json > held.json && touch -m -r before.json held.json && mv held.json host.json
   $ cp lock-before host.json.lock && head -c 100 host.json > host.json.tmp
   $ [ "$(stamp host.json)" = "$was" ] ||
-  >   { echo "skipped: the host file's number, size and time were not restored here"; exit 80; }
+  >   kv_skip "the host file's number, size and time were not restored here"
   $ echo "/c0/u0 set name=second" >&3; answered "second] ... Done"
   $ exec 3>&-; wait $prompt; echo "prompt: status $?"
   prompt: status 0

@@ -12,6 +12,7 @@ into it moves its status-change time.) The prompt's next show prints the
 later name. The prompt knew its version by writing it, or by reading it
 after another run wrote it.
 
+  $ . "$TESTDIR/skip.sh"
   $ export KV_EMULATED_HOST="$PWD/host.json" KV_CLI_LOG=off
   $ "$KV_CLI" help > /dev/null
   $ answered() {  # PATTERN [N]: waits for the Nth line of the prompt's with PATTERN
@@ -25,7 +26,7 @@ after another run wrote it.
   >   "$KV_CLI" /c0/u1 set name=later > /dev/null
   >   cat host.json > held.json && touch -m -r before.json held.json && mv held.json host.json
   >   [ "$(stamp host.json)" = "$was" ] ||
-  >     { echo "skipped: the host file's number, size and time were not restored here"; exit 80; }
+  >     kv_skip "the host file's number, size and time were not restored here"
   > }
   $ written() { echo "/c0/u1 set name=first" >&3; answered "first] ... Done"; }
   $ read_() {

@@ -68,7 +68,7 @@ that version's times and name.
   $ echo "/c0/u1 show name" >&3; going shown "u1 name" 2
   $ exec 3>&-; going test -s prompt.status; wait $tracer
   $ [ ! -e unrestored ] ||
-  >   { echo "skipped: the host file's number, size and time were not restored here"; exit 80; }
+  >   kv_skip "the host file's number, size and time were not restored here"
   $ echo "prompt status $(cat prompt.status)"
   prompt status 0
   $ tr -d '\r' < prompt.txt | sed 's/ *$//' | grep "u1 name" | tail -n 1

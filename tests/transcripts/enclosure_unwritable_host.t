@@ -5,9 +5,10 @@ the table of enclosure_read_only_host.t for these two kinds. The runs go
 without the capabilities that let root past file permissions (the Linux
 build: under wine the wine server opens the files).
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "the wine server opens the files"
   $ . "$TESTDIR/element_settings.sh"
-  $ kv_as_user true || exit 80
+  $ kv_as_user true || kv_skip "setpriv cannot drop the capabilities that let root past file permissions"
 
 The shows of every enclosure ("show all") run at one prompt, as the user
 (on the writable host file first, for the text to compare with).

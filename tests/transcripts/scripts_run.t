@@ -8,7 +8,8 @@ its standard output, which must not reach the caller's), and build/kv_cli
 runs the kv_cli under test. (Linux only: the Windows half would run the
 same script again.)
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "the Linux half runs the same script"
   $ checkout="$PWD/a checkout" && mkdir -p "$checkout/scripts" "$checkout/build" bin "caller's folder"
   $ cp "$TESTDIR/../../scripts/run.sh" "$checkout/scripts/"
   $ printf '#!/bin/sh\necho "install-deps $*"\n' > "$checkout/scripts/install-deps.sh"

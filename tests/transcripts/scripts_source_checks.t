@@ -8,7 +8,8 @@ is, stops neither check, and --fix leaves it as it is. The scripts run in
 a small tree of their own. (Linux only: the Windows half would run the
 same scripts again.)
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "the Linux half runs the same scripts"
   $ git init -q tree && cd tree && mkdir scripts tools
   $ for s in check-format.sh check-headers.sh tree-sources.sh; do cp "$TESTDIR/../../scripts/$s" scripts/; done
   $ cp "$TESTDIR/../../.clang-format" . && printf 'int tracked = 1;\n' > tools/tracked.cpp && git add tools

@@ -4,7 +4,8 @@ it comes, as from a FIFO (shell_command_file_streams.t). (Linux only:
 under wine the wine server opens the files, so /dev/stdin and /dev/fd/N
 name the server's own descriptors.)
 
-  $ case "$KV_CLI" in *-wine) exit 80;; esac
+  $ . "$TESTDIR/skip.sh"
+  $ kv_skip_under_wine "/dev/stdin and /dev/fd/N name the wine server's own descriptors"
   $ cp "$FIXTURES/unitcmd/units.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ feed() { python3 "$TESTDIR/feed_input.py" "$@"; }
 
