@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
-"""Plants faults in what kv_cli prints and tells which transcripts catch
-them: how much a transcript compares, as one transcript against an
-earlier form of it. Not run by CI.
+"""Plants faults in what kv_cli prints and tells which a transcript
+catches, in its form at one revision against its form at another: whether
+a rewritten transcript still compares all that it compared. Not run by CI.
 
-    scripts/plant-output-faults.py [--before REV] [--after REV] [--program PATH]
+    scripts/plant-output-faults.py --before REV [--after REV] [--program PATH]
                                    [--jobs N] [--per-kind N] [--kinds LIST]
                                    [--report FILE] [TRANSCRIPT...]
 
 Each fault is one change at one line of the program's output, planted by
-scripts/output_faults.c into kv_cli (PROGRAM, default
-build-faults/kv_cli) as a wrapper in the program's place starts it. The
-program must load shared libraries, which a Release build does not
-(CMakeLists.txt): build it with
+scripts/output_faults.c, which a wrapper in the program's place loads
+into kv_cli (PROGRAM, default build-faults/kv_cli). The program must load
+shared libraries, which a Release build does not (CMakeLists.txt): build
+it with
 
     cmake -S . -B build-faults -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_BUILD_TESTS=OFF
     cmake --build build-faults --target kv_cli
@@ -22,39 +22,45 @@ The faults:
     blank_drop  the empty line after the line dropped
     line_drop   the line dropped
     stderr_add  an error line added on standard error after the line
-    status      the other exit status for a run of one command or of a
-                command file that printed the line (a run at the prompt
-                ends with 0 whatever its commands did)
+    status      the other exit status (0 and 1 swapped) for a run of one
+                command or of a command file that printed the line; a
+                run at the prompt ends with 0 whatever its commands did
 
-The transcripts are those of tests/transcripts as they stand at REV
-(--before) and at --after (default: the working tree), with
-their fixtures and helpers of the same revision. TRANSCRIPT names one by
-its name (unitcmd_show); without any, every transcript that differs
-between the two. Each transcript is run once without a fault under each
-revision, recording every line the program printed; a run that fails so
-leaves the transcript out, said in a line. The lines a fault can be
-planted at are those lines, of either revision: every line for the kinds
-that add or drop at it, the lines followed by an empty line for
-blank_drop, the lines of a failed run of one command or a command file
-for status. With --per-kind N, N of each kind at most, chosen the same
-way each time. Each fault then runs the transcript of each revision once:
-caught (the transcript fails), missed (it passes though the fault
-changed the output) or not met (the line never came).
+The transcripts are those of tests/transcripts at --before and at --after
+(default: the working tree as it is when the script starts), each with
+the fixtures, helpers and scripts of its own revision. TRANSCRIPT names
+one (unitcmd_show); without any, every transcript that differs between
+the two.
 
-The report (standard output, or --report FILE) has a table per
-transcript, a row per fault, and ends with the faults that the earlier
-form caught and the later one misses: none, when the later form compares
-all that the earlier one did. The status is 1 when there is such a fault
-or a transcript could not run, else 0.
+Each transcript first runs once without a fault in each revision, which
+records every line the program printed and the run that printed it; a
+transcript that fails so is left out, said in a line. The lines of either
+revision are where faults are planted: any line for blank_add, line_drop
+and stderr_add, a line followed by an empty line for blank_drop, a line
+of a failed run of one command or a command file for status. With
+--per-kind N, at most N of each kind, those whose runs differ between the
+two revisions (another run mode, another status) first, each group in the
+same order every time. Each fault then runs the transcript of each
+revision: caught (it fails), missed (it passes though the fault changed
+the output) or not met (no run printed the line where the fault acts,
+which the record tells without a run).
+
+The outcomes of a committed revision are kept in build-faults/fault-cache
+and read again by the next call. The report (standard output, or --report
+FILE) has a table of the transcripts, then a table per transcript with a
+row per fault, and ends with the faults that the earlier form caught and
+the later one does not: none, when the later form compares all that the
+earlier one did. The status is 1 when there is such a fault or a
+transcript could not run, else 0.
 """
 
 import argparse
+import collections
 import concurrent.futures
 import hashlib
 import json
 import os
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
@@ -64,27 +70,34 @@ KINDS = ["blank_add", "blank_drop", "line_drop", "stderr_add", "status"]
 # The settings every test starts without (cmake/test_environment.cmake).
 CALLER_SETTINGS = ["KV_CLI_STYLE", "KV_CLI_INPUT_STYLE", "KV_CLI_LOG", "KV_EMULATED_HOST",
                    "XDG_STATE_HOME", "CRAM", "CRAMRC", "LD_PRELOAD"]
+CACHE = os.path.join(ROOT, "build-faults", "fault-cache")
 
 
 def git(*args):
     return subprocess.run(["git", "-C", ROOT, *args], check=True, capture_output=True).stdout
 
 
-def tree_of(rev, work):
-    """The tests folder of REV (None: the working tree) in a folder of its
-    own: its transcripts, fixtures and helpers."""
-    if rev is None:
-        return os.path.join(ROOT, "tests")
-    folder = os.path.join(work, "rev-" + rev.replace("/", "_"))
-    os.makedirs(folder)
-    archive = git("archive", rev, "tests", "scripts")
-    subprocess.run(["tar", "-x", "-C", folder], input=archive, check=True)
+def commit_of(rev):
+    return git("rev-parse", "--verify", rev + "^{commit}").decode().strip()
+
+
+def tree_of(commit, work, label):
+    """The tests and scripts of COMMIT (None: the working tree as it is
+    now) in a folder of their own; the tests folder."""
+    folder = os.path.join(work, label)
+    if commit is None:
+        for part in ("tests", "scripts"):
+            shutil.copytree(os.path.join(ROOT, part), os.path.join(folder, part), symlinks=True)
+    else:
+        os.makedirs(folder)
+        archive = git("archive", commit, "tests", "scripts")
+        subprocess.run(["tar", "-x", "-C", folder], input=archive, check=True)
     return os.path.join(folder, "tests")
 
 
 def transcripts_between(before, after):
-    args = ["diff", "--name-only", before] + ([after] if after else []) + ["--", "tests/transcripts"]
-    names = git(*args).decode().split()
+    names = git("diff", "--name-only", before, *([after] if after else []), "--",
+                "tests/transcripts").decode().split()
     return sorted(os.path.basename(n)[:-2] for n in names if n.endswith(".t"))
 
 
@@ -101,87 +114,144 @@ def shell_quote(text):
 
 
 class Runner:
+    """Runs one transcript with one fault planted."""
+
     def __init__(self, work, shim, program):
         self.work, self.shim, self.program = work, shim, program
         self.count = 0
 
+    def wrapper(self, job, kind, record):
+        # The settings go in the wrapper, not the environment: a transcript
+        # may run the program with a cleared or changed environment.
+        names = "KV_FAULT_LINE KV_FAULT_KIND KV_FAULT_FIRED KV_FAULT_PROGRAM LD_PRELOAD"
+        text = ("#!/bin/sh\n"
+                f"IFS= read -r KV_FAULT_LINE < {shell_quote(job)}/line\n"
+                f"KV_FAULT_KIND={kind} KV_FAULT_FIRED={shell_quote(job)}/fired\n"
+                f"KV_FAULT_PROGRAM={shell_quote(self.program)}\n"
+                f"LD_PRELOAD={shell_quote(self.shim)}${{LD_PRELOAD:+:$LD_PRELOAD}}\n")
+        if record:
+            text += f"KV_FAULT_RECORD={shell_quote(job)}/records\n"
+            names += " KV_FAULT_RECORD"
+        text += f"export {names}\nexec {shell_quote(self.program)} \"$@\"\n"
+        path = os.path.join(job, "kv_cli")
+        with open(path, "w") as f:
+            f.write(text)
+        os.chmod(path, 0o755)
+        return path
+
     def run(self, tests, name, kind="none", line=b"", record=False):
-        """Runs tests/transcripts/NAME.t with one fault; (passed, fired,
-        records)."""
+        """(passed, fired, records of the program's runs, cram's output)."""
         self.count += 1
         job = tempfile.mkdtemp(prefix="job.", dir=self.work)
         os.chmod(job, 0o755)
-        with open(os.path.join(job, "line"), "wb") as f:
-            f.write(line + b"\n")
-        fired = os.path.join(job, "fired")
-        records = os.path.join(job, "records")
-        wrapper = os.path.join(job, "kv_cli")
-        # The settings go in the wrapper, not the environment: a transcript
-        # may run the program with a cleared or changed environment.
-        with open(wrapper, "w") as f:
-            f.write("#!/bin/sh\n"
-                    f"IFS= read -r KV_FAULT_LINE < {shell_quote(job)}/line\n"
-                    f"KV_FAULT_KIND={kind} KV_FAULT_FIRED={shell_quote(fired)}\n"
-                    + (f"KV_FAULT_RECORD={shell_quote(records)}\n" if record else "")
-                    + f"KV_FAULT_PROGRAM={shell_quote(self.program)}\n"
-                    f"LD_PRELOAD={shell_quote(self.shim)}${{LD_PRELOAD:+:$LD_PRELOAD}}\n"
-                    "export KV_FAULT_LINE KV_FAULT_KIND KV_FAULT_FIRED KV_FAULT_PROGRAM LD_PRELOAD"
-                    + (" KV_FAULT_RECORD" if record else "") + "\n"
-                    f"exec {shell_quote(self.program)} \"$@\"\n")
-        os.chmod(wrapper, 0o755)
-        env = {k: v for k, v in os.environ.items() if k not in CALLER_SETTINGS}
-        env.update(KV_CLI=wrapper, FIXTURES=os.path.join(tests, "fixtures"), TMPDIR=job)
-        transcript = os.path.join(tests, "transcripts", name + ".t")
-        result = subprocess.run(["cram3", "--shell=/bin/bash", "--indent=2", transcript],
-                                env=env, cwd=job, capture_output=True)
-        passed = result.returncode == 0
-        was_fired = os.path.exists(fired)
-        runs = []
-        if record and os.path.exists(records):
-            with open(records, "rb") as f:
-                for text in f:
-                    try:
-                        runs.append(json.loads(text))
-                    except ValueError:
-                        # A run whose file size limit cut its record.
-                        pass
-        output = result.stdout
-        shutil.rmtree(job, ignore_errors=True)
-        return passed, was_fired, runs, output
+        try:
+            with open(os.path.join(job, "line"), "wb") as f:
+                f.write(line + b"\n")
+            env = {k: v for k, v in os.environ.items() if k not in CALLER_SETTINGS}
+            env.update(KV_CLI=self.wrapper(job, kind, record),
+                       FIXTURES=os.path.join(tests, "fixtures"), TMPDIR=job)
+            result = subprocess.run(["cram3", "--shell=/bin/bash", "--indent=2",
+                                     os.path.join(tests, "transcripts", name + ".t")],
+                                    env=env, cwd=job, capture_output=True)
+            return (result.returncode == 0, os.path.exists(os.path.join(job, "fired")),
+                    read_records(os.path.join(job, "records")), result.stdout)
+        finally:
+            shutil.rmtree(job, ignore_errors=True)
+
+
+def read_records(path):
+    runs = []
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            for text in f:
+                try:
+                    runs.append(json.loads(text))
+                except ValueError:
+                    pass  # a record cut short by a run's own file size limit
+    return runs
 
 
 def as_bytes(text):
-    return text.encode("latin-1")
+    return text.encode("latin-1")  # the shim wrote each byte as a code point
 
 
-def sites_of(runs):
-    """The lines each kind of fault can be planted at."""
-    sites = {k: set() for k in KINDS}
+def occurrences(runs):
+    """Each line printed: (line, mode, failed, fd, followed by an empty line
+    on the same stream)."""
     for run in runs:
         lines = [(fd, as_bytes(t)) for fd, t in run["lines"]]
         failed = run["mode"] != "prompt" and run["status"] != 0
         for i, (fd, text) in enumerate(lines):
-            if not text:
-                continue
-            for k in ("blank_add", "line_drop", "stderr_add"):
-                sites[k].add(text)
-            later = [t for f, t in lines[i + 1:] if f == fd]
-            if later and later[0] == b"":
-                sites["blank_drop"].add(text)
-            if failed:
-                sites["status"].add(text)
-    return sites
+            if text:
+                later = [t for f, t in lines[i + 1:] if f == fd]
+                yield text, run["mode"], failed, fd, bool(later) and later[0] == b""
 
 
-def chosen(kind, lines, per_kind):
-    ordered = sorted(lines, key=lambda l: hashlib.sha256(kind.encode() + b"\0" + l).hexdigest())
-    return ordered if per_kind is None else ordered[:per_kind]
+def places(runs):
+    """The lines each kind of fault acts at, in these runs."""
+    found = {k: set() for k in KINDS}
+    for text, _, failed, _, blank_after in occurrences(runs):
+        for k in ("blank_add", "line_drop", "stderr_add"):
+            found[k].add(text)
+        if blank_after:
+            found["blank_drop"].add(text)
+        if failed:
+            found["status"].add(text)
+    return found
+
+
+def met_by_status_runs(runs):
+    return {text for text, mode, _, _, _ in occurrences(runs) if mode != "prompt"}
+
+
+def contexts(runs):
+    seen = collections.defaultdict(collections.Counter)
+    for text, mode, failed, fd, blank_after in occurrences(runs):
+        seen[text][mode, failed, fd, blank_after] += 1
+    return seen
+
+
+def ordered(kind, lines, changed):
+    key = lambda l: (l not in changed, hashlib.sha256(kind.encode() + b"\0" + l).hexdigest())
+    return sorted(lines, key=key)
 
 
 def shown(line):
-    text = line.decode("utf-8", "backslashreplace")
-    text = text.replace("|", "\\|")
-    return "`" + text.rstrip() + "`" + (" (blanks after)" if text != text.rstrip() else "")
+    text = line.decode("utf-8", "backslashreplace").replace("|", "\\|")
+    trimmed = text.rstrip()
+    return "`" + trimmed + "`" + (" (blanks after)" if trimmed != text else "")
+
+
+class Cache:
+    """Outcomes of a committed revision, kept between calls: a file per
+    transcript, so that calls on other transcripts can run at once."""
+
+    def __init__(self, commit):
+        self.folder = os.path.join(CACHE, commit) if commit else None
+        self.data = {}
+
+    def entry(self, name):
+        if name not in self.data:
+            self.data[name] = {"runs": None, "outcomes": {}}
+            path = self.folder and os.path.join(self.folder, name + ".json")
+            if path and os.path.exists(path):
+                with open(path) as f:
+                    self.data[name] = json.load(f)
+        return self.data[name]
+
+    def save(self):
+        if not self.folder:
+            return
+        os.makedirs(self.folder, exist_ok=True)
+        for name, entry in self.data.items():
+            path = os.path.join(self.folder, name + ".json")
+            with open(path + ".new", "w") as f:
+                json.dump(entry, f)
+            os.replace(path + ".new", path)
+
+
+def key(kind, line):
+    return kind + ":" + line.hex()
 
 
 def main():
@@ -200,87 +270,135 @@ def main():
         print(f"plant-output-faults: no program at {args.program}", file=sys.stderr)
         return 1
     if b"statically linked" in subprocess.run(["file", "-L", program], capture_output=True).stdout:
-        print(f"plant-output-faults: {args.program} is linked statically; no fault can be planted in it",
+        print(f"plant-output-faults: {args.program} is linked statically: nothing can be planted in it",
               file=sys.stderr)
         return 1
     kinds = args.kinds.split(",")
     names = args.transcripts or transcripts_between(args.before, args.after)
+    commits = {"before": commit_of(args.before), "now": args.after and commit_of(args.after)}
 
     work = tempfile.mkdtemp(prefix="kv-faults.", dir=os.environ.get("TMPDIR") or "/dev/shm")
     os.chmod(work, 0o755)
     try:
         shim = build_shim(work)
-        revisions = {"before": tree_of(args.before, work), "now": tree_of(args.after, work)}
+        trees = {rev: tree_of(commit, work, rev) for rev, commit in commits.items()}
+        caches = {rev: Cache(commit) for rev, commit in commits.items()}
         runner = Runner(work, shim, program)
         pool = concurrent.futures.ThreadPoolExecutor(args.jobs)
         out = open(args.report, "w") if args.report else sys.stdout
 
-        # Each transcript once without a fault, under each revision.
-        plain = {}
+        def exists(rev, name):
+            return os.path.exists(os.path.join(trees[rev], "transcripts", name + ".t"))
+
+        # Each transcript once without a fault, in each revision.
+        plain = {(name, rev): pool.submit(runner.run, trees[rev], name, record=True)
+                 for name in names for rev in trees
+                 if exists(rev, name) and caches[rev].entry(name)["runs"] is None}
+        runs, usable = {}, []
         for name in names:
-            for rev, tests in revisions.items():
-                if os.path.exists(os.path.join(tests, "transcripts", name + ".t")):
-                    plain[name, rev] = pool.submit(runner.run, tests, name, record=True)
-        usable, sites = [], {}
-        for name in names:
-            runs, ok = [], True
-            for rev in revisions:
-                if (name, rev) not in plain:
+            ok = True
+            for rev in trees:
+                if not exists(rev, name):
                     print(f"{name}: not in {rev}", file=out)
                     ok = False
                     continue
-                passed, _, rev_runs, output = plain[name, rev].result()
-                if not passed:
-                    print(f"{name}: fails without a fault under {rev}:\n"
-                          + output.decode("utf-8", "replace"), file=out)
-                    ok = False
-                runs += rev_runs
+                entry = caches[rev].entry(name)
+                if (name, rev) in plain:
+                    passed, _, records, output = plain[name, rev].result()
+                    if not passed:
+                        print(f"{name}: fails without a fault in {rev}:\n"
+                              + output.decode("utf-8", "replace"), file=out)
+                        ok = False
+                        continue
+                    entry["runs"] = records
+                runs[name, rev] = entry["runs"]
+            if ok and not any(runs[name, rev] for rev in trees):
+                print(f"{name}: starts no kv_cli through $KV_CLI", file=out)
+                ok = False
             if ok:
                 usable.append(name)
-                sites[name] = sites_of(runs)
 
-        faults = {}
+        # The faults of each transcript, and where each is met.
+        faults, met = {}, {}
         for name in usable:
+            found = {rev: places(runs[name, rev]) for rev in trees}
+            status_met = {rev: met_by_status_runs(runs[name, rev]) for rev in trees}
+            seen = {rev: contexts(runs[name, rev]) for rev in trees}
             for kind in kinds:
-                for line in chosen(kind, sites[name][kind], args.per_kind):
-                    for rev, tests in revisions.items():
-                        faults[name, kind, line, rev] = pool.submit(runner.run, tests, name, kind, line)
+                lines = set().union(*(found[rev][kind] for rev in trees))
+                changed = {l for l in lines if seen["before"].get(l) != seen["now"].get(l)}
+                chosen = ordered(kind, lines, changed)[:args.per_kind]
+                faults[name, kind] = chosen
+                for line in chosen:
+                    for rev in trees:
+                        if kind == "status":
+                            met[name, kind, line, rev] = line in status_met[rev]
+                        elif kind == "blank_drop":
+                            met[name, kind, line, rev] = line in found[rev]["blank_drop"]
+                        else:
+                            met[name, kind, line, rev] = line in seen[rev]
+
+        pending = {}
+        for (name, kind), lines in faults.items():
+            for line in lines:
+                for rev in trees:
+                    known = caches[rev].entry(name)["outcomes"].get(key(kind, line))
+                    if met[name, kind, line, rev] and known is None:
+                        pending[name, kind, line, rev] = pool.submit(
+                            runner.run, trees[rev], name, kind, line)
+        done = collections.Counter()
+
+        def progress(_):
+            done["runs"] += 1
+            if done["runs"] % 100 == 0 or done["runs"] == len(pending):
+                print(f"plant-output-faults: {done['runs']} of {len(pending)} runs", file=sys.stderr)
+
+        for future in pending.values():
+            future.add_done_callback(progress)
 
         def outcome(name, kind, line, rev):
-            passed, fired, _, _ = faults[name, kind, line, rev].result()
-            return "caught" if not passed else "missed" if fired else "not met"
+            outcomes = caches[rev].entry(name)["outcomes"]
+            if not met[name, kind, line, rev]:
+                return "not met"
+            if (name, kind, line, rev) in pending:
+                passed, fired, _, _ = pending[name, kind, line, rev].result()
+                outcomes[key(kind, line)] = "caught" if not passed else "missed" if fired else "not met"
+            return outcomes[key(kind, line)]
 
-        lost, totals = [], {"before": 0, "now": 0, "faults": 0}
+        lost, summary, tables = [], [], []
         for name in usable:
-            print(f"\n### {name}\n", file=out)
-            print("| fault | line | before | now |\n|---|---|---|---|", file=out)
-            caught = {"before": 0, "now": 0}
+            rows = [f"\n### {name}\n", "| fault | line | before | now |", "|---|---|---|---|"]
+            caught = collections.Counter()
             count = 0
             for kind in kinds:
-                for line in chosen(kind, sites[name][kind], args.per_kind):
-                    got = {rev: outcome(name, kind, line, rev) for rev in revisions}
+                for line in faults[name, kind]:
+                    got = {rev: outcome(name, kind, line, rev) for rev in trees}
                     count += 1
-                    for rev in revisions:
-                        caught[rev] += got[rev] == "caught"
+                    caught.update(rev for rev in trees if got[rev] == "caught")
                     if got["before"] == "caught" and got["now"] != "caught":
                         lost.append((name, kind, line, got["now"]))
-                    print(f"| {kind} | {shown(line)} | {got['before']} | {got['now']} |", file=out)
-            places = ", ".join(f"{k} {len(sites[name][k])}" for k in kinds)
-            print(f"\n{name}: {count} faults, caught before {caught['before']}, "
-                  f"caught now {caught['now']} (lines to plant at: {places})", file=out)
-            totals["faults"] += count
-            totals["before"] += caught["before"]
-            totals["now"] += caught["now"]
-        print(f"\nAll: {len(usable)} transcripts, {totals['faults']} faults, caught before "
-              f"{totals['before']}, caught now {totals['now']}; {runner.count} transcript runs",
-              file=out)
-        print(f"Caught before and not now: {len(lost)}", file=out)
+                    rows.append(f"| {kind} | {shown(line)} | {got['before']} | {got['now']} |")
+            summary.append((name, count, caught["before"], caught["now"],
+                            sum(1 for l in lost if l[0] == name)))
+            tables += rows
+        for cache in caches.values():
+            cache.save()
+
+        print("| transcript | faults | caught before | caught now | caught before, not now |", file=out)
+        print("|---|---|---|---|---|", file=out)
+        for row in summary:
+            print("| " + " | ".join(str(x) for x in row) + " |", file=out)
+        totals = [sum(row[i] for row in summary) for i in range(1, 5)]
+        print(f"| all {len(summary)} | " + " | ".join(str(x) for x in totals) + " |", file=out)
+        print("\n".join(tables), file=out)
+        print(f"\nCaught before and not now: {len(lost)}", file=out)
         for name, kind, line, now in lost:
             print(f"- {name}: {kind} at {shown(line)} ({now})", file=out)
         if out is not sys.stdout:
             out.close()
-            print(f"Caught before and not now: {len(lost)}; transcripts left out: "
-                  f"{len(names) - len(usable)}")
+            print(f"{len(summary)} transcripts, {totals[0]} faults: caught before {totals[1]}, "
+                  f"caught now {totals[2]}, caught before and not now {totals[3]}; "
+                  f"transcripts left out: {len(names) - len(usable)}; transcript runs: {runner.count}")
         pool.shutdown()
         return 1 if lost or len(usable) != len(names) else 0
     finally:

@@ -25,41 +25,47 @@ A controller that does not exist.
 Lookups below a controller are exact: u10 is found (it shows its table),
 u010 is not, the CBOD unit 2 has no object, p3 is found (it shows its
 drive row) and p4 is not, and a family-6 controller has no phys. Each
-lookup is a command of its own at one prompt.
+lookup is a run of its own: a lookup that fails ends its run with status
+1, after the message and two empty lines.
 
-  $ . "$TESTDIR/batch.sh"
-  $ kv_shown "/c1/u10 show" "/c1/u010 show" "/c1/u2 show" "/c1/p3 show" \
-  >   "/c1/p4 show" "/c1/phy0 show" "/c0/e0 show" "/c1/x show"
-  [/c1/u10 show]
+  $ for path in /c1/u10 /c1/u010 /c1/u2 /c1/p3 /c1/p4 /c1/phy0 /c0/e0 /c1/x; do echo "$path"; "$KV_CLI" $path show 2>&1; done
+  /c1/u10
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  Port  Stripe  Size(GB)
   ------------------------------------------------------------------------
   u10      SINGLE    OK*            -       -       p3    -       465.762   
   
-  [/c1/u010 show]
+  /c1/u010
   Error: (CLI:006) Specified unit does not exist.
   
-  [/c1/u2 show]
+  
+  /c1/u2
   Error: (CLI:006) Specified unit does not exist.
   
-  [/c1/p3 show]
+  
+  /c1/p3
   
   Port   Status           Unit   Size        Blocks        Serial
   ---------------------------------------------------------------
   p3     OK               u10    465.76 GB   976773168     QD-0003             
   
-  [/c1/p4 show]
+  /c1/p4
   Error: (CLI:009) Invalid port specified.
   
-  [/c1/phy0 show]
+  
+  /c1/phy0
   Error: (CLI:136) Invalid phy specified.
   
-  [/c0/e0 show]
+  
+  /c0/e0
   Error: (CLI:112) Specified enclosure does not exist.
   
-  [/c1/x show]
+  
+  /c1/x
   Error: (CLI:002) Syntax Error.
   
+  
+  [1]
 
 The focus moves onto the objects of the tree and refuses those that do
 not exist.
