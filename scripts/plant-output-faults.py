@@ -64,6 +64,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 KINDS = ["blank_add", "blank_drop", "line_drop", "stderr_add", "status"]
@@ -245,9 +246,10 @@ class Cache:
         os.makedirs(self.folder, exist_ok=True)
         for name, entry in self.data.items():
             path = os.path.join(self.folder, name + ".json")
-            with open(path + ".new", "w") as f:
+            fresh = f"{path}.{os.getpid()}.{threading.get_ident()}"
+            with open(fresh, "w") as f:
                 json.dump(entry, f)
-            os.replace(path + ".new", path)
+            os.replace(fresh, path)
 
 
 def key(kind, line):
@@ -317,6 +319,8 @@ def main():
                 ok = False
             if ok:
                 usable.append(name)
+        for cache in caches.values():
+            cache.save()
 
         # The faults of each transcript, and where each is met.
         faults, met = {}, {}
@@ -346,24 +350,32 @@ def main():
                     if met[name, kind, line, rev] and known is None:
                         pending[name, kind, line, rev] = pool.submit(
                             runner.run, trees[rev], name, kind, line)
+        # Each outcome is kept as it comes, and the caches saved now and
+        # then: a call stopped half-way leaves what it found to the next.
         done = collections.Counter()
+        lock = threading.Lock()
 
-        def progress(_):
-            done["runs"] += 1
-            if done["runs"] % 100 == 0 or done["runs"] == len(pending):
-                print(f"plant-output-faults: {done['runs']} of {len(pending)} runs", file=sys.stderr)
+        def finished(fault, future):
+            name, kind, line, rev = fault
+            passed, fired, _, _ = future.result()
+            with lock:
+                caches[rev].entry(name)["outcomes"][key(kind, line)] = (
+                    "caught" if not passed else "missed" if fired else "not met")
+                done["runs"] += 1
+                if done["runs"] % 100 == 0 or done["runs"] == len(pending):
+                    print(f"plant-output-faults: {done['runs']} of {len(pending)} runs", file=sys.stderr)
+                    for cache in caches.values():
+                        cache.save()
 
-        for future in pending.values():
-            future.add_done_callback(progress)
+        for fault, future in pending.items():
+            future.add_done_callback(lambda f, fault=fault: finished(fault, f))
+        concurrent.futures.wait(pending.values())
+        pool.shutdown()  # the last callbacks too
 
         def outcome(name, kind, line, rev):
-            outcomes = caches[rev].entry(name)["outcomes"]
             if not met[name, kind, line, rev]:
                 return "not met"
-            if (name, kind, line, rev) in pending:
-                passed, fired, _, _ = pending[name, kind, line, rev].result()
-                outcomes[key(kind, line)] = "caught" if not passed else "missed" if fired else "not met"
-            return outcomes[key(kind, line)]
+            return caches[rev].entry(name)["outcomes"][key(kind, line)]
 
         lost, summary, tables = [], [], []
         for name in usable:
@@ -399,7 +411,6 @@ def main():
             print(f"{len(summary)} transcripts, {totals[0]} faults: caught before {totals[1]}, "
                   f"caught now {totals[2]}, caught before and not now {totals[3]}; "
                   f"transcripts left out: {len(names) - len(usable)}; transcript runs: {runner.count}")
-        pool.shutdown()
         return 1 if lost or len(usable) != len(names) else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
