@@ -124,6 +124,9 @@ class OwnFolder {
     // same path, which asks only whether the name still leads to it, of
     // that name alone (a log takes many lines); one removed or replaced is
     // opened and checked anew, one that gained another name is not written.
+    // (Under wine a program of the prefix cannot replace a file held open,
+    // and one it removes keeps its name, taking the lines, until it is
+    // closed: wine tells of no removal pending.)
     [[nodiscard]] AppendOutcome append(const std::string& relative, std::string_view bytes,
                                        const RefusedFile& refused, const HandOver* handOver);
 

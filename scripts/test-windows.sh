@@ -85,11 +85,12 @@ timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1
 prefixed=$(date +%s)
 
 status=0
-# A wine program that hangs fails its test instead of stalling the run,
-# after 20 minutes: on a machine kept busy (a build on every core beside
-# this run and the Linux one) a transcript that takes a minute alone took
-# over five, so the limit lies far above any test's time however busy
-# the machine: only a hang reaches it. A wine client can lose its server
+# A wine program that hangs fails its test instead of stalling the run, at
+# its test's own time limit (cmake/transcripts.cmake, the same as in the
+# Linux run): on a machine kept busy (a build on every core beside this run
+# and the Linux one) a transcript that takes a minute alone took over five,
+# so the limits lie far above any test's time however busy the machine:
+# only a hang reaches them. A wine client can lose its server
 # connection on a loaded machine ("wine client error: recvmsg"), and about
 # one wine process in a few thousand finds the address of Windows' shared user data taken and ends before the
 # program starts ("wine: failed to map the shared user data: c0000018",
@@ -97,7 +98,7 @@ status=0
 # where our own code alone decides, has no second try. Wine programs spend
 # much of their time waiting on the wine server: two tests per core keep
 # the cores busy (a third faster than one per core on two cores).
-ctest --test-dir "$build" --output-on-failure --timeout 1200 -j "$(( 2 * $(nproc) ))" \
+ctest --test-dir "$build" --output-on-failure -j "$(( 2 * $(nproc) ))" \
   --repeat until-pass:2 "$@" 2>&1 | tee "$build/ctest.log" || status=$?
 finished=$(date +%s)
 echo "Slowest Windows tests (s):"

@@ -11,8 +11,8 @@
 # Set by the including file: KV_UNIT_PROGRAM, KV_UNIT_EMULATOR (may be
 # empty), KV_UNIT_WORKDIR, KV_UNIT_ENVIRONMENT, KV_UNIT_UNSET (the caller's
 # settings that no test starts with, cmake/test_environment.cmake),
-# KV_UNIT_PREFIX and KV_UNIT_CMAKE (the cmake program: ctest does not set
-# CMAKE_COMMAND here).
+# KV_UNIT_PREFIX, KV_UNIT_CMAKE (the cmake program: ctest does not set
+# CMAKE_COMMAND here) and KV_UNIT_LIMIT (each test's time limit, s).
 
 set(suites_file "${KV_UNIT_PROGRAM}.suites")
 list(TRANSFORM KV_UNIT_UNSET PREPEND "--unset=" OUTPUT_VARIABLE unset_options)
@@ -21,7 +21,8 @@ list(TRANSFORM KV_UNIT_UNSET APPEND "=unset:" OUTPUT_VARIABLE unset_modification
 function(kv_unit_fail message)
   # A test that fails with the reason, so that a broken listing is seen.
   add_test("${KV_UNIT_PREFIX}listing" "${KV_UNIT_CMAKE}" -E echo "${message}")
-  set_tests_properties("${KV_UNIT_PREFIX}listing" PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+  set_tests_properties("${KV_UNIT_PREFIX}listing" PROPERTIES FAIL_REGULAR_EXPRESSION "."
+                      TIMEOUT "${KV_UNIT_LIMIT}")
 endfunction()
 
 if(NOT EXISTS "${KV_UNIT_PROGRAM}")
@@ -81,5 +82,6 @@ foreach(suite IN LISTS suites)
     WORKING_DIRECTORY "${KV_UNIT_WORKDIR}"
     ENVIRONMENT "${KV_UNIT_ENVIRONMENT}"
     ENVIRONMENT_MODIFICATION "${unset_modifications}"
-    FAIL_REGULAR_EXPRESSION "Running 0 tests")
+    FAIL_REGULAR_EXPRESSION "Running 0 tests"
+    TIMEOUT "${KV_UNIT_LIMIT}")
 endforeach()

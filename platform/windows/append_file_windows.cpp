@@ -2,14 +2,26 @@
 // without FILE_WRITE_DATA writes only at the file's end, and each line
 // goes in one WriteFile under a lock that every appender takes. (The C
 // runtime's append mode seeks to the end and then writes: two runs can
-// seek to the same end, and one line overwrites the other.)
+// seek to the same end, and one line overwrites the other.) An own
+// folder's log keeps its handle from one line to the next, each line
+// asking only whether the name still leads to that file alone.
 #include <windows.h>
+#include <winternl.h>
+
+#include <climits>
 
 #include "platform/host_files.h"
 #include "platform/windows/append_windows.h"
 #include "platform/windows/file_identity.h"
 #include "platform/windows/passing_holders.h"
 #include "platform/windows/wide_text.h"
+
+// Declared by the driver kit's headers alone.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE folder, HANDLE event, PIO_APC_ROUTINE routine,
+                                               PVOID context, PIO_STATUS_BLOCK status,
+                                               PVOID entries, ULONG size,
+                                               FILE_INFORMATION_CLASS what, BOOLEAN single,
+                                               PUNICODE_STRING name, BOOLEAN restart);
 
 namespace platform {
 
@@ -185,10 +197,87 @@ HANDLE OpenToAppend(const std::wstring& wide, bool ownFile, bool make, AppendOut
     return file;
 }
 
+// Writes `bytes` at the end of the file open as `file` (by the system's
+// path `wide`) in one WriteFile, holding the file's append lock: a system
+// that finds the end before it writes (wine does) could otherwise put two
+// writes of two appenders at the same end, the second over the first.
+// The write's error.
+uint32_t WriteLocked(HANDLE file, const std::wstring& wide, std::string_view bytes) {
+    OVERLAPPED at = AppendLockAt();
+    const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
+    const DWORD size = static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    uint32_t error = kErrorSuccess;
+    if (!WriteFile(file, bytes.data(), size, &written, nullptr))
+        error = GetLastError();
+    else if (written != size)
+        error = kErrorIoDevice;
+    if (error != kErrorSuccess && written > 0 && locked)
+        TakeBackPartialWrite(wide, file, written);
+    if (locked)
+        UnlockFileEx(file, 0, 1, 0, &at);
+    return error;
+}
+
+// Whether the kept file's name, looked up in the folder it was found in,
+// still leads to it (its number on the volume: a link at the name has an
+// entry of its own, under wine that of the file it leads to, as an open of
+// the name finds), and the file has that name alone and is not being
+// removed. The lookup asks for the name's entry alone: opening the name,
+// as its first append did, costs several times more (under wine most of
+// all), and the folder's handle reaches the folder that was checked
+// whatever its path leads to now.
+bool StillNamed(const KeptAppend& kept) {
+    UNICODE_STRING name;
+    name.Buffer = const_cast<PWSTR>(kept.name.c_str());
+    name.Length = static_cast<USHORT>(kept.name.size() * sizeof(wchar_t));
+    name.MaximumLength = name.Length;
+    // Room for the entry of the longest name a folder holds.
+    union {
+        FILE_ID_FULL_DIR_INFORMATION entry;
+        unsigned char bytes[sizeof(FILE_ID_FULL_DIR_INFORMATION) + 256 * sizeof(wchar_t)];
+    } found;
+    IO_STATUS_BLOCK status;
+    if (NtQueryDirectoryFile(kept.folder, nullptr, nullptr, nullptr, &status, &found, sizeof found,
+                             FileIdFullDirectoryInformation, TRUE, &name, TRUE) != 0 ||
+        static_cast<uint64_t>(found.entry.FileId.QuadPart) != kept.identity.file ||
+        (found.entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return false;
+    FILE_STANDARD_INFO standard;
+    return GetFileInformationByHandleEx(kept.file, FileStandardInfo, &standard, sizeof standard) !=
+               FALSE &&
+           standard.NumberOfLinks == 1 && !standard.DeletePending;
+}
+
+// Keeps the own file open as `file` (by the system's path `wide`, judged)
+// in *kept when it is a file on a disk, with its folder open to look up
+// its name, and the name still leads to it there. False when it is not
+// kept: a pipe or device, whose reader may go, is opened for each append.
+bool Keep(HANDLE file, const std::wstring& wide, KeptAppend* kept) {
+    OpenFileFacts facts;
+    const size_t separator = wide.find_last_of(L"\\/");
+    if (!FactsOf(file, &facts) || !facts.disk || separator == std::wstring::npos ||
+        (wide.size() - separator - 1) * sizeof(wchar_t) > USHRT_MAX)
+        return false;
+    HANDLE folder =
+        CreateFileW(wide.substr(0, separator).c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE, kShareAll,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    KeptAppend candidate{wide, file, facts.identity, folder, wide.substr(separator + 1)};
+    if (!StillNamed(candidate)) {
+        CloseHandle(folder);
+        return false;
+    }
+    *kept = std::move(candidate);
+    return true;
+}
+
 }  // namespace
 
 AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile, bool make,
-                          const std::wstring& folder, const RefusedFile& refused) {
+                          const std::wstring& folder, const RefusedFile& refused,
+                          KeptAppend* keep) {
     AppendOutcome outcome;
     if (bytes.size() > MAXDWORD) {
         outcome.writeError = kErrorInvalidParameter;
@@ -211,23 +300,28 @@ AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile
         outcome.openError = kErrorAccessDenied;
         return outcome;
     }
-    // Each appender holds the file's append lock while it writes: a system
-    // that finds the end before it writes (wine does) could otherwise put
-    // two writes at the same end, the second over the first.
-    OVERLAPPED at = AppendLockAt();
-    const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
-    const DWORD size = static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), size, &written, nullptr))
-        outcome.writeError = GetLastError();
-    else if (written != size)
-        outcome.writeError = kErrorIoDevice;
-    if (outcome.writeError != kErrorSuccess && written > 0 && locked)
-        TakeBackPartialWrite(wide, file, written);
-    if (locked)
-        UnlockFileEx(file, 0, 1, 0, &at);
+    outcome.writeError = WriteLocked(file, wide, bytes);
+    if (keep != nullptr && ownFile && Keep(file, wide, keep))
+        return outcome;
     CloseHandle(file);
     return outcome;
+}
+
+void CloseKept(const KeptAppend& kept) {
+    CloseHandle(kept.file);
+    CloseHandle(kept.folder);
+}
+
+bool AppendToKept(const KeptAppend& kept, std::string_view bytes, AppendOutcome* outcome) {
+    *outcome = AppendOutcome();
+    if (bytes.size() > MAXDWORD) {
+        outcome->writeError = kErrorInvalidParameter;
+        return true;
+    }
+    if (!StillNamed(kept))
+        return false;
+    outcome->writeError = WriteLocked(kept.file, kept.path, bytes);
+    return true;
 }
 
 AppendOutcome AppendToFile(const char* path, std::string_view bytes) {

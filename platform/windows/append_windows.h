@@ -36,12 +36,36 @@ inline bool LiesInFolder(const std::wstring& path, const std::wstring& folder) {
     return last == L'\\' || last == L'/' || next == L'\\' || next == L'/';
 }
 
+// An own file kept open from one append to the next (an own folder's log):
+// the system's path it was opened by, its handle for appending and its
+// number on the volume, and the folder it was found in, open to look up
+// its name there.
+struct KeptAppend {
+    std::wstring path;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    FileIdentity identity;
+    HANDLE folder = INVALID_HANDLE_VALUE;
+    std::wstring name;
+};
+
+// Closes a kept file's handles.
+void CloseKept(const KeptAppend& kept);
+
 // AppendToFile (`ownFile` false) or AppendToOwnFile, the own file lying in
 // `folder` (its system's path, as FinalPathOf gives it; empty: anywhere):
 // one that the name leads out of is not written, and taken back when this
-// append made it. Without `make`, a missing file is not made.
+// append made it. Without `make`, a missing file is not made. With `keep`,
+// an own file on a disk stays open there for the next append
+// (AppendToKept); a pipe or device, whose reader may go, is closed.
 [[nodiscard]] AppendOutcome AppendBelow(const char* path, std::string_view bytes, bool ownFile,
                                         bool make, const std::wstring& folder,
-                                        const RefusedFile& refused);
+                                        const RefusedFile& refused, KeptAppend* keep = nullptr);
+
+// Appends `bytes` to a kept file when its name still leads to it, of that
+// name alone: true, with the outcome of the write. False, with nothing
+// written, when the name leads to another file or none, or the file gained
+// another name: the file is then opened and judged anew (AppendBelow).
+[[nodiscard]] bool AppendToKept(const KeptAppend& kept, std::string_view bytes,
+                                AppendOutcome* outcome);
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 // link put on the way after that check is found outside once made, and
 // taken back. Where the system cannot tell a final path (wine, for a path
 // longer than MAX_PATH), the path's own text stands. Nothing is handed
-// over: Windows files keep their folder's permissions.
+// over: Windows files keep their folder's permissions. A log on a disk
+// stays open from one line to the next (AppendToKept).
 #include <windows.h>
 
 #include <string>
@@ -94,10 +95,25 @@ PathPlace PlaceBelow(const std::string& folder, const std::string& relative) {
     return place;
 }
 
-// The folder's system's path, found when first needed (and in UTF-16).
+// The folder's system's path, found when first needed (and in UTF-16), and
+// the files kept open between appends, each with the path it was asked
+// for by.
 struct OwnFolder::Kept {
     std::string root;
     std::wstring wideRoot;
+    struct File {
+        std::string relative;
+        KeptAppend append;
+    };
+    std::vector<File> files;
+
+    Kept() = default;
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+    ~Kept() {
+        for (const File& file : files)
+            CloseKept(file.append);
+    }
 };
 
 OwnFolder::OwnFolder(std::string folder) : folder_(std::move(folder)), kept_(new Kept) {}
@@ -162,19 +178,35 @@ uint32_t OwnFolder::makeFolders(const std::string& relative, const HandOver*) {
 
 AppendOutcome OwnFolder::append(const std::string& relative, std::string_view bytes,
                                 const RefusedFile& refused, const HandOver* handOver) {
+    AppendOutcome outcome;
+    std::vector<Kept::File>& files = kept_->files;
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        if (it->relative != relative)
+            continue;
+        if (AppendToKept(it->append, bytes, &outcome))
+            return outcome;
+        // Closed before the name is opened again: on Windows a file removed
+        // while it is open may keep its name until its last handle goes.
+        CloseKept(it->append);
+        files.erase(it);
+        break;
+    }
     (void)root();
     const std::string path = Joined(folder_, relative);
-    AppendOutcome outcome =
-        AppendBelow(path.c_str(), bytes, true, makes_, kept_->wideRoot, refused);
+    KeptAppend opened;
+    outcome = AppendBelow(path.c_str(), bytes, true, makes_, kept_->wideRoot, refused, &opened);
     // A folder missing on the way is made as makeFolders makes it (asked
     // only then: each look at a name costs an open), and the file then.
     const size_t separator = relative.find_last_of("\\/");
-    if (outcome.openError != kErrorPathNotFound || !makes_ || separator == std::string::npos)
-        return outcome;
-    const uint32_t made = makeFolders(relative.substr(0, separator), handOver);
-    if (made != kErrorSuccess && made != kErrorAlreadyExists)
-        return outcome;
-    return AppendBelow(path.c_str(), bytes, true, makes_, kept_->wideRoot, refused);
+    if (outcome.openError == kErrorPathNotFound && makes_ && separator != std::string::npos) {
+        const uint32_t made = makeFolders(relative.substr(0, separator), handOver);
+        if (made == kErrorSuccess || made == kErrorAlreadyExists)
+            outcome =
+                AppendBelow(path.c_str(), bytes, true, makes_, kept_->wideRoot, refused, &opened);
+    }
+    if (opened.file != INVALID_HANDLE_VALUE)
+        files.push_back(Kept::File{relative, std::move(opened)});
+    return outcome;
 }
 
 }  // namespace platform

@@ -77,12 +77,12 @@ the field, before anything is written.
   kept
 
 A log stays the one file it was checked to be while a prompt goes on from
-one command to the next (the Linux build keeps it open; the Windows build
-opens it for each line, and checks it each time). Between the prompt's
-changes, the request log and the audit log are each replaced by a second
-name of a file outside, then made anew by the next change, then given a
-second name outside: a file outside takes no line, nor does a log once it
-has a second name. Each audit line that cannot be written is reported.
+one command to the next (it stays open, and each line asks whether its
+name still leads to it alone). Between the prompt's changes, the request
+log and the audit log are each replaced by a second name of a file
+outside, then made anew by the next change, then given a second name
+outside: a file outside takes no line, nor does a log once it has a
+second name. Each audit line that cannot be written is reported.
 
   $ mkdir kept outside && cp "$FIXTURES/integration/newer_pair.json" kept/host.json
   $ echo "outside's own" > outside/requests && echo "outside's own" > outside/audit

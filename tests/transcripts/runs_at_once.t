@@ -16,7 +16,7 @@ the line another run had just written there.)
   $ "$KV_CLI" -f flushes.txt > /dev/null && requestKinds | awk '{ print 6 * $1, $2 }' > six-runs.txt
   $ rm requests.jsonl ProgramData/Orvo/kv_mgmt.log
   $ for run in 1 2 3 4 5 6; do
-  >   timeout 1100 "$KV_CLI" -f flushes.txt > out$run.txt 2>&1 &
+  >   timeout 1500 "$KV_CLI" -f flushes.txt > out$run.txt 2>&1 &
   > done; wait
   $ cat out*.txt | grep -v '^//vm>' | sort | uniq -c
       300 
@@ -34,8 +34,8 @@ the file fail.
   $ for i in $(seq 60); do echo "/c0/u0 set name=first$i"; done > first.txt
   $ for i in $(seq 60); do echo "/c0/u1 set name=second$i"; done > second.txt
   $ rm ProgramData/Orvo/kv_mgmt.log
-  $ timeout 1100 "$KV_CLI" -f first.txt > first.out 2>&1 & first=$!
-  $ timeout 1100 "$KV_CLI" -f second.txt > second.out 2>&1; echo "second: status $?"
+  $ timeout 1500 "$KV_CLI" -f first.txt > first.out 2>&1 & first=$!
+  $ timeout 1500 "$KV_CLI" -f second.txt > second.out 2>&1; echo "second: status $?"
   second: status 0
   $ wait $first; echo "first: status $?"
   first: status 0
@@ -76,8 +76,8 @@ the lock, whatever requestMayChange says).
   $ creations 0 1 2 3 > 1a.txt; creations 4 5 6 7 > 1b.txt; creations 8 9 10 11 > 2a.txt; creations 12 13 14 15 > 2b.txt
   $ export KV_EMULATED_HOST="$PWD/free.json" KV_CLI_LOG=off
   $ for pair in 1 2; do
-  >   timeout 1100 "$KV_CLI" -f ${pair}a.txt > ${pair}a.out 2>&1 & first=$!
-  >   timeout 1100 "$KV_CLI" -f ${pair}b.txt > ${pair}b.out 2>&1; second=$?
+  >   timeout 1500 "$KV_CLI" -f ${pair}a.txt > ${pair}a.out 2>&1 & first=$!
+  >   timeout 1500 "$KV_CLI" -f ${pair}b.txt > ${pair}b.out 2>&1; second=$?
   >   wait $first; echo "pair $pair: status $? and $second"
   > done
   pair 1: status 0 and 0

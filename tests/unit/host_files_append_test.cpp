@@ -140,6 +140,131 @@ TEST(HostFilesAppend, AnOwnFileChangedWhileItOpensIsJudgedByItsNameLast) {
     }
 }
 
+// The name of a file that a handle may hold, removed at once, and another
+// file put at it. On Windows a file held open keeps its name until it is
+// closed and cannot be replaced meanwhile (wine, and disks without the
+// POSIX removal of Windows 10): it is moved aside first, as its name goes
+// at once where the system allows more.
+void removeName(const fs::path& path, std::error_code& error) {
+#ifdef _WIN32
+    fs::rename(path, path.parent_path() / "aside", error);
+    if (!error)
+        fs::remove(path.parent_path() / "aside", error);
+#else
+    fs::remove(path, error);
+#endif
+}
+void replaceBy(const fs::path& other, const fs::path& path, std::error_code& error) {
+#ifdef _WIN32
+    fs::rename(path, path.parent_path() / "aside", error);
+    if (error)
+        return;
+#endif
+    fs::rename(other, path, error);
+}
+
+// A log stays open from one line to the next, and each line asks whether
+// its name still leads to it alone: between two lines it is left alone,
+// removed (the next line makes it anew), moved away (likewise; the file
+// moved keeps its lines), replaced by another file (which takes the next
+// line), or given a second name outside (no line while it has it, as for
+// a log opened so, and lines again once it is gone).
+TEST(HostFilesAppend, AKeptLogTakesALineOnlyWhileItsNameLeadsToItAlone) {
+    const ScratchFolder scratch("append");
+    const fs::path host = scratch.path() / "host";
+    const fs::path outside = scratch.path() / "outside";
+    fs::create_directories(host / "logs");
+    fs::create_directories(outside);
+    using Change = void (*)(const fs::path& log, const fs::path& outside, std::error_code& error);
+    struct Case {
+        const char* name;
+        Change change;
+        bool taken;
+        bool created;
+        const char* logHolds;    // what the name holds after the second line
+        const char* otherHolds;  // what outside/other holds then
+        Change undo;             // then, before a third line, which the name takes
+    };
+    const Case cases[] = {
+        {"left alone", [](const fs::path&, const fs::path&, std::error_code&) {}, true, false,
+         "1\n2\n", nullptr, nullptr},
+        {"removed",
+         [](const fs::path& log, const fs::path&, std::error_code& e) { removeName(log, e); }, true,
+         true, "2\n", nullptr, nullptr},
+        {"moved away",
+         [](const fs::path& log, const fs::path& out, std::error_code& e) {
+             fs::rename(log, out / "other", e);
+         },
+         true, true, "2\n", "1\n", nullptr},
+        {"replaced by another file",
+         [](const fs::path& log, const fs::path& out, std::error_code& e) {
+             write(out / "other", "another's\n");
+             replaceBy(out / "other", log, e);
+         },
+         true, false, "another's\n2\n", nullptr, nullptr},
+        {"given a second name",
+         [](const fs::path& log, const fs::path& out, std::error_code& e) {
+             fs::create_hard_link(log, out / "other", e);
+         },
+         false, false, "1\n", "1\n",
+         [](const fs::path&, const fs::path& out, std::error_code& e) {
+             fs::remove(out / "other", e);
+         }},
+    };
+    std::string notMade;
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string relative = "logs/requests" + std::to_string(++number) + ".jsonl";
+        const fs::path log = host / relative;
+        platform::OwnFolder folder(host.string());
+        ASSERT_TRUE(folder.append(relative, "1\n", nullptr, nullptr).ok());
+        std::error_code error;
+        c.change(log, outside, error);
+        if (error) {
+            // A hard link needs a disk that takes them.
+            notMade += std::string(notMade.empty() ? "" : ", ") + c.name + ": " + error.message();
+            continue;
+        }
+        const platform::AppendOutcome second = folder.append(relative, "2\n", nullptr, nullptr);
+        EXPECT_EQ(second.openError,
+                  c.taken ? platform::kErrorSuccess : platform::kErrorAccessDenied);
+        EXPECT_EQ(second.writeError, platform::kErrorSuccess);
+        EXPECT_EQ(second.created, c.created);
+        EXPECT_EQ(contents(log), c.logHolds);
+        if (c.otherHolds != nullptr) {
+            EXPECT_EQ(contents(outside / "other"), c.otherHolds);
+        }
+        if (c.undo != nullptr) {
+            c.undo(log, outside, error);
+            ASSERT_FALSE(error) << error.message();
+            EXPECT_TRUE(folder.append(relative, "3\n", nullptr, nullptr).ok());
+            EXPECT_EQ(contents(log), std::string(c.logHolds) + "3\n");
+        }
+        fs::remove(outside / "other");
+    }
+    if (!notMade.empty())
+        GTEST_SKIP() << "not made here: " << notMade;
+}
+
+// Two runs' folders keep one log open at once, each line still lands whole
+// at its end, in the order written: a kept handle never writes where the
+// end was when it last wrote.
+TEST(HostFilesAppend, TwoKeptLogsOfOneFileTakeTheirLinesInTurn) {
+    const ScratchFolder scratch("append");
+    platform::OwnFolder first(scratch.path().string());
+    platform::OwnFolder second(scratch.path().string());
+    std::string expected;
+    for (int i = 0; i < 50; ++i) {
+        const std::string a = "first " + std::to_string(i) + "\n";
+        const std::string b = "second, a longer line " + std::to_string(i) + "\n";
+        ASSERT_TRUE(first.append("requests.jsonl", a, nullptr, nullptr).ok());
+        ASSERT_TRUE(second.append("requests.jsonl", b, nullptr, nullptr).ok());
+        expected += a + b;
+    }
+    EXPECT_EQ(contents(scratch.path() / "requests.jsonl"), expected);
+}
+
 // A file to be written anew (an event capture) is asked about once it is
 // open, before anything in it is cut: whatever its name leads to (here a
 // link, which another process could put there after any look at the name),

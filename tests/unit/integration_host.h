@@ -172,9 +172,12 @@ class IntegrationTest : public ::testing::Test {
             records.push_back(json::parse(line));
         return records;
     }
-    // Forgets the traffic so far.
+    // Forgets the traffic so far: the log is emptied, not removed (on
+    // Windows the host keeps it open, and a file held open is removed only
+    // once it is closed).
     void ClearTraffic() {
-        std::filesystem::remove(folder_ / "requests.jsonl");
+        std::error_code absent;
+        std::filesystem::resize_file(folder_ / "requests.jsonl", 0, absent);
         sent_.clear();
     }
 
