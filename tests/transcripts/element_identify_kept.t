@@ -14,60 +14,81 @@ written at once.
   >     | if type == "array" then .[$n].identify // false else false end' host.json
   > }
 
-A run killed (kill -9, as a crash or the machine going down ends it) the
-moment its output shows "Done." has written the change: as one command,
-as a line of a command file and typed at the prompt on a terminal. The
-kill meets a live run: the command file is a FIFO that the shell holds
-open, so that the run waits for its next line, and the prompt waits for
-the next typed line; a run of one command, which ends by itself just
-after its "Done.", is run again (from the default host) until the kill
-meets it before its end (its status is the kill's), a hundred runs at
-most. No shell's line about the kill or the wait reaches the transcript.
+A run held the moment it writes "Done." has written the change: as one
+command, as a line of a command file and typed at the prompt on a
+terminal. strace stops the run at each write to its output (-P: only the
+calls on that file or terminal), and lets it go on from each stop but the
+one at "Done.": there the host file is read, and the run is killed (kill
+-9, as a crash or the machine going down ends it) before it goes on. A
+write to a file is made before its stop; a write to a terminal is stopped
+before it is made (with a signal pending the terminal makes it again once
+the run goes on), and there only every other call stops, so that the call
+made again goes through. Under wine the program writes its file itself,
+and the console's own process writes the terminal while the program waits
+for it to take the line. No shell's line about the kill or the wait
+reaches the transcript; the runs that follow the held ones check leaks
+again.
 
-  $ kv_kill_at_done() (  # runs "$@", killed at its "Done."; the run's status
-  >   rm -f out.fifo && mkfifo out.fifo
-  >   "$@" > out.fifo 2>&1 & pid=$!
-  >   while IFS= read -r line; do
-  >     case $line in *Done.*) kill -KILL "$pid"; break;; esac
-  >   done < out.fifo
-  >   wait "$pid"
-  > ) 2> /dev/null
-  $ kv_one_command() {  # until the kill meets the live run
-  >   for try in $(seq 100); do
-  >     cp default.json host.json
-  >     kv_kill_at_done "$KV_CLI" /c0/e0/$1 set identify=on
-  >     [ $? -ne 0 ] && return  # killed, or failed by itself
-  >   done
-  >   echo "$1, one command: each run ended before its kill"
+  $ leak_check=${ASAN_OPTIONS-}
+  $ . "$TESTDIR/strace_hold.sh" write:signal=SIGSTOP
+  $ cat > held.sh <<'EOF'
+  > # sh held.sh OUTPUT COMMAND...: COMMAND, its pid in run.pid, under strace,
+  > # which stops it at each write to OUTPUT ("tty": the run's terminal)
+  > output=$1 when=; shift
+  > [ "$output" != tty ] || output=$(tty) when=:when=1+2
+  > exec strace -I1 -f -o run.trace -s 256 -P "$output" -e trace=write,writev,pwrite64 \
+  >   -e signal=SIGSTOP -e inject=write,writev,pwrite64:signal=SIGSTOP$when \
+  >   sh -c 'echo $$ > run.pid && exec "$@"' program "$@"
+  > EOF
+  $ kv_held_run() {  # MODE ELEMENT: the case's run, held (held.sh); its status in run.status
+  >   case $1 in
+  >     "one command") sh held.sh "$(pwd -P)/out.txt" "$KV_CLI" "/c0/e0/$2" set identify=on;;
+  >     "command file") printf '/c0/e0/%s set identify=on\n' "$2" > commands.txt
+  >       sh held.sh "$(pwd -P)/out.txt" "$KV_CLI" -f commands.txt;;
+  >     prompt) python3 "$TESTDIR/../windows/type_at_console.py" sh held.sh tty "$KV_CLI" -- \
+  >       "/c0/e0/$2 set identify=on";;
+  >   esac > out.txt 2>&1
+  >   echo "$?" > run.status
   > }
-  $ kv_command_file() {  # a FIFO whose end never comes
-  >   rm -f commands.fifo && mkfifo commands.fifo && exec 3<> commands.fifo
-  >   printf '/c0/e0/%s set identify=on\n' "$1" >&3
-  >   kv_kill_at_done "$KV_CLI" -f commands.fifo 3<&-
-  >   [ $? -eq 137 ] || echo "$1, command file: the run was not killed"
-  >   exec 3<&-
+  $ kv_at_done() {  # ELEMENT: its identify while the run is held at "Done."; the run killed there
+  >   local handled=0 at last pids
+  >   for i in $(seq 2400); do  # each write once, when a stop follows it
+  >     last=$(grep -n -E '^[0-9]+ +(write|writev|pwrite64)\(' run.trace 2> /dev/null | tail -1)
+  >     at=${last%%:*} last=${last#*:}
+  >     if [ "${at:-0}" -gt "$handled" ] && tail -n "+$at" run.trace | grep -q 'stopped by SIGSTOP'; then
+  >       handled=$at
+  >       case $last in *Done.*)
+  >         echo "identify $(kv_identify "$1") at its \"Done.\""
+  >         pids=$(cat run.pid)  # and the writer where another process wrote (wine's console)
+  >         [ -d "/proc/$pids/task/${last%% *}" ] || pids="$pids ${last%% *}"
+  >         kill -KILL $pids; return;;
+  >       esac
+  >       kill -CONT "${last%% *}"
+  >     elif [ -s run.status ]; then
+  >       echo "ended without a stop at \"Done.\" (status $(cat run.status))"; return
+  >     fi
+  >     sleep 0.05
+  >   done
+  >   echo "not held at \"Done.\""; kill -KILL "$(cat run.pid)"
   > }
   $ for element in fan0 pwrs0 temp0; do
   >   for mode in "one command" "command file" prompt; do
-  >     cp default.json host.json
-  >     case $mode in
-  >       "one command") kv_one_command "$element";;
-  >       "command file") kv_command_file "$element";;
-  >       prompt) python3 "$TESTDIR/../windows/type_at_console.py" --kill-at Done. \
-  >                 "$KV_CLI" -- "/c0/e0/$element set identify=on" > /dev/null;;
-  >     esac
-  >     echo "$element, $mode: identify $(kv_identify "$element")"
+  >     cp default.json host.json && rm -f run.trace run.pid run.status
+  >     kv_held_run "$mode" "$element" 2> /dev/null & run=$!
+  >     echo "$element, $mode: $(kv_at_done "$element")"
+  >     wait "$run"
   >   done
   > done
-  fan0, one command: identify true
-  fan0, command file: identify true
-  fan0, prompt: identify true
-  pwrs0, one command: identify true
-  pwrs0, command file: identify true
-  pwrs0, prompt: identify true
-  temp0, one command: identify true
-  temp0, command file: identify true
-  temp0, prompt: identify true
+  fan0, one command: identify true at its "Done."
+  fan0, command file: identify true at its "Done."
+  fan0, prompt: identify true at its "Done."
+  pwrs0, one command: identify true at its "Done."
+  pwrs0, command file: identify true at its "Done."
+  pwrs0, prompt: identify true at its "Done."
+  temp0, one command: identify true at its "Done."
+  temp0, command file: identify true at its "Done."
+  temp0, prompt: identify true at its "Done."
+  $ export ASAN_OPTIONS=$leak_check
 
 A version that cannot be written fails the identify as it fails every
 other setter: "Failed." ends its line, the store's one line says why, the

@@ -7,13 +7,11 @@ command line (separated by "--") is a line typed after the next prompt
 goes to standard output. Ends the program's input with "quit" after the
 last line when it is still running.
 
-    type_at_console.py [--kill-at TEXT] PROGRAM [ARGS...] -- LINE...
+    type_at_console.py PROGRAM [ARGS...] -- LINE...
 
-With --kill-at, the program is killed (SIGKILL) the moment the screen
-shows TEXT, as a machine that goes down would end it; the screen up to
-then is written and the exit status is the kill's. A program still
-running after two minutes is killed the same way, so that a fault fails
-its test instead of hanging it.
+A program still running after two minutes is killed (SIGKILL), so that a
+fault fails its test instead of hanging it; the screen up to then is
+written and the exit status is the kill's.
 """
 import os
 import pty
@@ -36,32 +34,42 @@ def screen_text(raw):
     return CONTROL.sub(b"", text).replace(b"\r", b"")
 
 
+def runs_wine(session):
+    """Whether a wine process runs in the terminal's session: the program
+    itself, or one started under it (by a tracer or a shell, say)."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry, "rb") as stat:
+                fields = stat.read().rsplit(b")", 1)[1].split()
+            if int(fields[3]) != session:
+                continue
+            if os.path.basename(os.readlink("/proc/%s/exe" % entry)).startswith("wine"):
+                return True
+        except (OSError, IndexError, ValueError):
+            continue
+    return False
+
+
 def takes_lines(fd, pid):
     """Whether the program reads typed keys as its lines now. Wine's console
     sets the terminal raw (no echo, no line of its own) when the program
     first asks for a line; keys typed before that would be echoed and held
     by the terminal itself. Any other program reads the terminal as it is,
-    which holds a typed line until it is read."""
-    try:
-        wine = os.path.basename(os.readlink("/proc/%d/exe" % pid)).startswith("wine")
-    except OSError:
-        wine = False
-    return not wine or not termios.tcgetattr(fd)[3] & termios.ICANON
+    which holds a typed line until it is read. The program leads the
+    terminal's session (pty.fork)."""
+    return not runs_wine(pid) or not termios.tcgetattr(fd)[3] & termios.ICANON
 
 
 def main():
-    kill_at = None
-    first = 1
-    if sys.argv[1] == "--kill-at":
-        kill_at, first = sys.argv[2].encode(), 3
-    split = sys.argv.index("--", first)
-    command, lines = sys.argv[first:split], sys.argv[split + 1:] + ["quit"]
+    split = sys.argv.index("--", 1)
+    command, lines = sys.argv[1:split], sys.argv[split + 1:] + ["quit"]
     pid, fd = pty.fork()
     if pid == 0:
         os.execvp(command[0], command)
     raw = b""
     sent = 0
-    killed = False
     started = time.monotonic()
     while time.monotonic() - started < LIMIT:
         ready, _, _ = select.select([fd], [], [], POLL)
@@ -73,13 +81,10 @@ def main():
             if not data:
                 break
             raw += data
-            if kill_at is not None and not killed and kill_at in screen_text(raw):
-                os.kill(pid, signal.SIGKILL)
-                killed = True
             continue
         # The next line is typed once its prompt shows and the program
         # takes typed lines.
-        if lines and not killed and screen_text(raw).count(b">") > sent and takes_lines(fd, pid):
+        if lines and screen_text(raw).count(b">") > sent and takes_lines(fd, pid):
             os.write(fd, lines.pop(0).encode() + b"\r")
             sent += 1
     else:
