@@ -22,8 +22,10 @@
  *
  * KV_FAULT_FIRED names a file that gets a line each time a run changed
  * something; KV_FAULT_RECORD a file that gets, for each run, its mode,
- * its status and every line it printed (with no fault to plant): the lines
- * a fault can be planted at. Both are appended to by one write a run. */
+ * its status, whether a reader went away before the end (what it printed
+ * then depends on when) and every line it printed (with no fault to
+ * plant): the lines a fault can be planted at. Both are appended to by one
+ * write a run. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -78,10 +80,13 @@ static ssize_t (*real_write)(int, const void*, size_t);
 static int argc_seen;
 static char** argv_seen;
 
+static int cut;  /* a reader went away: what the run printed depends on when */
+
 static int write_all(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = real_write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EPIPE) cut = 1;
         if (n <= 0) return -1;
         data += n;
         size -= (size_t)n;
@@ -243,7 +248,8 @@ static int finish(int status) {
                                                                  strncmp(argv_seen[1], "-f", 2) == 0
                                                              ? "file"
                                                              : "command";
-        int n = snprintf(head, sizeof head, "{\"mode\":\"%s\",\"status\":%d,\"lines\":[", mode, status);
+        int n = snprintf(head, sizeof head, "{\"mode\":\"%s\",\"status\":%d,\"cut\":%d,\"lines\":[",
+                         mode, status, cut);
         add(&out, head, (size_t)n);
         add(&out, record.data ? record.data : "", record.size);
         add(&out, "]}\n", 3);

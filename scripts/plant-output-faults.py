@@ -43,7 +43,9 @@ two revisions (another run mode, another status) first, each group in the
 same order every time. Each fault then runs the transcript of each
 revision: caught (it fails), missed (it passes though the fault changed
 the output) or not met (no run printed the line where the fault acts,
-which the record tells without a run).
+which the record tells without a run; a fault the earlier form caught
+that the later one does not meet is run again, up to three times, for a
+line that only some runs print).
 
 The outcomes of a committed revision are kept in build-faults/fault-cache
 and read again by the next call. The report (standard output, or --report
@@ -178,8 +180,10 @@ def as_bytes(text):
 
 def occurrences(runs):
     """Each line printed: (line, mode, failed, fd, followed by an empty line
-    on the same stream)."""
+    on the same stream), but for the runs whose reader went away."""
     for run in runs:
+        if run.get("cut"):
+            continue  # how much came before its reader went is a matter of time
         lines = [(fd, as_bytes(t)) for fd, t in run["lines"]]
         failed = run["mode"] != "prompt" and run["status"] != 0
         for i, (fd, text) in enumerate(lines):
@@ -376,6 +380,26 @@ def main():
             if not met[name, kind, line, rev]:
                 return "not met"
             return caches[rev].entry(name)["outcomes"][key(kind, line)]
+
+        # A line that one run prints and another does not (output cut by a
+        # reader that goes away, say) may not come when its fault runs: a
+        # fault the earlier form caught that the later one did not meet is
+        # run again, the record aside, until it comes, three times at most.
+        def again(name, kind, line):
+            for _ in range(3):
+                passed, fired, _, _ = runner.run(trees["now"], name, kind, line)
+                if fired:
+                    return "caught" if not passed else "missed"
+            return "not met"
+
+        unmet = [(name, kind, line) for (name, kind), lines in faults.items() for line in lines
+                 if outcome(name, kind, line, "before") == "caught"
+                 and outcome(name, kind, line, "now") == "not met"]
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as retries:
+            for fault, got in zip(unmet, retries.map(lambda f: again(*f), unmet)):
+                name, kind, line = fault
+                met[name, kind, line, "now"] = True
+                caches["now"].entry(name)["outcomes"][key(kind, line)] = got
 
         lost, summary, tables = [], [], []
         for name in usable:
