@@ -91,6 +91,25 @@ kv_quiet() {
   [ "$status" = 0 ] || echo "kv_quiet: the run ended with status $status"
 }
 
+# kv_apart HELPER ARGS...
+#   Calls HELPER (kv_shown, kv_outputs, kv_each, ...) with its prompt
+#   run's standard error kept apart: the outputs it prints, and the
+#   filters they go through, hold standard output alone, and what the run
+#   wrote on standard error follows them, on standard error, as a one-shot
+#   run's error shows beside a filtered output. The status is HELPER's.
+kv_apart() {
+  local kv_apart_cli=$KV_CLI status
+  : > kv_apart.err || return 1
+  KV_CLI=kv_apart_run "$@"
+  status=$?
+  cat kv_apart.err >&2
+  rm -f kv_apart.err
+  return "$status"
+}
+kv_apart_run() {
+  "$kv_apart_cli" 2>> kv_apart.err
+}
+
 # kv_queue WORDS...
 #   Queues a command line, its words joined by spaces as a one-shot run
 #   joins its arguments.

@@ -66,7 +66,7 @@ Any other answer asks again; "YES" goes on. The controller starts the test:
   $ tests; lines
   1
   CLI [Start BBU Battery Test(controller=0): Success]
-  $ kv_shown "/c0/bbu show status" "/c0 show bbustatus" "show | sed -n 4p"
+  $ kv_shown "/c0/bbu show status" "/c0 show bbustatus" "show"
   [/c0/bbu show status]
   /c0/bbu BBU Status                = Testing
   
@@ -76,8 +76,16 @@ Any other answer asks again; "YES" goes on. The controller starts the test:
   ---------------------------------------------------------------------------
   bbu   On           Yes       Testing   OK       OK       0      03-Mar-2026  
   
-  [show | sed -n 4p]
+  [show]
+  
+  Ctl   Model        (V)Ports  Drives   Units   NotOpt  RRate   VRate  BBU
+  ------------------------------------------------------------------------
   c0    KV-V820-8p   0         0        0       0       3       3      Testing  
+  c1    KV-V820-8p   0         0        0       0       3       3      Charging 
+  c2    KV-V820-8p   0         0        0       0       3       3      -        
+  c3    KV-V820-8p   0         0        0       0       3       3      Off      
+  c4    KV-V820-8p   0         0        0       0       3       3      -        
+  
 
 A second test while the first runs: the controller refuses with its own
 code after the progress line (no "Failed." before the error); the audit

@@ -7,7 +7,7 @@ reads 0, and a battery.
   $ cp "$FIXTURES/ctlattr/family8.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
 
 Commands whose outputs are only compared run as lines of one prompt run;
-each output shows under "[LINE]", whole or through the filter after " | ".
+the outputs shown under "[LINE]" are whole.
 
   $ . "$TESTDIR/batch.sh"
 

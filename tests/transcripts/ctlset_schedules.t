@@ -8,7 +8,7 @@ in the new-style words and the old-style "sched" command.
   $ host family8 "$(cat "$FIXTURES/ctlset/schedule.jq")"
 
 Commands whose outputs are only compared run as lines of one prompt run;
-each output shows under "[LINE]", whole or through the filter after " | ".
+the outputs shown under "[LINE]" are whole.
 
   $ . "$TESTDIR/batch.sh"
 
@@ -47,15 +47,24 @@ The timetables as they stand; a start of 10065 shows as free.
 Adding rebuild sun:2:4 skips the slot at 10065 and takes the first slot
 above it; the timetable shows it and the audit log names the slot index.
 
-  $ kv_shown "/c0 add rebuild=sun:2:4" "/c0 show rebuild | sed -n 6,9p"
+  $ kv_shown "/c0 add rebuild=sun:2:4" "/c0 show rebuild"
   [/c0 add rebuild=sun:2:4]
   Adding scheduled rebuild to slot 3 for [Sun, 2:00AM, 4hr(s)] ... Done.
   
-  [/c0 show rebuild | sed -n 6,9p]
+  [/c0 show rebuild]
+  
+  Rebuild Schedule for Controller /c0
+  ========================================================
+  Slot\tDay\tHour\t\tDuration\tStatus (esc)
+  --------------------------------------------------------
   1\tSun\t2:00am\t\t 4 hr(s)\tdisabled (esc)
   2\t-  \t-   \t\t-          \tdisabled (esc)
   3\tSun\t2:00am\t\t 4 hr(s)\tdisabled (esc)
   4\t-  \t-   \t\t-          \tdisabled (esc)
+  5\t-  \t-   \t\t-          \tdisabled (esc)
+  6\t-  \t-   \t\t-          \tdisabled (esc)
+  7\t-  \t-   \t\t-          \tdisabled (esc)
+  
   $ slot 2
   {"rebuild":{"duration":240,"start":120},"selftest_start":65535,"verify":{"duration":1440,"start":10020}}
   $ log
@@ -65,14 +74,22 @@ Hours in the progress line: 0 is 12 AM, 12 is 12 PM, 13 is 1 PM; the
 timetable rows show them in lower case.
 
   $ kv_shown "/c0 add rebuild=mon:0:1 rebuild=tue:12:24 rebuild=sat:13:2 rebuild=wed:1:1" \
-  >   "/c0 show rebuild | tail -n 5"
+  >   "/c0 show rebuild"
   [/c0 add rebuild=mon:0:1 rebuild=tue:12:24 rebuild=sat:13:2 rebuild=wed:1:1]
   Adding scheduled rebuild to slot 4 for [Mon, 12:00AM, 1hr(s)] ... Done.
   Adding scheduled rebuild to slot 5 for [Tue, 12:00PM, 24hr(s)] ... Done.
   Adding scheduled rebuild to slot 6 for [Sat, 1:00PM, 2hr(s)] ... Done.
   Adding scheduled rebuild to slot 7 for [Wed, 1:00AM, 1hr(s)] ... Done.
   
-  [/c0 show rebuild | tail -n 5]
+  [/c0 show rebuild]
+  
+  Rebuild Schedule for Controller /c0
+  ========================================================
+  Slot\tDay\tHour\t\tDuration\tStatus (esc)
+  --------------------------------------------------------
+  1\tSun\t2:00am\t\t 4 hr(s)\tdisabled (esc)
+  2\t-  \t-   \t\t-          \tdisabled (esc)
+  3\tSun\t2:00am\t\t 4 hr(s)\tdisabled (esc)
   4\tMon\t12:00am\t\t 1 hr(s)\tdisabled (esc)
   5\tTue\t12:00pm\t\t24 hr(s)\tdisabled (esc)
   6\tSat\t1:00pm\t\t 2 hr(s)\tdisabled (esc)
@@ -323,7 +340,7 @@ Advanced verify and the schedule switches; a word after them is refused
 (63 for rebuild, 64 for verify).
 
   $ kv_shown "/c0 set verify=advanced" "/c0 set verify=disable" "/c0 set verify=enable" \
-  >   "/c0 set rebuild=enable" "/c0 show rebuild | sed -n 6p" "/c0 set rebuild=disable"
+  >   "/c0 set rebuild=enable" "/c0 show rebuild" "/c0 set rebuild=disable"
   [/c0 set verify=advanced]
   Enabling scheduled verifies on controller /c0 ...  Done.
   
@@ -336,8 +353,20 @@ Advanced verify and the schedule switches; a word after them is refused
   [/c0 set rebuild=enable]
   Enabling scheduled rebuilds on controller /c0 ... Done.
   
-  [/c0 show rebuild | sed -n 6p]
+  [/c0 show rebuild]
+  
+  Rebuild Schedule for Controller /c0
+  ========================================================
+  Slot\tDay\tHour\t\tDuration\tStatus (esc)
+  --------------------------------------------------------
   1\t-  \t-   \t\t-          \tenabled (esc)
+  2\t-  \t-   \t\t-          \tenabled (esc)
+  3\tSun\t2:00am\t\t 4 hr(s)\tenabled (esc)
+  4\tMon\t12:00am\t\t 1 hr(s)\tenabled (esc)
+  5\tTue\t12:00pm\t\t24 hr(s)\tenabled (esc)
+  6\tSat\t1:00pm\t\t 2 hr(s)\tenabled (esc)
+  7\t-  \t-   \t\t-          \tenabled (esc)
+  
   [/c0 set rebuild=disable]
   Disabling scheduled rebuilds on controller /c0 ... Done.
   
@@ -387,13 +416,25 @@ word after the task word is ignored, two are 17; other words 65.
   
   $ ctl tasks.selftest_flags
   0
-  $ kv_shown "/c0 set selftest=enable task=smart" "/c0 show selftest | sed -n 6p"
+  $ kv_shown "/c0 set selftest=enable task=smart" "/c0 show selftest"
   [/c0 set selftest=enable task=smart]
   Sending commands to enable SMART selftest ... Done. 
   
   
-  [/c0 show selftest | sed -n 6p]
+  [/c0 show selftest]
+  
+  Selftest Schedule for Controller /c0
+  ========================================================
+  Slot\tDay\tHour\t\tUDMA\t\tSMART (esc)
+  --------------------------------------------------------
   1\t-  \t-   \t\tdisabled   \tenabled (esc)
+  2\t-  \t-   \t\tdisabled   \tenabled (esc)
+  3\tFri\t11:00pm\t\tdisabled   \tenabled (esc)
+  4\t-  \t-   \t\tdisabled   \tenabled (esc)
+  5\t-  \t-   \t\tdisabled   \tenabled (esc)
+  6\t-  \t-   \t\tdisabled   \tenabled (esc)
+  7\t-  \t-   \t\tdisabled   \tenabled (esc)
+  
   $ log
   CLI [Set Selftest Flags(controller=0, flags=3(DMA|SMART)): Success]
   CLI [Set Selftest Flags(controller=0, flags=2(SMART)): Success]
@@ -422,16 +463,26 @@ without the last-task rule.
   Error: (CLI:148) Basic/Advanced Verify not supported.
   Error: (CLI:148) Basic/Advanced Verify not supported.
   Error: (CLI:064) Invalid set verify command.
-  $ kv_shown "/c0 set verify=enable" "/c0 show verify | sed -n 4,7p" "/c0 del verify=1" \
+  $ kv_shown "/c0 set verify=enable" "/c0 show verify" "/c0 del verify=1" \
   >   "/c0 del verify=3" "/c0 del verify=3"
   [/c0 set verify=enable]
   Enabling scheduled verifies on controller /c0 ...  Done.
   
-  [/c0 show verify | sed -n 4,7p]
+  [/c0 show verify]
+  
+  Verify Schedule for Controller /c0
+  ========================================================
   Slot\tDay\tHour\t\tDuration\tStatus (esc)
   --------------------------------------------------------
   1\tSun\t1:00pm\t\t 1 hr(s)\tenabled (esc)
   2\t-  \t-   \t\t-          \tenabled (esc)
+  3\tSat\t11:00pm\t\t24 hr(s)\tenabled (esc)
+  4\t-  \t-   \t\t-          \tenabled (esc)
+  5\t-  \t-   \t\t-          \tenabled (esc)
+  6\t-  \t-   \t\t-          \tenabled (esc)
+  7\t-  \t-   \t\t-          \tenabled (esc)
+  
+  
   [/c0 del verify=1]
   Removing scheduled verify slot 1 ... Done.
   
@@ -451,12 +502,12 @@ The old-style sched command: the timetable without further words; add
 with d, h and t words; remove, of the first slot as of the last (7);
 enable and disable; selftest kinds s0 (UDMA) and s1 (SMART).
 
-  $ kv_shown "sched rebuild c0 | head -7" "sched rebuild c0 add d1 h22 t3" \
+  $ kv_shown "sched rebuild c0" "sched rebuild c0 add d1 h22 t3" \
   >   "sched verify c0 add d0 h0 t24" "sched selftest c0 add d6 h12" "sched rebuild c0 remove 1" \
   >   "sched rebuild c0 remove 7" "sched verify c0 remove 2" "sched selftest c0 remove 3" \
   >   "sched rebuild c0 enable" "sched verify c0 disable" "sched selftest c0 enable s1" \
   >   "sched selftest c0 disable" "sched selftest c0 enable"
-  [sched rebuild c0 | head -7]
+  [sched rebuild c0]
   
   Rebuild Schedule for Controller /c0
   ========================================================
@@ -464,6 +515,12 @@ enable and disable; selftest kinds s0 (UDMA) and s1 (SMART).
   --------------------------------------------------------
   1\tSun\t2:00am\t\t 4 hr(s)\tdisabled (esc)
   2\t-  \t-   \t\t-          \tdisabled (esc)
+  3\t-  \t-   \t\t-          \tdisabled (esc)
+  4\t-  \t-   \t\t-          \tdisabled (esc)
+  5\t-  \t-   \t\t-          \tdisabled (esc)
+  6\t-  \t-   \t\t-          \tdisabled (esc)
+  7\t-  \t-   \t\t-          \tdisabled (esc)
+  
   [sched rebuild c0 add d1 h22 t3]
   Adding scheduled rebuild to slot 3 for [Mon, 10:00PM, 3hr(s)] ... Done.
   

@@ -7,7 +7,7 @@ the set dispatcher's word tests.
   $ host family6
 
 Commands whose outputs are only compared run as lines of one prompt run;
-each output shows under "[LINE]", whole or through the filter after " | ".
+the outputs shown under "[LINE]" are whole.
 
   $ . "$TESTDIR/batch.sh"
 
@@ -215,7 +215,7 @@ the rate attributes show it.
 
   $ host family6
   $ kv_shown "/c0 set rebuild=4" "/c0 set verify=1" "/c0 set rebuildrate=5" "/c0 set verifyrate=3" \
-  >   "/c0 show rebuildrate verifyrate" "set rebuild c0 2" "set verify c0 2" "show | sed -n 4p"
+  >   "/c0 show rebuildrate verifyrate" "set rebuild c0 2" "set verify c0 2" "show"
   [/c0 set rebuild=4]
   Setting Rebuild task rate on /c0 to [4] (Faster Rebuild) ... Done.
   
@@ -240,8 +240,12 @@ the rate attributes show it.
   Setting Verify task rate on /c0 to [2] (Faster I/O) ... Done.
   
   
-  [show | sed -n 4p]
+  [show]
+  
+  Ctl   Model        (V)Ports  Drives   Units   NotOpt  RRate   VRate  BBU
+  ------------------------------------------------------------------------
   c0    KV-S620RE-8H 8         7        3       1       2       2      -        
+  
   $ log
   CLI [Set Rebuild Rate(controller=0, rate=4): Success]
   CLI [Set Verify Rate(controller=0, rate=1): Success]

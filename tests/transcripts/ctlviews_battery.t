@@ -70,9 +70,13 @@ Level classes 5 to 7 read "Unknown".
 A disabled BBU, a BBU without battery, and no BBU at all.
 
   $ sed -e 's/"enabled": true/"enabled": false/' base.json > host.json
-  $ kv_shown "show | sed -n 4p" "/c0 show bbustatus"
-  [show | sed -n 4p]
+  $ kv_shown "show" "/c0 show bbustatus"
+  [show]
+  
+  Ctl   Model        (V)Ports  Drives   Units   NotOpt  RRate   VRate  BBU
+  ------------------------------------------------------------------------
   c0    KV-V820-8p   1         1        0       0       3       3      Off      
+  
   [/c0 show bbustatus]
   
   $ "$KV_CLI" /c0/bbu show
@@ -81,9 +85,13 @@ A disabled BBU, a BBU without battery, and no BBU at all.
   
   [1]
   $ sed -e 's/"battery": true/"battery": false/' base.json > host.json
-  $ kv_shown "show | sed -n 4p" "/c0 show bbustatus"
-  [show | sed -n 4p]
+  $ kv_shown "show" "/c0 show bbustatus"
+  [show]
+  
+  Ctl   Model        (V)Ports  Drives   Units   NotOpt  RRate   VRate  BBU
+  ------------------------------------------------------------------------
   c0    KV-V820-8p   1         1        0       0       3       3      -        
+  
   [/c0 show bbustatus]
   
   Name  OnlineState  BBUReady  Status    Volt     Temp     Hours  LastCapTest
@@ -91,9 +99,13 @@ A disabled BBU, a BBU without battery, and no BBU at all.
   bbu   On           Yes       NoBattery -        -        -      -            
   
   $ sed -e 's/"present": true/"present": false/' base.json > host.json
-  $ kv_shown "show | sed -n 4p" "/c0 show bbustatus"
-  [show | sed -n 4p]
+  $ kv_shown "show" "/c0 show bbustatus"
+  [show]
+  
+  Ctl   Model        (V)Ports  Drives   Units   NotOpt  RRate   VRate  BBU
+  ------------------------------------------------------------------------
   c0    KV-V820-8p   1         1        0       0       3       3      -        
+  
   [/c0 show bbustatus]
   
   $ "$KV_CLI" /c0/bbu show

@@ -6,7 +6,7 @@ port and a battery; c2 (family 4) with one free drive.
   $ cp "$FIXTURES/ctlviews/views.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
 
 Commands whose outputs are only compared run as lines of one prompt run;
-each output shows under "[LINE]", whole or through the filter after " | ".
+the outputs shown under "[LINE]" are whole.
 
   $ . "$TESTDIR/batch.sh"
 

@@ -10,24 +10,52 @@ enclosure /e0 with a sounding alarm.
 
 The row: status, and state and audibility only for an alarm whose status
 is OK or ACTIVATED. A SAF-TE alarm, and one whose reads fail, shows "-"
-for what cannot be read. The alarms are shown at one prompt: alm0's whole
-table, then the rows of the others.
+for what cannot be read. The alarms are shown at one prompt, each table
+whole.
 
-  $ kv_batch "/c0/e0/alm"{0..4}" show" "/c0/e5/alm0 show" "/e0/alm0 show" && cat batch/1
+  $ kv_shown "/c0/e0/alm"{0..4}" show" "/c0/e5/alm0 show" "/e0/alm0 show"
+  [/c0/e0/alm0 show]
   
   Alarm     Status          State     Audibility
   ------------------------------------------------
   alm0      OK              OFF       UNMUTE       
   
-  $ for i in 2 3 4 5; do sed -n 4p "batch/$i"; done
+  [/c0/e0/alm1 show]
+  
+  Alarm     Status          State     Audibility
+  ------------------------------------------------
   alm1      ACTIVATED       ON        UNMUTE       
+  
+  [/c0/e0/alm2 show]
+  
+  Alarm     Status          State     Audibility
+  ------------------------------------------------
   alm2      OK              OFF       MUTE         
+  
+  [/c0/e0/alm3 show]
+  
+  Alarm     Status          State     Audibility
+  ------------------------------------------------
   alm3      NOT-INSTALLED   -         -            
+  
+  [/c0/e0/alm4 show]
+  
+  Alarm     Status          State     Audibility
+  ------------------------------------------------
   alm4      FAIL            -         -            
-  $ sed -n 4p batch/6
+  
+  [/c0/e5/alm0 show]
+  
+  Alarm     Status          State     Audibility
+  ------------------------------------------------
   alm0      -               -         -            
-  $ sed -n 4p batch/7
+  
+  [/e0/alm0 show]
+  
+  Alarm     Status          State     Audibility
+  ------------------------------------------------
   alm0      ACTIVATED       -         -            
+  
 
 Word errors, every one raised before the library is asked for a change:
 124 for a missing or bad word after "show" or "set", 125 for another
@@ -135,15 +163,18 @@ Changes: the line is printed whole once the library has carried the change
 out. The value word only has to contain "alarm"; the tone is the number
 its value begins with; words after the tone word are not read. The
 commands run at one prompt, each output under "[command]" with its empty
-lines; a "show" prints the alarm's row only.
+lines.
 
-  $ each() { echo "[$1]"; case $1 in *" show") sed -n 4p ;; *) cat ;; esac; }
-  $ kv_each each "/c0/e0/alm0 set alarm=on tone=4" "/c0/e0/alm0 show" "/c0/e0/alm0 set xalarmx=off" "/c0/e0/alm0 set alarm=on tone=2x more words" "/c0/e0/alm0 set alarm=mute" "/c0/e0/alm0 show" "/c0/e0/alm0 set alarm=unmute" "/c0/e0/alm0 show"
+  $ kv_shown "/c0/e0/alm0 set alarm=on tone=4" "/c0/e0/alm0 show" "/c0/e0/alm0 set xalarmx=off" "/c0/e0/alm0 set alarm=on tone=2x more words" "/c0/e0/alm0 set alarm=mute" "/c0/e0/alm0 show" "/c0/e0/alm0 set alarm=unmute" "/c0/e0/alm0 show"
   [/c0/e0/alm0 set alarm=on tone=4]
   Setting alarm state of /c0/e0/alm0 to [on] with tone=[4] ... Done.
   
   [/c0/e0/alm0 show]
+  
+  Alarm     Status          State     Audibility
+  ------------------------------------------------
   alm0      ACTIVATED       ON        UNMUTE       
+  
   [/c0/e0/alm0 set xalarmx=off]
   Setting alarm state of /c0/e0/alm0 to [off] ... Done.
   
@@ -154,12 +185,20 @@ lines; a "show" prints the alarm's row only.
   Setting alarm audibility of /c0/e0/alm0 to [mute] ... Done.
   
   [/c0/e0/alm0 show]
+  
+  Alarm     Status          State     Audibility
+  ------------------------------------------------
   alm0      ACTIVATED       ON        MUTE         
+  
   [/c0/e0/alm0 set alarm=unmute]
   Setting alarm audibility of /c0/e0/alm0 to [unmute] ... Done.
   
   [/c0/e0/alm0 show]
+  
+  Alarm     Status          State     Audibility
+  ------------------------------------------------
   alm0      ACTIVATED       ON        UNMUTE       
+  
 
 Refusals: an enclosure that does not carry out the mute answers "not
 supported", which has its own message (157); every other failure ends the

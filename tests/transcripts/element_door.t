@@ -8,27 +8,47 @@ with one locked door.
 
 The row shows the lock status twice, as switch and as status: any
 nonzero status is Locked (a door that is not installed reports 2, one in
-another condition 128); a status that cannot be read shows "-".
+another condition 128); a status that cannot be read shows "-". The doors
+are shown at one prompt, each table whole.
 
   $ . "$TESTDIR/batch.sh"
-  $ kv_shown "/c0/e0/edr0 show" "/c0/e0/door1 show | sed -n 4p" "/c0/e0/edr2 show | sed -n 4p" \
-  >   "/c0/e0/edr3 show | sed -n 4p" "/c0/e5/edr0 show | sed -n 4p" "/e0/edr0 show | sed -n 4p"
+  $ kv_shown /c0/e0/{edr0,door1,edr2,edr3}" show" "/c0/e5/edr0 show" "/e0/edr0 show"
   [/c0/e0/edr0 show]
   
   Door      Switch      Status 
   ----------------------------
   edr0      Locked          Locked        
   
-  [/c0/e0/door1 show | sed -n 4p]
+  [/c0/e0/door1 show]
+  
+  Door      Switch      Status 
+  ----------------------------
   edr1      Unlocked        Unlocked      
-  [/c0/e0/edr2 show | sed -n 4p]
+  
+  [/c0/e0/edr2 show]
+  
+  Door      Switch      Status 
+  ----------------------------
   edr2      Locked          Locked        
-  [/c0/e0/edr3 show | sed -n 4p]
+  
+  [/c0/e0/edr3 show]
+  
+  Door      Switch      Status 
+  ----------------------------
   edr3      Locked          Locked        
-  [/c0/e5/edr0 show | sed -n 4p]
+  
+  [/c0/e5/edr0 show]
+  
+  Door      Switch      Status 
+  ----------------------------
   edr0      -               -             
-  [/e0/edr0 show | sed -n 4p]
+  
+  [/e0/edr0 show]
+  
+  Door      Switch      Status 
+  ----------------------------
   edr0      Locked          Locked        
+  
 
 "lock" and "unlock" reach the library's one door-lock operation, which no
 controller family carries out: the command fails with its text and prints

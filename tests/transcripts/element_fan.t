@@ -8,31 +8,71 @@ whose status page cannot be read and whose controls fail. Controller c1
   $ . "$TESTDIR/batch.sh"
 
 Commands that run at one prompt print under "[command]" with their
-empty lines; a "show" prints the fan's row only.
-
-  $ each() { echo "[$1]"; case $1 in *" show") sed -n 5p ;; *) cat ;; esac; }
+empty lines.
 
 The SES row: status, state (from the step and the status), speed step, RPM
 and identify. A fan that is not installed has no step and no RPM; a
 running fan whose step is 0 has no state. The RPM takes all eleven bits
 of the speed field (fan7 runs at 20000). The eight fans are shown at one
-prompt: fan0's whole table, then the rows of the others.
+prompt, each table whole.
 
-  $ kv_batch "/c0/e0/fan"{0..7}" show" && cat batch/1
+  $ kv_shown "/c0/e0/fan"{0..7}" show"
+  [/c0/e0/fan0 show]
   
                                       ---Speed--- 
   Fan         Status          State   Step   RPM     Identify
   ------------------------------------------------------------
   fan0        OK              ON      3      3000    Off     
   
-  $ for f in 1 2 3 4 5 6 7; do sed -n 5p "batch/$((f + 1))"; done
+  [/c0/e0/fan1 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan1        OK              ON      5      5120    Off     
+  
+  [/c0/e0/fan2 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan2        OFF             OFF     0      0       Off     
+  
+  [/c0/e0/fan3 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan3        NOT-INSTALLED   -       -      N/A     Off     
+  
+  [/c0/e0/fan4 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan4        FAIL            -       3      3000    Off     
+  
+  [/c0/e0/fan5 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan5        NOT-REPORTABLE  -       3      3000    Off     
+  
+  [/c0/e0/fan6 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan6        OK              -       0      0       Off     
+  
+  [/c0/e0/fan7 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan7        OK              ON      7      20000   Off     
+  
 
 No command word, or an unknown one; bad words after "show" and "set". A
 bad word after "set" is refused before anything is sent to the enclosure
@@ -77,9 +117,11 @@ bad word after "set" is refused before anything is sent to the enclosure
   no change sent
 
 Help: the controller-enclosure topic in an SES enclosure, for "all", after
-"show" (reading goes on) and after "set" (the command ends), at one prompt.
+"show" (reading goes on) and after "set" (the command ends). The help after
+"show" runs alone, for its status (the command succeeds); the other two at
+one prompt.
 
-  $ kv_batch "/c0/e0/fan0 help" "/c0/e0/fan0 show help identify" "/c0/e0/fan0 set help bogus"
+  $ kv_batch "/c0/e0/fan0 help" "/c0/e0/fan0 set help bogus"
   $ cat batch/1
   
     /cx/ex/fanx show
@@ -92,14 +134,14 @@ Help: the controller-enclosure topic in an SES enclosure, for "all", after
     Note: Fan speed 0 = off; Fan speed 7 = highest.
   
   
-  $ cat batch/2
+  $ "$KV_CLI" /c0/e0/fan0 show help identify
   
     /cx/ex/fanx show
     /cx/ex/fanx show identify
   
   /c0/e0/fan0 Identify status = Off
   
-  $ cat batch/3
+  $ cat batch/2
   
     /cx/ex/fanx set identify=<on|off>
     /cx/ex/fanx set speed=<0|1|2|3|4|5|6|7>
@@ -134,28 +176,43 @@ highest (7) too, is reported after the library carried it out.
   Setting of fan speed not supported.
   
   rc=0
-  $ kv_each each "/c0/e0/fan0 set speed=1" "/c0/e0/fan0 show" "/c0/e0/fan0 set speed=7" "/c0/e0/fan0 show" "/c0/e0/fan0 set speed=6" "/c0/e0/fan0 show"
+  $ kv_shown "/c0/e0/fan0 set speed=1" "/c0/e0/fan0 show" "/c0/e0/fan0 set speed=7" "/c0/e0/fan0 show" "/c0/e0/fan0 set speed=6" "/c0/e0/fan0 show"
   [/c0/e0/fan0 set speed=1]
    Setting fan speed on /c0/e0/fan0 to [1]
   
   [/c0/e0/fan0 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan0        OK              ON      1      1000    Off     
+  
   [/c0/e0/fan0 set speed=7]
    Setting fan speed on /c0/e0/fan0 to [7]
   
   [/c0/e0/fan0 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan0        OK              ON      7      7000    Off     
+  
   [/c0/e0/fan0 set speed=6]
    Setting fan speed on /c0/e0/fan0 to [6]
   
   [/c0/e0/fan0 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan0        OK              ON      6      6000    Off     
+  
 
 Identify: the progress line, then "Done." and an empty line. Several
 attribute words are carried out in turn; a word only has to contain
 "identify=".
 
-  $ kv_each each "/c0/e0/fan1 set identify=on" "/c0/e0/fan1 show identify" "/c0/e0/fan1 set identify=off speed=2" "/c0/e0/fan1 show" "/c0/e0/fan1 set xidentify=on" "/c0/e0/fan1 show identify"
+  $ kv_shown "/c0/e0/fan1 set identify=on" "/c0/e0/fan1 show identify" "/c0/e0/fan1 set identify=off speed=2" "/c0/e0/fan1 show" "/c0/e0/fan1 set xidentify=on" "/c0/e0/fan1 show identify"
   [/c0/e0/fan1 set identify=on]
   Setting Fan Identify on /c0/e0/fan1 to [on] ... Done.
   
@@ -169,7 +226,12 @@ attribute words are carried out in turn; a word only has to contain
    Setting fan speed on /c0/e0/fan1 to [2]
   
   [/c0/e0/fan1 show]
+  
+                                      ---Speed--- 
+  Fan         Status          State   Step   RPM     Identify
+  ------------------------------------------------------------
   fan1        OK              ON      2      2000    Off     
+  
   [/c0/e0/fan1 set xidentify=on]
   Setting Fan Identify on /c0/e0/fan1 to [on] ... Done.
   
@@ -182,7 +244,7 @@ Where the enclosure does not carry out the identify change, identify is
 not supported: the cell shows N/A, and a change prints its line without
 calling the setter. A refused speed prints the speed line.
 
-  $ kv_each each "/c0/e3/fan0 show identify" "/c0/e3/fan0 set identify=on" "/c0/e3/fan0 set speed=5"
+  $ kv_shown "/c0/e3/fan0 show identify" "/c0/e3/fan0 set identify=on" "/c0/e3/fan0 set speed=5"
   [/c0/e3/fan0 show identify]
   /c0/e3/fan0 Identify status = N/A
   

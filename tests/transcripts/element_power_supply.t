@@ -12,23 +12,57 @@ The row: status and state, then the DC condition as voltage and current,
 read only for a supply whose status is OK, then the identify indication.
 Each condition is read from its own bit, so a supply reporting two of them
 shows both (pwrs7 reports over-voltage and over-current together). The
-eight supplies are shown at one prompt: pwrs0's whole table, then the rows
-of the others.
+eight supplies are shown at one prompt, each table whole.
 
-  $ kv_batch "/c0/e0/pwrs"{0..7}" show" && cat batch/1
+  $ kv_shown "/c0/e0/pwrs"{0..7}" show"
+  [/c0/e0/pwrs0 show]
   
   PowerSupply  Status         State  Voltage        Current        Identify
   ---------------------------------------------------------------------------
   pwrs0        OK             on     OK             OK             Off     
   
-  $ for p in 1 2 3 4 5 6 7; do sed -n 4p "batch/$((p + 1))"; done
+  [/c0/e0/pwrs1 show]
+  
+  PowerSupply  Status         State  Voltage        Current        Identify
+  ---------------------------------------------------------------------------
   pwrs1        OK             on     OK             OVER-CURRENT   Off     
+  
+  [/c0/e0/pwrs2 show]
+  
+  PowerSupply  Status         State  Voltage        Current        Identify
+  ---------------------------------------------------------------------------
   pwrs2        OK             on     UNDER-VOLTAGE  OK             Off     
+  
+  [/c0/e0/pwrs3 show]
+  
+  PowerSupply  Status         State  Voltage        Current        Identify
+  ---------------------------------------------------------------------------
   pwrs3        FAIL           off    -              -              Off     
+  
+  [/c0/e0/pwrs4 show]
+  
+  PowerSupply  Status         State  Voltage        Current        Identify
+  ---------------------------------------------------------------------------
   pwrs4        NOT-INSTALLED  -      -              -              Off     
+  
+  [/c0/e0/pwrs5 show]
+  
+  PowerSupply  Status         State  Voltage        Current        Identify
+  ---------------------------------------------------------------------------
   pwrs5        OFF            off    -              -              Off     
+  
+  [/c0/e0/pwrs6 show]
+  
+  PowerSupply  Status         State  Voltage        Current        Identify
+  ---------------------------------------------------------------------------
   pwrs6        UNKNOWN        -      -              -              Off     
+  
+  [/c0/e0/pwrs7 show]
+  
+  PowerSupply  Status         State  Voltage        Current        Identify
+  ---------------------------------------------------------------------------
   pwrs7        OK             on     OVER-VOLTAGE   OVER-CURRENT   Off     
+  
 
 Word errors: a missing command word or a bad word after "show" or "set"
 is 128, any other command word 129. "set" with nothing after it does
@@ -65,9 +99,17 @@ nothing and is no error. The errors are asked at one prompt.
   rc=0
 
 Help: one topic in every enclosure; after "show" and "set" reading goes
-on (asked at one prompt).
+on. The help after "show" runs alone, for its status (the command
+succeeds), before the other two, which run at one prompt.
 
-  $ kv_batch "/c0/e0/pwrs0 help extra" "/c0/e0/pwrs0 show help identify" "/c0/e0/pwrs0 set help identify=on"
+  $ "$KV_CLI" /c0/e0/pwrs0 show help identify
+  
+    /cx/ex/pwrsx show
+    /cx/ex/pwrsx show identify
+  
+  /c0/e0/pwrs0 Identify status = Off
+  
+  $ kv_batch "/c0/e0/pwrs0 help extra" "/c0/e0/pwrs0 set help identify=on"
   $ cat batch/1
   
     /cx/ex/pwrsx show
@@ -78,13 +120,6 @@ on (asked at one prompt).
   
   
   $ cat batch/2
-  
-    /cx/ex/pwrsx show
-    /cx/ex/pwrsx show identify
-  
-  /c0/e0/pwrs0 Identify status = Off
-  
-  $ cat batch/3
   
     /cx/ex/pwrsx set identify=<on|off>
   

@@ -12,22 +12,51 @@ a device) and the identify indication. In the SAF-TE enclosure the flags
 0x07 (present, empty and occupied) read EMPTY and 0x01 (present only)
 Unknown; such a slot holds no drive, and the port 255 that the enclosure
 names for it shows as "-", not as a port. The slots are shown at one
-prompt: /c0/e0/slot0's whole table, then the rows of the others.
+prompt, each table whole.
 
-  $ kv_batch "/c0/e0/slot"{0..2}" show" "/e0/slot"{0..3}" show" && cat batch/1
+  $ kv_shown "/c0/e0/slot"{0..2}" show" "/e0/slot"{0..3}" show"
+  [/c0/e0/slot0 show]
   
   Slot      Status          (V)Port       Identify
   --------------------------------------------------
   slot0     OK              /c0/p0        Off           
   
-  $ for s in 1 2; do sed -n 4p "batch/$((s + 1))"; done
+  [/c0/e0/slot1 show]
+  
+  Slot      Status          (V)Port       Identify
+  --------------------------------------------------
   slot1     NO-DEVICE       -             Off           
+  
+  [/c0/e0/slot2 show]
+  
+  Slot      Status          (V)Port       Identify
+  --------------------------------------------------
   slot2     OK              /c0/p1        On            
-  $ for s in 0 1 2 3; do sed -n 4p "batch/$((s + 4))"; done
+  
+  [/e0/slot0 show]
+  
+  Slot      Status          (V)Port       Identify
+  --------------------------------------------------
   slot0     OK              /c1/p0        Off           
+  
+  [/e0/slot1 show]
+  
+  Slot      Status          (V)Port       Identify
+  --------------------------------------------------
   slot1     EMPTY           -             Off           
+  
+  [/e0/slot2 show]
+  
+  Slot      Status          (V)Port       Identify
+  --------------------------------------------------
   slot2     Unknown         -             Off           
+  
+  [/e0/slot3 show]
+  
+  Slot      Status          (V)Port       Identify
+  --------------------------------------------------
   slot3     OK              /c1/p1        Off           
+  
 
 Word errors: a missing or bad word after "set" is 120, any other command
 word 121, and a bad word after "show" 113 (asked at one prompt).
@@ -66,9 +95,10 @@ word 121, and a bad word after "show" 113 (asked at one prompt).
   
 
 Help: the slot's own show and set lines end the command; the enclosure's
-kind chooses the form (asked at one prompt).
+kind chooses the form. The help after "show identify" runs alone, for its
+status (the command succeeds); the others at one prompt.
 
-  $ kv_batch "/c0/e0/slot1 help" "/c0/e0/slot1 show identify help foo" "/c0/e0/slot1 set help foo" "/e0/slot1 show help" "/e0/slot1 set help"
+  $ kv_batch "/c0/e0/slot1 help" "/c0/e0/slot1 set help foo" "/e0/slot1 show help" "/e0/slot1 set help"
   $ cat batch/1
   
     /cx/ex/slotx show                                           
@@ -78,25 +108,25 @@ kind chooses the form (asked at one prompt).
     /cx/ex/slotx set identify=on|off            (Solvane/Tevrin only)
   
   
-  $ cat batch/2
+  $ "$KV_CLI" /c0/e0/slot1 show identify help foo
   /c0/e0/slot1 Identify status = Off
   
     /cx/ex/slotx show                                           
     /cx/ex/slotx show identify                       (Uthmar only)
   
   
-  $ cat batch/3
+  $ cat batch/2
   
     /cx/ex/slotx set identify=on|off            (Solvane/Tevrin only)
   
   
-  $ cat batch/4
+  $ cat batch/3
   
     /ex/slotx show                                           
     /ex/slotx show identify                         (Solvane/Tevrin only)
   
   
-  $ cat batch/5
+  $ cat batch/4
   
     /ex/slotx set identify=on|off                (Solvane/Tevrin only)
   
@@ -105,10 +135,9 @@ kind chooses the form (asked at one prompt).
 Identify in the SES enclosure, and in the SAF-TE enclosure (where the
 display path takes the controller number and the host-level path). The
 commands run at one prompt, each output under "[command]" with its empty
-lines; a "show" prints the slot's row only.
+lines.
 
-  $ each() { echo "[$1]"; case $1 in *" show") sed -n 4p ;; *) cat ;; esac; }
-  $ kv_each each "/c0/e0/slot1 set identify=on" "/c0/e0/slot1 show identify" "/c0/e0/slot2 set xidentify=off identify=on" "/e0/slot3 set identify=on" "/e0/slot3 show identify" "/e0/slot3 show"
+  $ kv_shown "/c0/e0/slot1 set identify=on" "/c0/e0/slot1 show identify" "/c0/e0/slot2 set xidentify=off identify=on" "/e0/slot3 set identify=on" "/e0/slot3 show identify" "/e0/slot3 show"
   [/c0/e0/slot1 set identify=on]
   Setting Slot Identify on /c0/e0/slot1 to [on] ... Done.
   
@@ -130,7 +159,11 @@ lines; a "show" prints the slot's row only.
   /c1/e0/slot3 Identify status = On
   
   [/e0/slot3 show]
+  
+  Slot      Status          (V)Port       Identify
+  --------------------------------------------------
   slot3     OK              /c1/p1        On            
+  
 
 A slot whose reads fail shows "-" in every cell and in the identify line;
 a failed identify change leaves the progress line open and ends the

@@ -12,24 +12,64 @@ flags the last one tested wins: 0x0C gives OVER-WARNING, 0x09
 UNDER-WARNING), the temperature in Celsius and Fahrenheit (-7 gives 20F:
 the division truncates toward zero; a reading of -1 counts as no reading)
 and the identify indication. A sensor that is not installed has no
-temperature. The nine sensors are shown at one prompt: temp0's whole table,
-then the rows of the others.
+temperature. The nine sensors are shown at one prompt, each
+table whole.
 
-  $ kv_batch "/c0/e0/temp"{0..8}" show" && cat batch/1
+  $ kv_shown "/c0/e0/temp"{0..8}" show"
+  [/c0/e0/temp0 show]
   
   TempSensor    Status         Temperature     Identify 
   --------------------------------------------------------
   temp0         OK             25C(77F)        Off             
   
-  $ for t in 1 2 3 4 5 6 7 8; do sed -n 4p "batch/$((t + 1))"; done
+  [/c0/e0/temp1 show]
+  
+  TempSensor    Status         Temperature     Identify 
+  --------------------------------------------------------
   temp1         OK             -7C(20F)        Off             
+  
+  [/c0/e0/temp2 show]
+  
+  TempSensor    Status         Temperature     Identify 
+  --------------------------------------------------------
   temp2         OK             -               Off             
+  
+  [/c0/e0/temp3 show]
+  
+  TempSensor    Status         Temperature     Identify 
+  --------------------------------------------------------
   temp3         NOT-INSTALLED  -               Off             
+  
+  [/c0/e0/temp4 show]
+  
+  TempSensor    Status         Temperature     Identify 
+  --------------------------------------------------------
   temp4         OVER-WARNING   40C(104F)       Off             
+  
+  [/c0/e0/temp5 show]
+  
+  TempSensor    Status         Temperature     Identify 
+  --------------------------------------------------------
   temp5         UNDER-WARNING  30C(86F)        Off             
+  
+  [/c0/e0/temp6 show]
+  
+  TempSensor    Status         Temperature     Identify 
+  --------------------------------------------------------
   temp6         OK             0C(32F)         Off             
+  
+  [/c0/e0/temp7 show]
+  
+  TempSensor    Status         Temperature     Identify 
+  --------------------------------------------------------
   temp7         CRITICAL       55C(131F)       Off             
+  
+  [/c0/e0/temp8 show]
+  
+  TempSensor    Status         Temperature     Identify 
+  --------------------------------------------------------
   temp8         UNKNOWN        35C(95F)        Off             
+  
 
 Word errors: a missing or bad word after "show" or "set" is 126, any other
 command word 127 (the commands run at one prompt).
@@ -64,23 +104,25 @@ command word 127 (the commands run at one prompt).
   Error: (CLI:126) Invalid temperature sensor command syntax.
   
 
-Help ends the command, after "show" as after "set" (asked at one prompt).
+Help ends the command, after "show" as after "set". The help after "show
+identify" runs alone, for its status (the command succeeds); the other two
+at one prompt.
 
-  $ kv_batch "/c0/e0/temp0 help" "/c0/e0/temp0 show identify help identify" "/c0/e0/temp0 set help foo"
+  $ kv_batch "/c0/e0/temp0 help" "/c0/e0/temp0 set help foo"
   $ cat batch/1
   
     /cx/ex/tempx show
     /cx/ex/tempx show identify
   
   
-  $ cat batch/2
+  $ "$KV_CLI" /c0/e0/temp0 show identify help identify
   /c0/e0/temp0 Identify status = Off
   
     /cx/ex/tempx show
     /cx/ex/tempx show identify
   
   
-  $ cat batch/3
+  $ cat batch/2
   
     /cx/ex/tempx set identify
   

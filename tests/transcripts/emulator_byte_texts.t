@@ -7,7 +7,6 @@ that is not UTF-8 as its stand-in "\udbff\udfXX". Texts of the host file
 written so (event and enclosure texts) are answered as their bytes. The
 default host: c0 is a family-8 controller with an SES enclosure e0.
 
-  $ . "$TESTDIR/batch.sh"
   $ export KV_EMULATED_HOST="$PWD/host.json"
   $ "$KV_CLI" show > /dev/null
   $ jq '.machine.host_name = "kvhost"' host.json > h.json && mv h.json host.json
@@ -66,10 +65,9 @@ Event and enclosure texts.
   $ jq '.machine.controllers[0].events[1].description = "R\udbff\udfe9glage"
   >     | .machine.controllers[0].enclosures.list[0].product = "Bo\udbff\udfeete"' host.json > h.json
   $ mv h.json host.json
-  $ kv_shown "/c0 show alarms | sed -n 4p" "/c0/e0 show all | grep 'Product ID'"
-  [/c0 show alarms | sed -n 4p]
+  $ "$KV_CLI" /c0 show alarms | sed -n 4p
   c0   [Mon Nov 02 2026 11:00:00]  INFO      R\xe9glage: unit=2 (esc)
-  [/c0/e0 show all | grep 'Product ID']
+  $ "$KV_CLI" /c0/e0 show all | grep 'Product ID'
   /c0/e0 Product ID = Bo\xeete            (esc)
 
 A firmware image whose version text holds the byte 0xE9: the download

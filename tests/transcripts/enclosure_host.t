@@ -8,12 +8,21 @@ enclosure of its own, /c3/e1.
   $ cp "$FIXTURES/enclosureobj/hosts.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$TESTDIR/batch.sh"
 
-The summary: the newest family's enclosures first, under the header with
-the alarm column, then the host-level enclosures e0 (c0), e1 and e2 (c1)
-and e3 (c2) with their legacy rows, which have no alarm column. The
-summary and each enclosure's controller line are asked at one prompt.
+The summary, after the controllers in the host's show: the newest
+family's enclosures first, under the header with the alarm column, then
+the host-level enclosures e0 (c0), e1 and e2 (c1) and e3 (c2) with their
+legacy rows, which have no alarm column. The show and each enclosure's
+controller line are asked at one prompt.
 
-  $ kv_batch "show" "/e0 show controller" "/e1 show controller" "/e2 show controller" "/e3 show controller" && sed -n '/^Enclosure/,$p' batch/1
+  $ kv_batch "show" "/e0 show controller" "/e1 show controller" "/e2 show controller" "/e3 show controller" && cat batch/1
+  
+  Ctl   Model        (V)Ports  Drives   Units   NotOpt  RRate   VRate  BBU
+  ------------------------------------------------------------------------
+  c0    KV-S620-4    4         2        0       0       3       3      -        
+  c1    KV-T720-8    8         1        0       0       3       3      -        
+  c2    KV-S620-2    2         0        0       0       3       3      -        
+  c3    KV-V820-8p   0         0        0       0       3       3      -        
+  
   Enclosure     Slots  Drives  Fans  TSUnits  PSUnits  Alarms   
   --------------------------------------------------------------
   /c3/e1        3      0       1     1        2        1        
@@ -81,10 +90,10 @@ status table names only the controller (both shown at one prompt).
 
 The attribute lines: the protocol line names an SES enclosure with its
 controller. The SES-only words are refused on the SAF-TE enclosure with
-117, which has no vendor texts either. Each group of commands runs at one
-prompt.
+117, which has no vendor texts either. The lines that print run at one
+prompt; the refused one runs alone, for its status.
 
-  $ kv_shown "/e0 show protocol" "/e1 show protocol" "/e0 show controllers" "/e1 show controllers" "/e0 show vendor prodid prodrev" "/e1 show vendor prodid prodrev"
+  $ kv_shown "/e0 show protocol" "/e1 show protocol" "/e0 show controllers" "/e1 show controllers" "/e1 show vendor prodid prodrev"
   [/e0 show protocol]
   /e0 Protocol = SAF-TE
   
@@ -97,14 +106,16 @@ prompt.
   [/e1 show controllers]
   /e1 connects to controller /c1
   
-  [/e0 show vendor prodid prodrev]
-  Error: (CLI:117) Invalid enclosure show command.
-  
   [/e1 show vendor prodid prodrev]
   /c1/e1 Vendor = KIVRA   
   /c1/e1 Product ID = KV-ENCL-8       
   /c1/e1 Product Revision = 0300
   
+  $ "$KV_CLI" /e0 show vendor prodid prodrev
+  Error: (CLI:117) Invalid enclosure show command.
+  
+  
+  [1]
   $ kv_words "/e0 show" pwrs diag helptext vendor prodid prodrev
   [pwrs]
   Error: (CLI:117) Invalid enclosure show command.
@@ -127,20 +138,34 @@ prompt.
 
 "show all" on the SAF-TE enclosure prints only the tables.
 
-  $ kv_batch "/e0 show all" "/e0 show" && cmp batch/1 batch/2 && echo same
+  $ "$KV_CLI" /e0 show all | cmp - <("$KV_CLI" /e0 show) && echo same
   same
 
 Help: the family 6 controller's enclosure has the host-level topic, the
 family 7 controller's the controller-level one (both asked at one prompt).
 
-  $ kv_batch "/e0 help" "/e1 help" && head -3 batch/1
+  $ kv_shown "/e0 help" "/e1 help"
+  [/e0 help]
   
     /ex show                                      (Solvane/Tevrin only)    
     /ex show Attribute [Attribute]               where Attribute is:
-  $ head -3 batch/2
+             controllers|protocol|fans|slots|temp
+    /ex show all       where all means Attributes and configurations.
+  
+  
+  [/e1 help]
   
     /cx/ex show                                      (Uthmar only)  
     /cx/ex show Attribute [Attribute]               where Attribute is:
+                controllers|protocol|fans|slots|temp|pwrs|alms
+    /cx/ex show all       where all means Attributes and configurations.
+  
+    Note:
+    Identify commands apply to enclosure elements, not enclosures.
+    For help on enclosure element identify, use 'help /cx/ex/elementx',
+    where element={fan, slot, temp, pwrs...}
+  
+  
 
 Element addresses below a host-level enclosure, and the lookups' codes,
 shown at one prompt.

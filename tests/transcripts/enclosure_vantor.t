@@ -85,7 +85,8 @@ after slot9.
 
 "show all" on an SES enclosure prints the vendor, product and revision
 lines first; "all" anywhere in the words after "show" asks for it, so the
-word "fans" is not shown on its own (both run at one prompt).
+word "fans" is not shown on its own (both run at one prompt, and once
+more for what they write on standard error: nothing).
 
   $ kv_batch "/c0/e0 show all" "/c0/e0 show fans all" && head -5 batch/1
   /c0/e0 Vendor = KIVRA   
@@ -95,6 +96,7 @@ word "fans" is not shown on its own (both run at one prompt).
   Encl        Status      
   $ cmp batch/2 batch/1 && echo same
   same
+  $ kv_quiet "/c0/e0 show all" "/c0/e0 show fans all"
 
 Each attribute word prints its table or its line, in the order given (the
 words run at one prompt).
@@ -294,10 +296,19 @@ further words prints the whole topic (the commands run at one prompt).
   [set x=1]
   Error: (CLI:116) Invalid enclosure command.
   
-  $ kv_batch "/c0/e0 help extra" "/c0/e0 ?" "/c0/e0 show help" && cmp batch/1 batch/2 && cmp batch/3 batch/2 && head -3 batch/2
+  $ kv_batch "/c0/e0 help extra" "/c0/e0 ?" "/c0/e0 show help" && cmp batch/1 batch/2 && cmp batch/3 batch/2 && cat batch/2
   
     /cx/ex show                                      (Uthmar only)  
     /cx/ex show Attribute [Attribute]               where Attribute is:
+                controllers|protocol|fans|slots|temp|pwrs|alms
+    /cx/ex show all       where all means Attributes and configurations.
+  
+    Note:
+    Identify commands apply to enclosure elements, not enclosures.
+    For help on enclosure element identify, use 'help /cx/ex/elementx',
+    where element={fan, slot, temp, pwrs...}
+  
+  
 
 Addresses of the enclosure and its elements: an element that the
 enclosure has, with or without the host in front; doors by "edr" or "door";

@@ -53,15 +53,15 @@ first, then next for each of the nine ids.
 An empty queue prints the header alone; the root command lists every
 controller in turn.
 
-  $ kv_shown "/c1 show alarms" "show alarms | grep -c '^c0 '" "show alarms | grep -c '^Ctl '"
-  [/c1 show alarms]
+  $ "$KV_CLI" /c1 show alarms
   
   Ctl  Date                        Severity  AEN Message
   ------------------------------------------------------------------------------
   
-  [show alarms | grep -c '^c0 ']
+  $ "$KV_CLI" show alarms > all.txt
+  $ grep -c '^c0 ' all.txt
   7
-  [show alarms | grep -c '^Ctl ']
+  $ grep -c '^Ctl ' all.txt
   2
 
 Any other word after the list word raises 31 before the controller is

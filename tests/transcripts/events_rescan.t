@@ -5,7 +5,6 @@ more line for each unit and drive it found.
 
   $ cp "$FIXTURES/events/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ log=ProgramData/Orvo/kv_mgmt.log
-  $ . "$TESTDIR/batch.sh"
   $ audit() { sed 's/^.* CLI //' "$log" | tr -d '\r'; rm -f "$log"; }
 
 Nothing new: both lists say none, and the audit line says so.
@@ -28,18 +27,17 @@ drive; "noscan" leaves Windows out of it. The unit is c0's from now on.
   >   .machine.controllers[0].new_drives = [$a, $b]
   > | .machine.controllers[0].foreign_units = [{"number": 0, "type": "raid1", "members": [2, 3], "name": "moved"}]
   > | .machine.controllers[1].new_drives = [$c]' "$FIXTURES/events/host.json" > host.json
-  $ kv_shown "/c0 rescan noscan" "/c0 show | grep '^u'"
-  [/c0 rescan noscan]
+  $ "$KV_CLI" /c0 rescan noscan
   Rescanning controller /c0 for units and drives ...Done.
   Found the following unit(s): [/c0/u1].
   Found the following drive(s): [none].
   
-  [/c0 show | grep '^u']
-  u0    RAID-1    REBUILDING     10%     -       -       931.513   RiW    OFF    
-  u1    RAID-1    OK             -       -       -       931.513   RiW    OFF    
   $ audit
   [Rescan Controller(controller=0, make os aware=no): Success]
   [    Rescan found unit 1 (RAID 1)]
+  $ "$KV_CLI" /c0 show | grep '^u'
+  u0    RAID-1    REBUILDING     10%     -       -       931.513   RiW    OFF    
+  u1    RAID-1    OK             -       -       -       931.513   RiW    OFF    
 
 The same rescan whose drive list of the imported unit cannot be read (the
 second read of u1's descriptors) fails: the unit stays imported, the

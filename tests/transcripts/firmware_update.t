@@ -108,7 +108,19 @@ neither the library nor the driver serves stops after the table too.
   $ img none.img size=4096 arch=6 srl=31 lowest=30
   $ kv_batch "/c1 update fw=drv.img" "/c1 update fw=drv.img force" \
   >   "/c1 update fw=none.img" "/c1 show firmware"
-  $ sed -n '/^Examining/,$p' batch/1  # /c1 update fw=drv.img
+  $ cat batch/1  # /c1 update fw=drv.img
+  
+  Warning: Updating the firmware can render the device driver and/or
+  management tools incompatible. Before you update the firmware,
+  it is recommended that you:
+  
+  1) Back up your data.
+  
+  2) Make sure you have a copy of the current firmware image so that
+  you can roll back, if necessary.
+  
+  3) Close all applications.
+  
   Examining compatibility data from firmware image and /c1 ... Done.
   
   New-Firmware        Current-Firmware    Current-Driver      Current-API 
@@ -124,7 +136,21 @@ neither the library nor the driver serves stops after the table too.
   Examining compatibility data from firmware image and /c1 ... Done.
   Current driver is not compatible with the new firmware.  Skipping...
   
-  $ sed -n '/^New-Firmware/,$p' batch/3  # /c1 update fw=none.img
+  $ cat batch/3  # /c1 update fw=none.img
+  
+  Warning: Updating the firmware can render the device driver and/or
+  management tools incompatible. Before you update the firmware,
+  it is recommended that you:
+  
+  1) Back up your data.
+  
+  2) Make sure you have a copy of the current firmware image so that
+  you can roll back, if necessary.
+  
+  3) Close all applications.
+  
+  Examining compatibility data from firmware image and /c1 ... Done.
+  
   New-Firmware        Current-Firmware    Current-Driver      Current-API 
   ------------------------------------------------------------------------
   KF62 7.35.00.003    KF62 1.04.00.007    3.00.01.012         2.06.00.012       
@@ -226,19 +252,17 @@ once. Either way the management lock is released and the version stays.
   $ jq '.faults = [{"match": {"layer": "firmware", "opcode": "0x16"},
   >                 "action": {"status": 1, "code": "0x0234"}, "count": 1, "skip": 1}]' \
   >   host.json > f.json && mv f.json host.json
-  $ kv_shown "/c0 update fw=new.img force" "/c0 show firmware"
-  [/c0 update fw=new.img force]
+  $ "$KV_CLI" /c0 update fw=new.img force
   
   Examining compatibility data from firmware image and /c0 ... Done.
   Downloading the firmware from file new.img ... Done. 
   The new image will take effect after reboot.
   
-  [/c0 show firmware]
-  /c0 Firmware Version = KF62 7.39.00.002
-  
-  $ locks; chunks
+  $ locks; chunks; "$KV_CLI" /c0 show firmware
   2
   5
+  /c0 Firmware Version = KF62 7.39.00.002
+  
   $ img bad.img size=10000 srl=31 lowest=28 checksum=bad version="KF62 6.66.66.666"
   $ "$KV_CLI" /c0 update fw=bad.img force; echo "status $?"
   
@@ -357,10 +381,13 @@ architecture 8.
   The new image will take effect after reboot.
   
   status 0
-  $ kv_each kv_first_line "/c0 show firmware" "/c1 show firmware" "/c2 show firmware"
+  $ kv_outputs "/c0 show firmware" "/c1 show firmware" "/c2 show firmware"
   /c0 Firmware Version = KF62 7.37.00.001
+  
   /c1 Firmware Version = KF62 1.04.00.007
+  
   /c2 Firmware Version = KF62 7.32.00.007
+  
   $ kv_shown "update fw=all.img force" "/c0 show firmware" "/c1 show firmware" \
   >   "/c2 show firmware" "update force"
   [update fw=all.img force]

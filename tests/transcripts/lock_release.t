@@ -9,7 +9,7 @@ machine's clock stands still here). The default host: c0 is a family-8
 controller at level 37, c1 a family-6 controller with a SAF-TE backplane
 e0.
 
-  $ . "$TESTDIR/audit_log.sh" && . "$TESTDIR/batch.sh"
+  $ . "$TESTDIR/audit_log.sh"
   $ export KV_EMULATED_HOST="$PWD/host.json"
   $ "$KV_CLI" show > /dev/null
   $ log=ProgramData/Orvo/kv_mgmt.log
@@ -85,11 +85,9 @@ them, each with a fresh lock whose release fails.
   
   
   status 1 locked [false,true,false]
-  $ kv_shown "/c0/u0 show rdcache" "/e0 show all | grep '^slot'"
-  [/c0/u0 show rdcache]
+  $ "$KV_CLI" /c0/u0 show rdcache; "$KV_CLI" /e0 show all | grep '^slot'
   /c0/u0 Read Cache = Basic
   
-  [/e0 show all | grep '^slot']
   slot0     OK              /c1/p0        Off           
   slot1     NO-DEVICE       -             Off           
   slot2     OK              /c1/p2        On            

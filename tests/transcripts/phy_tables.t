@@ -11,7 +11,7 @@ speed show an empty cell or "-". The drive table's Phy column names the
 phy of a directly attached drive and "-" for a drive behind an enclosure.
 
   $ . "$TESTDIR/batch.sh"
-  $ kv_shown "/c0 show phy" "/c0 show | sed -n '/^VPort/,\$p'"
+  $ kv_shown "/c0 show phy" "/c0 show"
   [/c0 show phy]
   
                                Device              --- Link Speed (Gbps) ---
@@ -24,7 +24,12 @@ phy of a directly attached drive and "-" for a drive behind an enclosure.
   phy4    5001d9f000000204     SATA     /c0/p5                3.0      Auto   
   phy5    5001d9f000000205     SATA     -          1.5-3.0    -        Auto   
   
-  [/c0 show | sed -n '/^VPort/,$p']
+  [/c0 show]
+  
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  u0    RAID-1    OK             -       -       -       465.762   RiW    OFF    
+  
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------
   p0    OK             u0   465.76 GB SATA  0   -            KV-SATA-500         
@@ -40,8 +45,12 @@ be read still ends the table with the library's error, on a line of its
 own: the row is printed once its cells are read.
 
   $ jq '.machine.controllers[0].drives[0].phy = 255' host.json > changed.json && cp changed.json host.json
-  $ kv_shown "/c0 show | sed -n '/^VPort/,\$p'" "/c0/p0 show"
-  [/c0 show | sed -n '/^VPort/,$p']
+  $ "$KV_CLI" /c0 show
+  
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  u0    RAID-1    OK             -       -       -       465.762   RiW    OFF    
+  
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------
   p0    OK             u0   465.76 GB SATA  -   -            KV-SATA-500         
@@ -49,7 +58,7 @@ own: the row is printed once its cells are read.
   p3    OK             -    465.76 GB SATA  -   -            KV-SATA-500         
   p5    OK             u0   465.76 GB SATA  4   -            KV-SATA-500         
   
-  [/c0/p0 show]
+  $ "$KV_CLI" /c0/p0 show
   
   VPort Status         Unit Size      Type  Phy Encl-Slot    Model
   ------------------------------------------------------------------------------

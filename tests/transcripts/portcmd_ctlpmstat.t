@@ -33,7 +33,16 @@ yet the drive on p7 has its row: the tables walk every port.
   p6     OK               u1     0       0       0.000        0         
   p7     OK               u1     0       0       0.000        0         
   
-  $ tail -10 batch/2  # /c0 show dpmstat type=ra
+  $ cat batch/2  # /c0 show dpmstat type=ra
+  Drive Performance Monitor Configuration for /c0 ...
+  Performance Monitor: ON
+  Version: 2
+  Capability: 3
+  Max commands for averaging: 4
+  Max latency commands to save: 3
+  Requested data: Running Average Drive Statistics
+  
+                                 Queue           Xfer         Resp
   Port   Status           Unit   Depth   IOPs    Rate(MB/s)   Time(ms)
   ------------------------------------------------------------------------
   p0     OK               u0     2       120     3.000        7         
@@ -116,13 +125,15 @@ The switch: "pmstat=off" and "dpmstat=on" change it; a word after the
 attribute word, another value and family 4 are refused; a failed write
 prints "Failed." and the controller's text.
 
-  $ kv_batch "/c0 set pmstat=off" "/c0 show pmstat" "/c0 set dpmstat=on" "/c0 show pmstat"
-  $ cat batch/1; sed -n 2p batch/2; cat batch/3; sed -n 2p batch/4
+  $ "$KV_CLI" /c0 set pmstat=off
   Setting Drive Performance Monitoring on /c0 to [off] ... Done.
   
+  $ "$KV_CLI" /c0 show pmstat | sed -n 2p
   Performance Monitor: OFF
+  $ "$KV_CLI" /c0 set dpmstat=on
   Setting Drive Performance Monitoring on /c0 to [on] ... Done.
   
+  $ "$KV_CLI" /c0 show pmstat | sed -n 2p
   Performance Monitor: ON
   $ "$KV_CLI" /c0 set pmstat=on now
   Error: (CLI:014) Invalid argument in set command.
@@ -177,18 +188,28 @@ taken.
   p11    0         0         0          0         0         0          0         
   
   status 0
-  $ kv_batch "/c0/p1 show dpmstat type=ext" "/c0/p1 show dpmstat type=lct" \
-  >   "/c0/p1 show dpmstat type=histdata" "/c0/p1 set dpmstat=clear type=ra" \
-  >   "/c0/p1 set dpmstat=clear type=lct" "/c0/p1 set dpmstat=clear type=ext"
-  $ tail -2 batch/1  # type=ext
-  p1     0         0         0          0         0         0          0         
-  
-  $ tail -2 batch/2  # type=lct
+  $ "$KV_CLI" /c0/p1 show dpmstat type=lct | tail -2
   0000-00-00 00:00:00  -        -                                              
   
-  $ grep -c '^[0-9].* 0 *$' batch/3  # type=histdata
+  $ "$KV_CLI" /c0/p1 show dpmstat type=histdata | grep -c '^[0-9].* 0 *$'
   38
-  $ for i in 4 5 6; do grep -c Done batch/$i; done  # the clears of ra, lct and ext
-  1
-  1
-  1
+  $ kv_shown "/c0/p1 show dpmstat type=ext" "/c0/p1 set dpmstat=clear type=ra" \
+  >   "/c0/p1 set dpmstat=clear type=lct" "/c0/p1 set dpmstat=clear type=ext"
+  [/c0/p1 show dpmstat type=ext]
+  
+                    Sectors                            Commands           
+         -----------------------------  ----------------------------------------
+  Port   Read      Write     Write-FUA  Read      Write     Write-FUA  Flush
+  ------------------------------------------------------------------------------
+  p1     0         0         0          0         0         0          0         
+  
+  [/c0/p1 set dpmstat=clear type=ra]
+  Clearing Drive Performance Monitor running average data on/c0/p1 ... Done.
+  Please note this clears the Running Average and Histogram data.
+  
+  [/c0/p1 set dpmstat=clear type=lct]
+  Clearing Drive Performance Monitor long command times data on /c0/p1 ... Done.
+  
+  [/c0/p1 set dpmstat=clear type=ext]
+  Clearing Performance Monitor extended drive statistics on /c0/p1 ... Done.
+  

@@ -67,8 +67,7 @@ columns.
 
 The histogram always has 38 rows, the last "10000+".
 
-  $ kv_batch "/c0/p0 show dpmstat type=histdata" "/c0/p0 show dpmstat type=histdataondisk"
-  $ sed -n 1,12p batch/1  # histdata
+  $ "$KV_CLI" /c0/p0 show dpmstat type=histdata | sed -n 1,12p
   
                                 
   Port   Status           Unit   
@@ -81,11 +80,11 @@ The histogram always has 38 rows, the last "10000+".
   2       2                      9            
   3       3                      0            
   4       4                      0            
-  $ tail -3 batch/1  # histdata
+  $ "$KV_CLI" /c0/p0 show dpmstat type=histdata | tail -3
   37      10000                  0            
   38      10000+                 2            
   
-  $ grep -c '^[0-9]' batch/2  # histdataondisk
+  $ "$KV_CLI" /c0/p0 show dpmstat type=histdataondisk | grep -c '^[0-9]'
   38
 
 Long commands: as many rows as the configuration announces, a time stamp
@@ -107,7 +106,17 @@ shows only the dates. A configuration of no long commands prints nothing.
   0000-00-00 00:00:00  00.000   28 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 
   0000-00-00 00:00:00  00.000   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 
   
-  $ tail -3 batch/2  # /c0/p2 show dpmstat type=lctondisk
+  $ cat batch/2  # /c0/p2 show dpmstat type=lctondisk
+  
+                                
+  Port   Status           Unit   
+  ------------------------------
+  p2     OK               -      
+  
+                       Resp
+  Date       Time      Time(ms) --------- CDB / ATA Task File (hex) -----------
+  ------------------------------------------------------------------------------
+  0000-00-00 00:00:00  -        -                                              
   0000-00-00 00:00:00  -        -                                              
   0000-00-00 00:00:00  -        -                                              
   
@@ -176,24 +185,21 @@ note; below family 6 the clear is refused, while the views still read
 Clearing: the running average (with the histogram) by default, then the
 long commands and the extended counters; the views read zeros after it.
 
-  $ kv_batch "/c0/p0 set dpmstat=clear" "/c0/p0 set pmstat=clear type=lct type=ext" \
-  >   "/c0/p0 show dpmstat type=ra type=ext" "/c0/p0 show dpmstat type=lct" \
-  >   "/c0/p0 show dpmstat type=histdata"
-  $ cat batch/1 batch/2  # the two clears
+  $ kv_outputs "/c0/p0 set dpmstat=clear" "/c0/p0 set pmstat=clear type=lct type=ext"
   Clearing Drive Performance Monitor running average data on/c0/p0 ... Done.
   Please note this clears the Running Average and Histogram data.
   
   Clearing Drive Performance Monitor long command times data on /c0/p0 ... Done.
   Clearing Performance Monitor extended drive statistics on /c0/p0 ... Done.
   
-  $ grep '^p0' batch/3  # show dpmstat type=ra type=ext
+  $ "$KV_CLI" /c0/p0 show dpmstat type=ra type=ext | grep '^p0'
   p0     OK               u0     0       0       0.000        0         
   p0     0         0         0          0         0         0          0         
-  $ tail -3 batch/4  # show dpmstat type=lct
+  $ "$KV_CLI" /c0/p0 show dpmstat type=lct | tail -3
   0000-00-00 00:00:00  00.000   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 
   0000-00-00 00:00:00  00.000   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 
   
-  $ grep '^[0-9]' batch/5 | awk '$NF != 0' | wc -l  # show dpmstat type=histdata
+  $ "$KV_CLI" /c0/p0 show dpmstat type=histdata | grep '^[0-9]' | awk '$NF != 0' | wc -l
   0
 
 A clear that fails prints "Failed." and the controller's text.

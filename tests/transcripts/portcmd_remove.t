@@ -59,8 +59,11 @@ Removal asks first; "n" keeps the drive; "q" and "quiet" do not ask, and
   Do you want to continue ? Y|N [N]: Removing port /c0/p2 ... Done.
   
   
-  $ kv_shown "/c0/p2 show | tail -2" "/c0/p4 export q"
-  [/c0/p2 show | tail -2]
+  $ kv_shown "/c0/p2 show" "/c0/p4 export q"
+  [/c0/p2 show]
+  
+  VPort Status         Unit Size      Type  Phy Encl-Slot    Model
+  ------------------------------------------------------------------------------
   p2    NOT-PRESENT    -    -         -     -   -            -
   
   [/c0/p4 export q]
@@ -85,16 +88,20 @@ A drive of a migrating unit is refused before any removal request.
 A member of the OK mirror may go: the mirror runs degraded on its other
 drive. Its last drive may not: the controller's checks refuse it.
 
-  $ kv_shown "/c0/p0 remove quiet" "/c0/u0 show | sed -n 4,7p"
+  $ kv_shown "/c0/p0 remove quiet" "/c0/u0 show"
   [/c0/p0 remove quiet]
   Removing port /c0/p0 ... Done.
   
   
-  [/c0/u0 show | sed -n 4,7p]
+  [/c0/u0 show]
+  
+  Unit     UnitType  Status         %RCmpl  %V/I/M  VPort Stripe  Size(GB)
+  ------------------------------------------------------------------------
   u0       RAID-1    DEGRADED*      -       -       -     -       465.762   
   u0-0     DISK      DEGRADED       -       -       -     -       0         
   u0-1     DISK      OK             -       -       p1    -       465.762   
   u0/v0    Volume    -              -       -       -     -       465.762   
+  
   $ "$KV_CLI" /c0/p1 remove quiet
   Removing port /c0/p1 ... Failed.
   (0x0B:0x0030): Remove operation invalid for unit

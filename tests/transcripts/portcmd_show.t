@@ -48,8 +48,8 @@ its own status.
 interface, family 7 the health values, family 6 neither; the SMART dump
 only for a SATA drive (a SAS drive's list ends with the unit).
 
-  $ kv_batch "/c0/p0 show all" "/c0/p5 show all" "/c1/p0 show all" "/c2/p0 show all"
-  $ head -22 batch/1  # /c0/p0 show all
+  $ kv_batch "/c0/p5 show all" "/c2/p0 show all"
+  $ "$KV_CLI" /c0/p0 show all | head -22
   /c0/p0 Status = OK
   /c0/p0 Model = KV-SATA-500
   /c0/p0 Firmware Version = FW01
@@ -72,7 +72,7 @@ only for a SATA drive (a SAS drive's list ends with the unit).
   /c0/p0 Belongs to Unit = u0
   
   /c0/p0 Drive SMART Data:
-  $ cat batch/2  # /c0/p5 show all
+  $ cat batch/1  # /c0/p5 show all
   /c0/p5 Status = OK
   /c0/p5 Model = KV-SAS-1TB
   /c0/p5 Firmware Version = SA02
@@ -94,7 +94,7 @@ only for a SATA drive (a SAS drive's list ends with the unit).
   /c0/p5 Identify Status = off
   /c0/p5 Belongs to Unit = u2
   
-  $ head -13 batch/3  # /c1/p0 show all
+  $ "$KV_CLI" /c1/p0 show all | head -13
   /c1/p0 Status = OK
   /c1/p0 Model = KV-SATA-250
   /c1/p0 Firmware Version = FW02
@@ -108,7 +108,7 @@ only for a SATA drive (a SAS drive's list ends with the unit).
   /c1/p0 Belongs to Unit = N/A
   
   /c1/p0 Drive SMART Data:
-  $ cat batch/4  # /c2/p0 show all
+  $ cat batch/2  # /c2/p0 show all
   /c2/p0 Status = OK
   /c2/p0 Model = KV-SAS-1TB
   /c2/p0 Firmware Version = SA02
@@ -144,14 +144,13 @@ lines.
 
 The SMART dump: 32 lines of 16 bytes and an empty line.
 
-  $ kv_batch "/c2/p1 show smart" "/c2/p1 show smart"
-  $ head -5 batch/1
+  $ "$KV_CLI" /c2/p1 show smart | head -5
   
   /c2/p1 Drive SMART Data:
   10 00 01 0F 00 64 64 00 00 00 00 00 00 00 05 33 
   00 64 64 00 00 00 00 00 00 00 09 32 00 64 64 00 
   00 00 00 00 00 00 C2 22 00 64 64 1E 00 00 00 00 
-  $ grep -c '^\([0-9A-F][0-9A-F] \)\{16\}$' batch/2
+  $ "$KV_CLI" /c2/p1 show smart | grep -c '^\([0-9A-F][0-9A-F] \)\{16\}$'
   32
   $ "$KV_CLI" /c2/p0 show smart
   Error: (CLI:142) SMART data is not supported for this drive type.

@@ -14,8 +14,7 @@ drives.
   p0     OK               u0     232.88 GB   488397168     TQ0P004411          
   p1     OK               u0     232.88 GB   488397168     TQ0P004412          
   
-  $ kv_batch "/c2 show all" "/c2/u0 show"
-  $ head -13 batch/1  # /c2 show all
+  $ kv_outputs "/c2 show all" "/c2/u0 show"
   /c2 Driver Version = 1.26.2.4
   /c2 Model = KV-P300-2HB
   /c2 Available Memory = 32MB
@@ -29,7 +28,15 @@ drives.
   /c2 Total Optimal Units = 1
   /c2 Not Optimal Units = 0 
   
-  $ cat batch/2  # /c2/u0 show
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  u0    RAID-1    OK             -       -       -       232.885   ON     -      
+  
+  Port   Status           Unit   Size        Blocks        Serial
+  ---------------------------------------------------------------
+  p0     OK               u0     232.88 GB   488397168     TQ0P004411          
+  p1     OK               u0     232.88 GB   488397168     TQ0P004412          
+  
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  Port  Stripe  Size(GB)
   ------------------------------------------------------------------------

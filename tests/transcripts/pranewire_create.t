@@ -11,7 +11,7 @@ the family has, through the controller's "add" command and the old-style
   $ units() { "$KV_CLI" /c0 show | sed -n '4,/^$/p' | cut -c1-64; }
 
   $ . "$TESTDIR/batch.sh"
-  $ kv_shown "/c0 add type=raid10 disk=0-3 stripe=256" "/c0 add type=raid5 disk=4-6 stripe=64" \
+  $ kv_apart kv_shown "/c0 add type=raid10 disk=0-3 stripe=256" "/c0 add type=raid5 disk=4-6 stripe=64" \
   >   "/c0 add type=spare disk=7" "/c0 show | sed -n '4,/^$/p' | cut -c1-64" "/c0/u0 show"
   [/c0 add type=raid10 disk=0-3 stripe=256]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u0.
@@ -64,7 +64,7 @@ before anything changes.
 The old-style words: "r" and the type, "p" and the ports, "k" and the
 stripe; types the older family does not have are refused.
 
-  $ kv_batch "/c0/u0 del quiet" "/c0/u1 del quiet" "/c0/u2 del quiet"
+  $ kv_quiet "/c0/u0 del quiet" "/c0/u1 del quiet" "/c0/u2 del quiet"
   $ kv_shown "maint createunit c0 rjbod p7" "maint createunit c0 rraid5 p0:1:2 k64" "maint createunit c0 rraid1 p3:4"
   [maint createunit c0 rjbod p7]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u0.
@@ -100,9 +100,9 @@ controller starts new units with it off ("new_unit_write_cache") and that
 quiet request fails, the creation turns it on and warns: the older family
 has no battery backup unit.
 
-  $ kv_batch "/c0/u0 del quiet" "/c0/u1 del quiet" "/c0/u2 del quiet"
+  $ kv_quiet "/c0/u0 del quiet" "/c0/u1 del quiet" "/c0/u2 del quiet"
   $ jq '.machine.controllers[0].new_unit_write_cache = false | .faults = [{"match": {"layer": "firmware", "kind": "prane", "opcode": "0x13", "table": "0x0300", "parameter": 7}, "action": {"status": 1, "code": "0x0204"}}]' host.json > off.json && mv off.json host.json
-  $ kv_shown "/c0 add type=raid1 disk=0:1" "/c0 show | sed -n 4p"
+  $ kv_apart kv_shown "/c0 add type=raid1 disk=0:1" "/c0 show | sed -n 4p"
   [/c0 add type=raid1 disk=0:1]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u0.
   Setting write cache = ON for the new unit ... Done.

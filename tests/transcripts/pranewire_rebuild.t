@@ -96,7 +96,7 @@ spare away. A good member of a degraded unit cannot be removed.
   
   $ state
   {"state":"degraded","members":[4,null],"paused":null}
-  $ kv_shown "/c0/p6 remove quiet" "/c0 show | sed -n '4,/^$/p' | cut -c1-46"
+  $ kv_apart kv_shown "/c0/p6 remove quiet" "/c0 show | sed -n '4,/^$/p' | cut -c1-46"
   [/c0/p6 remove quiet]
   Removing port /c0/p6 ... Done.
   
@@ -126,7 +126,7 @@ spare away. A good member of a degraded unit cannot be removed.
 The rescan finds both drives again: p5 free, p6 with the spare it
 carries, which comes back as a unit.
 
-  $ kv_shown "/c0 rescan" "/c0 show | sed -n '/^Port/,\$p'"
+  $ kv_apart kv_shown "/c0 rescan" "/c0 show | sed -n '/^Port/,\$p'"
   [/c0 rescan]
   Rescanning controller /c0 for units and drives ...Done.
   Found the following unit(s): [/c0/u2].

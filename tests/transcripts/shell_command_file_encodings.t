@@ -120,7 +120,7 @@ is entered. The names are then shown at one prompt.
   $ { printf '\377\376'; utf16 UTF-16LE '/c0/u2 set name=Büro'; } | "$KV_CLI" > /dev/null
   $ "$KV_CLI" /c0/u4 set name=Büro > /dev/null
   $ as_unit() { sed -n "s|${1%% *}|unit|p"; }
-  $ kv_each as_unit "/c0/u0 show name" "/c0/u1 show name" "/c0/u2 show name" "/c0/u4 show name" | sort -u
+  $ kv_apart kv_each as_unit "/c0/u0 show name" "/c0/u1 show name" "/c0/u2 show name" "/c0/u4 show name" | sort -u
   unit name = B*ro * (glob)
 
 So does a name in a file without a mark whose bytes are UTF-8, as the
@@ -132,7 +132,7 @@ build. (tests/windows/wide_text.t shows the bytes kv_cli.exe keeps.)
   $ printf '/c0/u1 set name=B\374ro\n' > bytes.txt
   $ "$KV_CLI" -f unmarked8.txt > /dev/null && "$KV_CLI" -f bytes.txt > /dev/null
   $ save_name() { local unit=${1#/c0/}; LC_ALL=C sed -n 's/^.* = \(.*[^ ]\) *$/\1/p' > "${unit%% *}.name"; }
-  $ kv_each save_name "/c0/u0 show name" "/c0/u1 show name" "/c0/u4 show name"
+  $ kv_apart kv_each save_name "/c0/u0 show name" "/c0/u1 show name" "/c0/u4 show name"
   $ cmp u4.name u0.name && echo "u0 as typed"
   u0 as typed
   $ od -An -tx1 u1.name

@@ -4,7 +4,6 @@ while the script writes it, and input that never ends is never held
 whole. c0 holds units u0-u5 (u3 a spare).
 
   $ cp "$FIXTURES/unitcmd/units.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
-  $ . "$TESTDIR/batch.sh"
   $ feed() { python3 "$TESTDIR/feed_input.py" "$@"; }
   $ u16() { perl -MEncode -e 'print map { sprintf "\\x%02x", $_ } unpack "C*", encode($ARGV[0], decode("UTF-8", $ARGV[1]))' "$@"; }
 
@@ -110,9 +109,7 @@ stays.
   
   
   status 1
-  $ kv_shown "/c0 show unitstatus | grep -c '^u3 '" "/c0 show autorebuild"
-  [/c0 show unitstatus | grep -c '^u3 ']
+  $ "$KV_CLI" /c0 show unitstatus | grep -c '^u3 '; "$KV_CLI" /c0 show autorebuild
   1
-  [/c0 show autorebuild]
   /c0 Auto-Rebuild Policy = on
   

@@ -427,8 +427,7 @@ addressed to the root, reaches the same setters: the write cache with
 its own progress line and no question (c1 has no battery backup unit),
 auto-verify and overwrite-ECC behind the old-style line. The change is
 in the host file and in the audit log; a set alone prints one more empty
-line than a unit's set (the one-shot runs show it; the root's sets on c1
-go at one prompt).
+line than a unit's set.
 
   $ KV_CLI_INPUT_STYLE=old "$KV_CLI" set cache c1 u0 off; "$KV_CLI" //kvhost set cache c1 u0 on < /dev/null; "$KV_CLI" /c1/u0 show cache
   Setting Write Cache Policy on /c1/u0 to [off] ... Done.

@@ -249,7 +249,7 @@ names no attribute is reported and the command goes on. The old output
 style prints the same lines.
 
   $ all="status rebuildstatus verifystatus initializestatus volumes name serial qpolicy keepwell identify parity ignoreecc autoverify rdcache cache wrcache writedpo rapidrecovery rrr foo"
-  $ kv_outputs "/c0/u0 show $all" "/c0/u1 show rebuildstatus verifystatus parity" "/c0/u5 show rapidrecovery status"
+  $ "$KV_CLI" /c0/u0 show $all
   /c0/u0 status = REBUILDING
   /c0/u0 is rebuilding with percent completion = 40%
   /c0/u0 is not verifying, its current state is REBUILDING
@@ -271,6 +271,9 @@ style prints the same lines.
   /c0/u0 Rapid RAID Recovery setting = all
   'foo' is not a valid unit parameter of the show command.
   
+  $ "$KV_CLI" /c0/u0 show $all > new.txt 2>&1; KV_CLI_STYLE=old "$KV_CLI" /c0/u0 show $all > old.txt 2>&1; cmp new.txt old.txt && echo same
+  same
+  $ kv_outputs "/c0/u1 show rebuildstatus verifystatus parity" "/c0/u5 show rapidrecovery status"
   /c0/u1 is rebuilding with percent completion = 20%(A)
   /c0/u1 is verifying with percent completion = 60%(A)
   /c0/u1 Parity Number = 2         
@@ -278,8 +281,6 @@ style prints the same lines.
   /c0/u5 Rapid RAID Recovery setting = N/A
   /c0/u5 status = MIGRATING
   
-  $ "$KV_CLI" /c0/u0 show $all > new.txt 2>&1; KV_CLI_STYLE=old "$KV_CLI" /c0/u0 show $all > old.txt 2>&1; cmp new.txt old.txt && echo same
-  same
 
 Refusals. Below family 6 the Keepwell line prints its label and the
 error on standard error, and the show goes on; queuing is refused
@@ -288,35 +289,41 @@ recovery. A spare has no Keepwell policy; its queuing policy reads N/A.
 The older-family-only codes of name, serial and volumes are not reached
 on a newer controller.
 
-  $ kv_shown "/c2/u0 show keepwell status" "/c2/u0 show "{qpolicy,rdcache,writedpo,rapidrecovery} "/c1/u0 show "{rdcache,writedpo,rrr} \
-  >   "/c0/u3 show qpolicy parity identify" "/c2/u0 show volumes name serial ignoreecc autoverify"
-  [/c2/u0 show keepwell status]
+  $ "$KV_CLI" /c2/u0 show keepwell status
   /c2/u0 Keepwell Policy = 
   Error: (CLI:109) Invalid unit show keepwell policy command.
   
   /c2/u0 status = OK
   
-  [/c2/u0 show qpolicy]
+  $ "$KV_CLI" /c2/u0 show keepwell 2>/dev/null
+  /c2/u0 Keepwell Policy = 
+  
+  $ for w in qpolicy rdcache writedpo rapidrecovery; do "$KV_CLI" /c2/u0 show $w; done
   Error: (CLI:107) Invalid unit show queuing policy command.
   
-  [/c2/u0 show rdcache]
+  
   Error: (CLI:149) Feature not supported.
   
-  [/c2/u0 show writedpo]
+  
   Error: (CLI:149) Feature not supported.
   
-  [/c2/u0 show rapidrecovery]
+  
   Error: (CLI:149) Feature not supported.
   
-  [/c1/u0 show rdcache]
+  
+  [1]
+  $ for w in rdcache writedpo rrr; do "$KV_CLI" /c1/u0 show $w; done
   Error: (CLI:149) Feature not supported.
   
-  [/c1/u0 show writedpo]
+  
   Error: (CLI:149) Feature not supported.
   
-  [/c1/u0 show rrr]
+  
   Error: (CLI:149) Feature not supported.
   
+  
+  [1]
+  $ kv_shown "/c0/u3 show qpolicy parity identify" "/c2/u0 show volumes name serial ignoreecc autoverify"
   [/c0/u3 show qpolicy parity identify]
   /c0/u3 Command Queuing Policy = N/A       
   /c0/u3 Parity Number = Not Supported
@@ -329,9 +336,6 @@ on a newer controller.
   /c2/u0 Ignore ECC policy = off       
   /c2/u0 Auto Verify Policy = off       
   
-  $ "$KV_CLI" /c2/u0 show keepwell 2>/dev/null
-  /c2/u0 Keepwell Policy = 
-  
   $ "$KV_CLI" /c0/u3 show keepwell
   Error: (CLI:025) Invalid operation(s) for the specified unit.
   
@@ -343,7 +347,7 @@ succeeds, alone and in "show all".
 
   $ jq '(.machine.controllers[0].units[] | select(.number == 4)).volumes = []' host.json > changed.json
   $ cp changed.json host.json
-  $ kv_outputs "/c0/u4 show" "/c0/u4 show all"
+  $ "$KV_CLI" /c0/u4 show
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  VPort Stripe  Size(GB)
   ------------------------------------------------------------------------
@@ -351,6 +355,7 @@ succeeds, alone and in "show all".
   u4-0     DISK      OK             -       -       p14   -       931.513   
   u4-1     DISK      OK             -       -       p15   -       931.513   
   
+  $ "$KV_CLI" /c0/u4 show all
   /c0/u4 status = OK
   /c0/u4 is not rebuilding, its current state is OK
   /c0/u4 is not verifying, its current state is OK
@@ -507,7 +512,7 @@ table. Attribute words after the unit print their lines.
   
   \t\tSubunit 0:    CBOD: OK (esc)
   \t\tPhysical Port: 4 (esc)
-  $ KV_CLI_STYLE=old kv_outputs "info c1 u1" "info c0 u0 status name"
+  $ KV_CLI_STYLE=old "$KV_CLI" info c1 u1
   Unit /c1/u1
   ---------------------
   Status:        OK
@@ -517,14 +522,15 @@ table. Attribute words after the unit print their lines.
   # of subunits: 0
   \tPhysical Port: 2 (esc)
   
-  /c0/u0 status = REBUILDING
-  /c0/u0 name = files                
-  
   $ "$KV_CLI" info c1 u1
   
   Unit     UnitType  Status         %RCmpl  %V/I/M  Port  Stripe  Size(GB)
   ------------------------------------------------------------------------
   u1       SINGLE    OK*            -       -       p2    -       931.513   
+  
+  $ KV_CLI_STYLE=old "$KV_CLI" info c0 u0 status name
+  /c0/u0 status = REBUILDING
+  /c0/u0 name = files                
   
 
 The rows of a two-level table: a member that reads OK while its drive

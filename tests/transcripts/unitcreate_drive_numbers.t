@@ -13,12 +13,14 @@ disk u6 on drive 6), c1 a family-6 controller of 40 ports (drives 0-3 and
   $ . "$TESTDIR/audit_log.sh"
   $ cp "$FIXTURES/numbers/host.json" host.json && export KV_EMULATED_HOST="$PWD/host.json"
   $ . "$TESTDIR/batch.sh"
-  $ shown() { echo "[$1]"; case $1 in *" show") grep '^u[0-9]' | cut -c1-30 ;; *) grep -v '^$' ;; esac; }
+  $ shown() { echo "[$1]"; grep -v '^$'; }
   $ try() { kv_each shown "$@"; }
+  $ alone() { echo "[$*]"; "$KV_CLI" "$@" 2>&1 | grep -v '^$'; }
   $ refuse() { kv_queue "$@"; }
   $ refused() { kv_run_queue; }
   $ log=ProgramData/Orvo/kv_mgmt.log
   $ lines() { kv_audit_lines "$log" 2>/dev/null; rm -f "$log"; }
+  $ units() { "$KV_CLI" "$1" show | grep '^u[0-9]' | cut -c1-30; }
 
 On c0: 15 is its last port (empty), 16 its port count; then 128, 255
 (the id's "no port"), 256, a number past any width, and words that are
@@ -187,11 +189,10 @@ Nothing changed. The log holds the requests that reached the
 controller, each refused: the creations and migrations that no drive
 check stopped.
 
-  $ try "/c0 show" "/c1 show"
-  [/c0 show]
+  $ units /c0
   u5    RAID-5    DEGRADED      
   u6    SINGLE    OK            
-  [/c1 show]
+  $ units /c1
   u0    RAID-5    OK            
   $ lines
   CLI [Create Unit(controller=0 drives=0 15, type=RAID 1, stripe=n/a, make os aware=yes): Failed]
@@ -226,12 +227,14 @@ no block at all, and the library refuses it as a drive too small before
 the create packet; so does a RAID-0 whose stripes round its 2 blocks
 away. A drive of 2049 blocks (port 7) gives a mirror of one block.
 
-  $ try "/c2 add type=raid1 disk=6:7" "/c2 add type=raid0 disk=0:7 stripe=64" "/c2 show" "/c2 add type=raid1 disk=0:7"
+  $ alone /c2 add type=raid1 disk=6:7
   [/c2 add type=raid1 disk=6:7]
   Creating new unit on controller /c2 ... (0x0B:0x0036): Replacement drive is too small for rebuild operation
+  $ alone /c2 add type=raid0 disk=0:7 stripe=64
   [/c2 add type=raid0 disk=0:7 stripe=64]
   Creating new unit on controller /c2 ... (0x0B:0x0036): Replacement drive is too small for rebuild operation
-  [/c2 show]
+  $ units /c2
+  $ alone /c2 add type=raid1 disk=0:7
   [/c2 add type=raid1 disk=0:7]
   Creating new unit on controller /c2 ... Done. The new unit is /c2/u0.
   $ jq -c '.machine.controllers[2].units' host.json

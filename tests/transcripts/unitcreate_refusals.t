@@ -73,14 +73,15 @@ to another, ranges ascending, no drive twice.
 
 A range ends at the first non-digit after its "-": 3-5-9 is drives 3 to 5.
 
-  $ kv_shown "/c0 add type=raid5 disk=3-5-9 noscan" "/c0 show | sed -n 6p"
+  $ try /c0 add type=raid5 disk=3-5-9 noscan
+  > tried
   [/c0 add type=raid5 disk=3-5-9 noscan]
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u2 to [on] ... Done.
   
-  [/c0 show | sed -n 6p]
+  $ "$KV_CLI" /c0 show | sed -n 6p
   u2    RAID-5    OK             -       -       256K    931.523   RiW    ON     
 
 Option words a type does not take: 57 in the new style, 16 in the old.

@@ -12,9 +12,9 @@ line per change.
 New-style words after "add": RAID-0, RAID-1, RAID-10, JBOD, spare and
 single disk.
 
-  $ kv_outputs_last "/c0 add type=raid0 disk=3:4 stripe=16" "/c0 add type=raid1 disk=5:6 name=Mirror nocache" \
+  $ kv_outputs "/c0 add type=raid0 disk=3:4 stripe=16" "/c0 add type=raid1 disk=5:6 name=Mirror nocache" \
   >   "/c0 add type=raid10 disk=7-10 noqpolicy ignoreecc" "/c0 add type=jbod disk=11" "/c0 add type=spare disk=12" \
-  >   "/c0 add type=single disk=13 keepwell=perform" "/c0 show" "sed -n 1,13p"
+  >   "/c0 add type=single disk=13 keepwell=perform"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -47,6 +47,7 @@ single disk.
   cause data loss in the event of power failure.
   Setting default Command Queuing policy for unit /c0/u7 to [on] ... Done.
   
+  $ "$KV_CLI" /c0 show | sed -n 1,13p
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
@@ -89,8 +90,8 @@ Old-style "createunit" words: the type after "r", the drives after "p",
 the stripe after "k".
 
   $ cp "$FIXTURES/unitcreate/host.json" host.json
-  $ kv_outputs_last "/c0 createunit rraid5 p3-5 k64 autoverify" "/c0 createunit rraid6 p6:7:8:9:10 k256 nocache" \
-  >   "/c0 createunit rsingledisk p11 noscan" "/c0 createunit rspare p12" "/c0 show" "sed -n 1,9p"
+  $ kv_outputs "/c0 createunit rraid5 p3-5 k64 autoverify" "/c0 createunit rraid6 p6:7:8:9:10 k256 nocache" \
+  >   "/c0 createunit rsingledisk p11 noscan" "/c0 createunit rspare p12"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -110,6 +111,7 @@ the stripe after "k".
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u5.
   WARNING: This Spare unit may replace failed drive of same interface type only.
   
+  $ "$KV_CLI" /c0 show | sed -n 1,9p
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
@@ -208,8 +210,8 @@ keepwell=perform warns.
   
   
   [1]
-  $ kv_outputs_last "/c1 add type=raid5 disk=0-2 rrr=rebuild keepwell=perform" "/c1 add type=raid1 disk=3:4 keepwell=performance rdcachebasic" \
-  >   "/c1 show" "sed -n 1,6p"
+  $ kv_outputs "/c1 add type=raid5 disk=0-2 rrr=rebuild keepwell=perform" \
+  >   "/c1 add type=raid1 disk=3:4 keepwell=performance rdcachebasic"
   Creating new unit on controller /c1 ... Done. The new unit is /c1/u0.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting Keepwell policy to [perform] for the new unit ... Done.
@@ -223,6 +225,7 @@ keepwell=perform warns.
   Setting Keepwell policy to [performance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c1/u1 to [on] ... Done.
   
+  $ "$KV_CLI" /c1 show | sed -n 1,6p
   
   Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
   ------------------------------------------------------------------------------
@@ -260,10 +263,11 @@ Windows hears of the split (the unit's flag is on unless "noscan").
 
   $ cp "$FIXTURES/unitcreate/host.json" host.json && rm -f ProgramData/Orvo/kv_mgmt.log
   $ "$KV_CLI" /c0 add type=raid1 disk=3:4 > /dev/null
-  $ kv_outputs_last "/c0/u2 migrate type=single nocache" "/c0 show" "sed -n 6,7p"
+  $ "$KV_CLI" /c0/u2 migrate type=single nocache
   Sending migration message to /c0/u2 ... Done.
   Split or migrate u2 to [u2, u3].
   
+  $ "$KV_CLI" /c0 show | sed -n 6,7p
   u2    SINGLE    OK             -       -       -       465.762   Ri     ON     
   u3    SINGLE    OK             -       -       -       465.762   RiW    OFF    
   $ log | tail -3

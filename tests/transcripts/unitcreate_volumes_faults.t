@@ -11,13 +11,14 @@ vol= asks for up to four volumes in GB; the controller keeps what they
 leave as one more volume. A creation with volumes leaves no audit line of
 its own.
 
-  $ kv_outputs_last "/c0 add type=raid5 disk=3-5 vol=100:200 nocache" "/c0/u2 show" "tail -5"
+  $ "$KV_CLI" /c0 add type=raid5 disk=3-5 vol=100:200 nocache
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u2 to [on] ... Done.
   Setting write cache = OFF for the new unit ... Done.
   
+  $ "$KV_CLI" /c0/u2 show | tail -5
   u2-2     DISK      OK             -       -       p5    -       465.762   
   u2/v0    Volume    -              -       -       -     -       100       
   u2/v1    Volume    -              -       -       -     -       200       
@@ -33,13 +34,14 @@ A RAID-50 with volumes goes through the group variant of the same call,
 again without an audit line of its own (on a copy of the host).
 
   $ mkdir r50 && cp "$FIXTURES/unitcreate/host.json" r50/host.json
-  $ KV_EMULATED_HOST=$PWD/r50/host.json kv_outputs_last "/c0 add type=raid50 disk=3-8 group=3 vol=100 nocache" "/c0/u2 show" "sed -n 4p;13,14p"
+  $ KV_EMULATED_HOST=$PWD/r50/host.json "$KV_CLI" /c0 add type=raid50 disk=3-8 group=3 vol=100 nocache
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
   Setting default Command Queuing policy for unit /c0/u2 to [on] ... Done.
   Setting write cache = OFF for the new unit ... Done.
   
+  $ KV_EMULATED_HOST=$PWD/r50/host.json "$KV_CLI" /c0/u2 show | sed -n '4p;13,14p'
   u2       RAID-50   OK*            -       -       -     -       1863.05   
   u2/v0    Volume    -              -       -       -     -       100       
   u2/v1    Volume    -              -       -       -     -       1763.05   
@@ -112,7 +114,7 @@ creation goes on.
 
   $ cp "$FIXTURES/unitcreate/host.json" host.json
   $ jq '.machine.controllers[0].bbu.ready = false' host.json > ready.json && mv ready.json host.json
-  $ kv_outputs_last "/c0 add type=raid1 disk=3:4 nocache rdcachebasic" "/c0 add type=raid1 disk=5:6 nocache keepwell=performance" "/c0 show" "sed -n 6,7p"
+  $ kv_outputs "/c0 add type=raid1 disk=3:4 nocache rdcachebasic" "/c0 add type=raid1 disk=5:6 nocache keepwell=performance"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u2.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -128,6 +130,7 @@ creation goes on.
   Setting default Command Queuing policy for unit /c0/u3 to [on] ... Done.
   Setting write cache = OFF for the new unit ... Done.
   
+  $ "$KV_CLI" /c0 show | sed -n 6,7p
   u2    RAID-1    OK             -       -       -       465.762   RbW    ON     
   u3    RAID-1    OK             -       -       -       465.762   Ri     ON     
   $ log
@@ -165,7 +168,7 @@ performance; a ready one takes it without a word.
   Setting write cache = ON for the new unit ... Done.
   
   $ jq '.machine.controllers[0].bbu.ready = false' host.json > ready.json && mv ready.json host.json
-  $ kv_outputs_last "/c0 add type=raid1 disk=5:6" "/c0 add type=raid1 disk=7:8 keepwell=performance" "/c0 show" "sed -n 6,8p"
+  $ kv_outputs "/c0 add type=raid1 disk=5:6" "/c0 add type=raid1 disk=7:8 keepwell=performance"
   Creating new unit on controller /c0 ... Done. The new unit is /c0/u3.
   Setting AutoVerify=ON for the new unit ... Done.
   Setting default Keepwell policy to [balance] for the new unit ... Done.
@@ -180,6 +183,7 @@ performance; a ready one takes it without a word.
   Setting default Command Queuing policy for unit /c0/u4 to [on] ... Done.
   Setting write cache = ON for the new unit ... Done.
   
+  $ "$KV_CLI" /c0 show | sed -n 6,8p
   u2    RAID-1    OK             -       -       -       465.762   RiW    ON     
   u3    RAID-1    OK             -       -       -       465.762   Ri     ON     
   u4    RAID-1    OK             -       -       -       465.762   RiW    ON     

@@ -86,14 +86,19 @@ a spare named in the list answers that it has nothing to flush.
 
 The old-style "maint flush" and the root "flush" reach the same walk.
 
-  $ kv_shown "maint flush c0 u5" "flush | head -3"
+  $ kv_shown "maint flush c0 u5" "flush"
   [maint flush c0 u5]
   Flushing write-cache on unit /c0/u5 ...Done.
   
-  [flush | head -3]
+  [flush]
   Flushing write-cache on unit /c0/u0 ...Done.
   Flushing write-cache on unit /c0/u1 ...Done.
   Flushing write-cache on unit /c0/u2 ...Done.
+  Flushing write-cache on unit /c0/u4 ...Failed.
+  (0x03:0x0128): Unit offline
+  
+  Flushing write-cache on unit /c0/u5 ...Done.
+  
 
 A controller error answers the flush of one unit; the walk goes on.
 
@@ -110,14 +115,25 @@ Name order is the order of the names as text: with units 1, 2 and 10
 them by number.
 
   $ cp "$FIXTURES/unitmaint/numbered.json" host.json
-  $ kv_shown "/c0 flush" "/c0 show | sed -n 4,7p | cut -c1-30"
+  $ kv_shown "/c0 flush" "/c0 show"
   [/c0 flush]
   Flushing write-cache on unit /c0/u1 ...Done.
   Flushing write-cache on unit /c0/u10 ...Done.
   Flushing write-cache on unit /c0/u2 ...Done.
   
-  [/c0 show | sed -n 4,7p | cut -c1-30]
-  u1    SINGLE    OK            
-  u2    SINGLE    OK            
-  u3    SPARE     OK            
-  u10   SINGLE    OK            
+  [/c0 show]
+  
+  Unit  UnitType  Status         %RCmpl  %V/I/M  Stripe  Size(GB)  Cache  AVrfy
+  ------------------------------------------------------------------------------
+  u1    SINGLE    OK             -       -       -       465.762   ON     OFF    
+  u2    SINGLE    OK             -       -       -       465.762   ON     OFF    
+  u3    SPARE     OK             -       -       -       465.762   -      OFF    
+  u10   SINGLE    OK             -       -       -       465.762   ON     OFF    
+  
+  Port   Status           Unit   Size        Blocks        Serial
+  ---------------------------------------------------------------
+  p0     OK               u10    465.76 GB   976773168                         
+  p1     OK               u2     465.76 GB   976773168                         
+  p2     OK               u1     465.76 GB   976773168                         
+  p3     OK               u3     465.76 GB   976773168                         
+  

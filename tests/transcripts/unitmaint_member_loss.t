@@ -11,7 +11,7 @@ initialising; c1 (family 6) the RAID-1 u1 on p2 and p3, verifying; c2
   $ units() {  # the unit tables of the controllers named, shown at one prompt
   >   local c lines=()
   >   for c; do lines+=("/$c show"); done
-  >   kv_each unit_table "${lines[@]}"
+  >   kv_apart kv_each unit_table "${lines[@]}"
   > }
   $ "$KV_CLI" /c0/u0 start verify
   Sending start verify message to /c0/u0 ... Done.
@@ -113,11 +113,11 @@ ports 0-7: c0 of family 8 and c1 of the older family.
   $ rows() {  # the rows of the units named, shown at one prompt
   >   local u lines=()
   >   for u; do lines+=("/$u show"); done
-  >   kv_each unit_rows "${lines[@]}"
+  >   kv_apart kv_each unit_rows "${lines[@]}"
   > }
   $ rebuild() {  # UNIT DISKS FILTER...: a rebuild and the unit's rows after, at one prompt
-  >   kv_batch "/$1 start rebuild disk=$2" "/$1 show" || return
-  >   grep Sending batch/1
+  >   kv_apart kv_batch "/$1 start rebuild disk=$2" "/$1 show" || return
+  >   cat batch/1
   >   unit_rows < batch/2 | "${@:3}"
   > }
 
@@ -176,7 +176,7 @@ rebuild of one mirror is taken while the other stays degraded, and then
 the other's.
 
   $ mkhost '[{"number": 0, "type": "raid10", "members": [0, 1, 2, 3]}]'
-  $ kv_outputs "/c1/p1 remove quiet" "/c1/p3 remove quiet" > /dev/null
+  $ kv_quiet "/c1/p1 remove quiet" "/c1/p3 remove quiet"
   $ rows c1/u0 | grep -v 'p[0-9] *$'
   u0       RAID-10   DEGRADED       -       -       -  
   u0-0     RAID-1    DEGRADED       -       -       -  
@@ -188,6 +188,8 @@ the other's.
   Found the following drive(s): [/c1/p1, /c1/p3].
   $ rebuild c1/u0 1 cat
   Sending rebuild start request to /c1/u0 on 1 disk(s) [1] ... Done.
+  
+  
   u0       RAID-10   DEGRADED       -       -       -  
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-0-0   DISK      OK             -       -       p0 
@@ -198,6 +200,8 @@ the other's.
   
   $ rebuild c1/u0 3 grep RAID
   Sending rebuild start request to /c1/u0 on 1 disk(s) [3] ... Done.
+  
+  
   u0       RAID-10   REBUILDING     0%      -       -  
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-1     RAID-1    REBUILDING     0%      -       -  
@@ -210,17 +214,21 @@ request of its own or in the same one.
   $ lose() {
   >   mkhost "[{\"number\": 0, \"type\": \"$1\", \"members\": $2}]"
   >   jq '.machine.controllers[1].units = []' host.json > h.json && mv h.json host.json
-  >   kv_outputs "/c0/p1 remove quiet" "/c0/p2 remove quiet" "/c0 rescan" > /dev/null
+  >   kv_quiet "/c0/p1 remove quiet" "/c0/p2 remove quiet" "/c0 rescan"
   > }
   $ lose raid6 '[0, 1, 2, 3, 4]'
   $ rebuild c0/u0 1 sed -n '1,4p'
   Sending rebuild start request to /c0/u0 on 1 disk(s) [1] ... Done.
+  
+  
   u0       RAID-6    DEGRADED-RBLD* 0%(A)   -       -  
   u0-0     DISK      OK             -       -       p0 
   u0-1     DISK      DEGRADED       -       -       p1 
   u0-2     DISK      DEGRADED       -       -       -  
   $ rebuild c0/u0 2 sed -n '1,4p'
   Sending rebuild start request to /c0/u0 on 1 disk(s) [2] ... Done.
+  
+  
   u0       RAID-6    REBUILDING*    0%(A)   -       -  
   u0-0     DISK      OK             -       -       p0 
   u0-1     DISK      DEGRADED       -       -       p1 
@@ -228,11 +236,15 @@ request of its own or in the same one.
   $ lose raid10 '[0, 1, 2, 3]'
   $ rebuild c0/u0 1 grep RAID
   Sending rebuild start request to /c0/u0 on 1 disk(s) [1] ... Done.
+  
+  
   u0       RAID-10   DEGRADED*      -       -       -  
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-1     RAID-1    DEGRADED       -       -       -  
   $ rebuild c0/u0 2 grep RAID
   Sending rebuild start request to /c0/u0 on 1 disk(s) [2] ... Done.
+  
+  
   u0       RAID-10   REBUILDING*    0%      -       -  
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-1     RAID-1    REBUILDING     0%      -       -  
@@ -241,11 +253,15 @@ request of its own or in the same one.
   >   rebuild c0/u0 1:2 grep -v '^u0-[0-9-]* *DISK *OK'
   > done
   Sending rebuild start request to /c0/u0 on 2 disk(s) [1, 2] ... Done.
+  
+  
   u0       RAID-6    REBUILDING*    0%(A)   -       -  
   u0-1     DISK      DEGRADED       -       -       p1 
   u0-2     DISK      DEGRADED       -       -       p2 
   
   Sending rebuild start request to /c0/u0 on 2 disk(s) [1, 2] ... Done.
+  
+  
   u0       RAID-10   REBUILDING*    0%      -       -  
   u0-0     RAID-1    REBUILDING     0%      -       -  
   u0-0-1   DISK      DEGRADED       -       -       p1 

@@ -74,7 +74,7 @@ library's error and the unit stays.
 
 "noscan" leaves Windows out; "export" removes the unit as "remove" does.
 
-  $ kv_each out "/c0 export u1 noscan" "/c0 show"
+  $ kv_apart kv_each out "/c0 export u1 noscan" "/c0 show"
   Removing /c0/u1 ... Done.
   
   
@@ -98,7 +98,7 @@ does not exist is named in the progress text before the error.
   
   
   status 1
-  $ kv_each out "maint deleteunit c0 u4 noscan" "/c0 show"
+  $ kv_apart kv_each out "maint deleteunit c0 u4 noscan" "/c0 show"
   Deleting unit c0/u4 ...Done.
   
   
@@ -176,7 +176,7 @@ deleted units' disks stay gone.
 
   $ "$KV_CLI" /c0 show | grep '^p3 '
   p3     NOT-PRESENT      -      -           -             -
-  $ kv_each out "/c0 rescan" "/c0 show"
+  $ kv_apart kv_each out "/c0 rescan" "/c0 show"
   Rescanning controller /c0 for units and drives ...Done.
   Found the following unit(s): [/c0/u0, /c0/u1].
   Found the following drive(s): [none].
@@ -196,7 +196,7 @@ deleted units' disks stay gone.
 The old-style words reach the same removal; "noscan" leaves Windows out,
 so the volume in use does not hold the unit back.
 
-  $ kv_each out "maint export c0 u2 noscan" "/c0 show"
+  $ kv_apart kv_each out "maint export c0 u2 noscan" "/c0 show"
   Removing /c0/u2 ... Done.
   
   

@@ -59,7 +59,7 @@ notice says so for the RAID-5 u0, not for a RAID-1 (u2 here, made OK and
 uninitialised in a copy of the host).
 
   $ mkdir fresh && jq '.machine.controllers[0].units[0].initialized = false | .machine.controllers[0].units[2] += {"state": "ok", "initialized": false}' host.json > fresh/host.json
-  $ KV_EMULATED_HOST=$PWD/fresh/host.json kv_each out "/c0/u0 start verify" "/c0/u2 start verify" "/c0 show"
+  $ KV_EMULATED_HOST=$PWD/fresh/host.json kv_apart kv_each out "/c0/u0 start verify" "/c0/u2 start verify" "/c0 show"
   Sending start verify message to /c0/u0 ... Done.
   Unit was not previously initialized.  Will be initialized first before verified.
   
@@ -100,7 +100,7 @@ A rebuild onto the free drive on p4: the drive becomes the missing member
 and the unit rebuilds. The unit's own ignore-ECC policy is kept when the
 command gives none.
 
-  $ kv_each out "maint rebuild c0 u1 p4" "/c0 show"
+  $ kv_apart kv_each out "maint rebuild c0 u1 p4" "/c0 show"
   Sending rebuild start request to /c0/u1 on 1 disk(s) [4] ... Done.
   
   

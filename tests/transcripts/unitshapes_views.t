@@ -55,7 +55,7 @@ DEGRADED (u0: p1 from the RAID-6 element, p2 from the rebuilding
 extension).
 
   $ unit_rows() { sed -n 4,9p; }
-  $ kv_each unit_rows "/c0/u"{0,1,2,3,4,5}" show"
+  $ kv_apart kv_each unit_rows "/c0/u"{0,1,2,3,4,5}" show"
   u0       RAID-6    DGRD-RBLD-VRFY*20%(A)  60%(A)  -     64K     2794.54   
   u0-0     DISK      OK             -       -       p0    -       931.513   
   u0-1     DISK      DEGRADED       -       -       p1    -       931.513   
@@ -165,7 +165,7 @@ the five members and passes over the extensions.
   >     *) sed -n '1,9p;/Subunit 4/,$p' ;;
   >   esac
   > }
-  $ KV_CLI_STYLE=old kv_each old_view "info c0" "info c0 u2"
+  $ KV_CLI_STYLE=old kv_apart kv_each old_view "info c0" "info c0 u2"
   # of units: 8
   \tUnit 0: RAID 6 2.73 TB ( 5860575504 blocks): DEGRADED (esc)
   \tUnit 1: RAID 6 2.73 TB ( 5860575504 blocks): DEGRADED (esc)
@@ -414,7 +414,7 @@ MIGRATE-PAUSED.
   >     *) cat ;;
   >   esac
   > }
-  $ kv_each view "/c0 show" "/c0/u0 show verifystatus parity"
+  $ kv_apart kv_each view "/c0 show" "/c0/u0 show verifystatus parity"
   u0    RAID-6    DGRD-RBLD-VRFY 20%(A)  45%(A)  64K     2794.54   RiW    OFF    
   u6    Migrator  MIGRATE-PAUSED -       25%     -       2794.54   RiW    OFF    
   /c0/u0 is verifying with percent completion = 45%(A)
