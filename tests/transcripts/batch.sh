@@ -126,18 +126,6 @@ kv_run_queue() {
   kv_shown "${lines[@]}"
 }
 
-# kv_outputs_last LINE... FILTER
-#   Runs the lines in one kv_cli run and prints their outputs whole, one
-#   after the other, the last one's through FILTER: a command and its
-#   words, split at spaces (e.g. a show after the changes it checks:
-#   "sed -n 6,7p").
-kv_outputs_last() {
-  local filter=${!#} i
-  kv_batch "${@:1:$#-1}" || return
-  for ((i = 1; i < $# - 1; i++)); do cat "batch/$i"; done
-  $filter < "batch/$(($# - 1))"
-}
-
 # kv_outputs LINE...
 #   Runs the lines in one kv_cli run and prints their outputs one after
 #   the other, whole, as a loop of one-shot runs of commands that succeed
