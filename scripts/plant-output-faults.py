@@ -256,6 +256,11 @@ class Cache:
             os.replace(fresh, path)
 
 
+def verdict(passed, fired):
+    """A fault's outcome in one run of a transcript."""
+    return "caught" if not passed else "missed" if fired else "not met"
+
+
 def key(kind, line):
     return kind + ":" + line.hex()
 
@@ -363,8 +368,7 @@ def main():
             name, kind, line, rev = fault
             passed, fired, _, _ = future.result()
             with lock:
-                caches[rev].entry(name)["outcomes"][key(kind, line)] = (
-                    "caught" if not passed else "missed" if fired else "not met")
+                caches[rev].entry(name)["outcomes"][key(kind, line)] = verdict(passed, fired)
                 done["runs"] += 1
                 if done["runs"] % 100 == 0 or done["runs"] == len(pending):
                     print(f"plant-output-faults: {done['runs']} of {len(pending)} runs", file=sys.stderr)
@@ -389,7 +393,7 @@ def main():
             for _ in range(3):
                 passed, fired, _, _ = runner.run(trees["now"], name, kind, line)
                 if fired:
-                    return "caught" if not passed else "missed"
+                    return verdict(passed, fired)
             return "not met"
 
         unmet = [(name, kind, line) for (name, kind), lines in faults.items() for line in lines
